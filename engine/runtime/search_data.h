@@ -1,0 +1,224 @@
+// The private working state of one search thread.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <vector>
+
+#include "board/chessboard.h"
+#include "board/small_sets.h"
+#include "platform/sync.h"
+
+struct TWorkerPool;
+struct TMultithreadingLevelBlock;
+
+constexpr int PLY_STACK_SIZE = 600;
+
+// Switches and small values of the heuristics selection, the blocked-figure
+// analysis and black-node pruning.
+struct THeuristicBytesA {
+    uint8_t m_nBlockedQueens;
+    uint8_t m_nBlockedRooks;
+    uint8_t m_nBlockedBishops;
+    uint8_t m_nBlockedKnights;
+    uint8_t m_bKeepKingOnEdgeRerun;    // re-run mark of SH_KEEPKINGONTHEEDGE
+    uint8_t m_nKeySquare;              // key square of SH_KEYSQUARE
+    uint8_t m_nKeyWhiteFigureSquare;   // square of the key white figure
+    uint8_t m_bKeyFigureOnLine;        // 1: its line is a file or rank, 0: a diagonal
+    uint8_t m_bRelaxAfterCaptures;     // allows the relaxation after captures
+    uint8_t m_bRelaxSwitch1;
+    uint8_t m_bRelaxSwitch2;
+    uint8_t m_bBlockQueenPromotionRelax;
+    uint32_t m_nValueOne;              // starts at 1
+    int32_t m_nValueMinusOne;          // starts at -1
+    uint16_t m_nValue255;              // starts at 255
+    uint8_t m_BlackKingFreeSquares[9];
+    uint8_t m_nBlackKingFreeSquares;
+};
+
+// Values of the special heuristics read by the Black move maker and
+// black-node pruning.
+struct THeuristicBytesB {
+    uint16_t m_nPruningPlies;   // non-zero while black-node pruning keeps a plies value
+    uint8_t m_nPliesK;          // plies count k
+    uint16_t m_nDerivedPlies;   // max(1, plies left - 2k)
+};
+
+// Capture logs of both sides and further counters.
+struct TScratchE {
+    uint8_t m_WhiteCaptured[3];        // black pieces taken by White
+    uint8_t m_WhiteCaptureSquares[3];
+    uint8_t m_BlackCaptured[3];        // white pieces taken by Black
+    uint8_t m_BlackCaptureSquares[3];
+    uint8_t m_nCapturedBlackPawnSquare;
+    uint8_t m_nCapturedBlackPawn;
+    uint8_t m_Values[8];
+};
+
+struct TProbeState {
+    uint64_t m_nValue;
+    uint16_t m_nProbeFlag;    // with m_bAuxiliaryRun: a probe of the global register
+    uint16_t m_nValue2;
+    uint8_t m_bBlockSingleQueenA;
+    uint8_t m_bBlockSingleQueenB;
+    uint16_t m_nValue3;
+    uint8_t m_nValue4;
+};
+
+struct TRegisterProbeFlags {
+    uint16_t m_nFlags;
+    uint8_t m_bBlockSingleQueen;
+    uint8_t m_nValue;
+};
+
+struct TZugzwangTriangle {
+    uint8_t m_QueenSquares[4];   // second corner, second target, first target, first corner
+    uint8_t m_RookSquares[3];
+    uint8_t m_nDepth;
+    uint8_t m_Squares[64];
+    uint8_t m_bRunning;
+    uint8_t m_bFound;
+};
+
+struct TClassifySets {
+    uint8_t m_nValue;
+    TSmallByteSet m_V1;   // veto set of list mode
+    TSquareSet m_V2;      // veto list of list mode
+};
+
+struct TSquareList64 {
+    uint8_t m_Squares[64];
+    uint8_t m_nCount;
+    bool Contains(uint8_t square) const
+    {
+        for (int i = 0; i < m_nCount; ++i)
+            if (m_Squares[i] == square)
+                return true;
+        return false;
+    }
+};
+
+struct TSeaSnakeRecord {
+    int32_t m_nPiece;           // -1 none
+    int8_t m_SquareTable[64];   // -2 unset
+    TSmallByteSet m_Sets[7];
+    uint8_t m_Bytes[16];
+};
+
+// Plain part of the search data: copied byte for byte into clones.
+struct TSearchDataPlain {
+    TChessboard* m_pStartBoard;
+    TChessboard* m_pRootBoard;
+    int16_t m_nLevelThreadBase;
+    int16_t m_nWorkerSlot;
+    uint8_t m_nThreadsPerLevel;
+    uint16_t m_nRootCounter;
+    uint8_t m_nRootCounterByte;
+    TZugzwangTriangle m_ZugzwangTriangle;
+    TMove m_ZugzwangMove;
+    uint8_t m_bBlackMoveMark;
+    int16_t m_nBlockedPawnsLevel;
+    uint8_t m_bBlockedFiguresFromChain;
+    uint8_t m_nBlockedFigures;
+    uint8_t m_nBlockedFiguresAux;
+    uint8_t m_BlockedFigureSquares[8];
+    uint8_t m_BlockedFigureSquares2[8];
+    THeuristicBytesA m_HeuristicBytesA;
+    TSmallByteSet m_PassedFigureSquares;
+    TSquareSet m_KingRouteExcluded;
+    uint8_t m_nAuxSearchDepth;
+    uint8_t m_bAuxiliaryRun;
+    TProbeState m_ProbeState;
+    uint64_t m_nProbeValue;
+    uint8_t m_PlyJobSlot[PLY_STACK_SIZE];
+    uint8_t m_PlyJobMove[PLY_STACK_SIZE];
+    uint8_t m_PlyMoveCount[PLY_STACK_SIZE];
+    TMove* m_PlyMoveList[PLY_STACK_SIZE];
+    std::vector<TMove>* m_pAssignedMoves[3];
+    uint8_t m_nAbandonRequests;
+    uint8_t m_nLineSquare;
+    uint16_t m_nLineState;
+    uint8_t m_nLineStateByte;
+    TMove m_LineMove;
+    THeuristicBytesB m_HeuristicBytesB;
+    TSeaSnakeRecord m_SeaSnake;
+    int16_t m_PlyResult[PLY_STACK_SIZE];
+    uint8_t m_HeuristicBytesC[4];
+    TMove m_FirstMatingMove;
+    uint8_t m_FirstMatingBytes[2];
+    uint16_t m_nPoolPlies;
+    struct TSearchData* m_pParentSearchData;
+    TChessboard* m_pParentPlyStack;
+    uint16_t m_bPoolWorkerFlag;
+    uint8_t m_nPauseState;
+    uint8_t m_nPassLetter;
+    uint8_t m_HeuristicBytesD[16];
+    uint32_t m_nSingleQueenAttempts;
+    uint8_t m_nSingleQueenAttempt;
+    uint8_t m_nSingleQueenMode;
+    TSquareList64 m_SquareListA;
+    TSquareList64 m_SquareListB;
+    uint8_t m_nHeuristicValue;
+    uint8_t FindForcedMateLevel;
+    uint8_t m_nForcedMateStateByte;
+    uint32_t m_nForcedMateState;
+    uint32_t m_nForcedMateRootValue;
+    uint8_t m_bForcedMateCheckOnly;
+    int8_t VerifyHeuristics;
+    uint8_t m_bCustomHeuristics;
+    uint8_t m_bForcedMateCustomLimit;
+    uint8_t m_bPreliminaryPass;
+    uint32_t m_nSavedHeuristics;
+    uint8_t m_bRecaptureTestOff;
+    int32_t m_nRecaptureValue;
+    TClassifySets m_ClassifySets;
+    TRegisterProbeFlags m_RegisterProbeFlags;
+    uint64_t m_pRegisterProbeData;
+    uint8_t m_nAssignedWhiteMoves;
+    TMove* m_pAssignedWhiteMoves;
+    TMultithreadingLevelBlock* m_pLevelBlock;
+    TScratchE m_ScratchE;
+    uint8_t m_nJobKind;
+    uint8_t m_bKeyWhiteFigureDone;
+    uint8_t m_ScratchF;
+    void* m_pfnProbeCallback;
+    int32_t m_nDoubtfulCode;
+    uint8_t m_bLogMoves;
+    void* m_pMovesLog;
+    int32_t m_nMovesLogSlot;
+    uint64_t m_nRegisterValue;
+    uint8_t m_bRaisedStop;
+    uint16_t m_nBlackDefenceValue;
+    uint64_t m_nStartTicks;
+    uint8_t m_nLevelDriverFlag;
+    uint8_t m_bResetMark;
+    uint64_t m_nSolveValue;
+};
+
+struct TSearchData : TSearchDataPlain {
+    TChessboard* m_pPlyStack = nullptr;               // PLY_STACK_SIZE positions
+    std::vector<TMove> m_SolutionMoves;
+    uint8_t m_bSolutionMovesFlag = 0;
+    std::map<uint16_t, TWorkerPool*> m_WorkerPools;   // guarded by m_csWorkerPools
+    platform::TCriticalSection m_csWorkerPools;
+    std::vector<uint64_t> m_ExtraRecords;
+
+    explicit TSearchData(TChessboard* root);
+    ~TSearchData();
+    TSearchData(const TSearchData&) = delete;  // clones go through CloneSearchData
+    TSearchData& operator=(const TSearchData&) = delete;
+};
+
+// A new search data for a worker whose position is board.
+TSearchData* CloneSearchData(const TSearchData* source, TChessboard* board);
+// Releases what the record owns besides the ply stack.
+void ReleaseSearchData(TSearchData* data);
+// Assignment of everything but the ply stack.
+void AssignSearchDataInner(TSearchData* destination, const TSearchData* source);
+// Gives every field its reset value; without keepBoards also clears the
+// start and root positions.
+void ResetSearchData(TSearchData* data, bool keepBoards);
+void ResetThreadTables(TSearchData* data);
+// Frees a search data made by ChessboardConstruct or CloneSearchData together
+// with its ply stack.
+void DeleteSearchData(TSearchData* data);
