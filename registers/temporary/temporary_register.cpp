@@ -361,6 +361,9 @@ uint32_t TAggregatedTemporaryChessboardRegister::RemoveDoubtful(uint32_t heurist
             auto it = m_SubRegisters.find(key);
             if (it != m_SubRegisters.end()) {
                 TSubRegister* sub = it->second;
+                // Inserts into the sub-register do not take this register's
+                // lock: hold its table while its count is taken and it is emptied.
+                TExclusiveLockGuard table(&sub->m_TableLock);
                 int32_t items = sub->GetCount();
                 m_nSubRegisterItems.fetch_sub(items);
                 removed = static_cast<uint32_t>(items);
