@@ -588,7 +588,8 @@ uint32_t TRegisterCombinedMap::RemoveItems(uint16_t maxMate, uint16_t maxNoMate)
     if (!m_pBuckets)
         return 0;
     uint32_t total = 0;
-    uint32_t start = m_nRemovalCursor < m_nBucketCount ? m_nRemovalCursor : 0;
+    uint32_t cursor = m_nRemovalCursor.load(std::memory_order_relaxed);
+    uint32_t start = cursor < m_nBucketCount ? cursor : 0;
     uint32_t i = start;
     do {
         {
@@ -691,5 +692,5 @@ void TRegisterCombinedMap::Swap(TRegisterCombinedMap& other)
 {
     std::swap(m_pBuckets, other.m_pBuckets);
     std::swap(m_nBucketCount, other.m_nBucketCount);
-    std::swap(m_nRemovalCursor, other.m_nRemovalCursor);
+    m_nRemovalCursor.store(other.m_nRemovalCursor.exchange(m_nRemovalCursor.load()));
 }

@@ -161,7 +161,9 @@ private:
 
     TBucketWord* m_pBuckets = nullptr;
     uint32_t m_nBucketCount = 0;
-    uint32_t m_nRemovalCursor = 0;
+    // Removals run in parallel under the shared table lock: each reads and
+    // moves the cursor atomically.
+    std::atomic<uint32_t> m_nRemovalCursor{0};
 };
 
 template <typename F>
