@@ -270,7 +270,8 @@ size_t WriteLz4Sequence(uint8_t* d, uint64_t literalCount, uint64_t matchLength,
     d[n++] = static_cast<uint8_t>((high << 4) | low);
     if (literalCount >= 15)
         n += WriteCount(d + n, literalCount - 15);
-    std::memcpy(d + n, literals, static_cast<size_t>(literalCount));
+    if (literalCount)
+        std::memcpy(d + n, literals, static_cast<size_t>(literalCount));
     n += literalCount;
     if (matchLength) {
         d[n++] = static_cast<uint8_t>(offset);
@@ -290,7 +291,8 @@ size_t WriteLz4eSequence(uint8_t* d, uint64_t literalCount, uint64_t matchLength
     d[n++] = static_cast<uint8_t>((high << 4) | low);
     if (literalCount >= 15)
         n += WriteCount(d + n, literalCount - 15);
-    std::memcpy(d + n, literals, static_cast<size_t>(literalCount));
+    if (literalCount)
+        std::memcpy(d + n, literals, static_cast<size_t>(literalCount));
     n += literalCount;
     if (matchLength) {
         if (matchLength >= 19) {

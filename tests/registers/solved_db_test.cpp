@@ -22,7 +22,7 @@ std::vector<uint8_t> ReadBytes(const std::string& path)
 void Le(std::vector<uint8_t>& out, uint64_t v, int bytes)
 {
     for (int i = 0; i < bytes; ++i)
-        out.push_back(static_cast<uint8_t>(v >> (8 * i)));
+        out.push_back(static_cast<uint8_t>(i < 8 ? v >> (8 * i) : 0));
 }
 
 std::tm FixedTime()
