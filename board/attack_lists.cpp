@@ -91,12 +91,11 @@ uint8_t ListAttackers(const TChessboard& p, int f, int r, uint8_t* out)
                     Emit<White, Mode>(p, SquareFile(sq), SquareRank(sq), f, r, 0, out, n);
             }
         } else {
-            const TKnightSquares& row = kKnightTable.m_Rows[MakeSquare(f, r)];
-            for (int i = 0; i < row.m_nCount; ++i) {
-                const int sq = row.m_Squares[i];
+            ForEachKnightSquare(MakeSquare(f, r), [&](int sq) {
                 if (p.m_Squares[sq] == C::kKnight)
                     Emit<White, Mode>(p, SquareFile(sq), SquareRank(sq), f, r, 0, out, n);
-            }
+                return false;
+            });
         }
     }
     // 4. Diagonal rays.
@@ -158,12 +157,10 @@ bool FindAttacker(const TChessboard& p, int f, int r, uint8_t* attacker)
                     return true;
             }
         } else {
-            const TKnightSquares& row = kKnightTable.m_Rows[MakeSquare(f, r)];
-            for (int i = 0; i < row.m_nCount; ++i) {
-                const int sq = row.m_Squares[i];
-                if (p.m_Squares[sq] == C::kKnight && qualifies(SquareFile(sq), SquareRank(sq)))
-                    return true;
-            }
+            if (ForEachKnightSquare(MakeSquare(f, r), [&](int sq) {
+                    return p.m_Squares[sq] == C::kKnight && qualifies(SquareFile(sq), SquareRank(sq));
+                }))
+                return true;
         }
     }
     auto scan = [&](const int (&rays)[4][2], uint8_t mover) -> bool {
@@ -191,7 +188,7 @@ constexpr unsigned kFull = LIST_KING | LIST_PINNED | LIST_BATTERIES;
 }  // namespace
 
 #define BRENMOOR_ATTACKER_LIST(name, white, mode)                                              \
-    uint8_t name(const TChessboard& position, int8_t file, int8_t rank, uint8_t* attackers)     \
+    uint8_t name(const TChessboard& position, int file, int rank, uint8_t* attackers)     \
     {                                                                                          \
         return ListAttackers<white, mode>(position, file, rank, attackers);                    \
     }
@@ -215,7 +212,7 @@ BRENMOOR_ATTACKER_LIST(ListDirectUnpinnedBlackAttackersExceptKing, false, 0)
 #undef BRENMOOR_ATTACKER_LIST
 
 #define BRENMOOR_ATTACKER_FINDER(name, white, mode)                                         \
-    bool name(const TChessboard& position, int8_t file, int8_t rank, uint8_t* attacker)      \
+    bool name(const TChessboard& position, int file, int rank, uint8_t* attacker)      \
     {                                                                                       \
         return FindAttacker<white, mode>(position, file, rank, attacker);                   \
     }

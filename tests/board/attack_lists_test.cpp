@@ -11,8 +11,8 @@ namespace {
 using test_position::PlacePieces;
 using test_position::Sq;
 
-using TList = uint8_t (*)(const TChessboard&, int8_t, int8_t, uint8_t*);
-using TFinder = bool (*)(const TChessboard&, int8_t, int8_t, uint8_t*);
+using TList = uint8_t (*)(const TChessboard&, int, int, uint8_t*);
+using TFinder = bool (*)(const TChessboard&, int, int, uint8_t*);
 
 std::vector<int> List(TList list, const TChessboard& b, const char* target)
 {
