@@ -15,6 +15,7 @@
 #include "board/move_makers.h"
 #include "board/perft.h"
 #include "board/small_sets.h"
+#include "board/white_attacking_moves.h"
 
 namespace {
 
@@ -171,6 +172,23 @@ void CheckCapturesAndReaches(const TChessboard& position, int t)
     ASSERT_EQ(Squares(entries, m), LegalMovers(p, t)) << Describe(p) << " capture " << t;
 }
 
+// Every move written is legal, and afterwards White attacks the target or,
+// for a line piece that can reach it, stands on it.
+void CheckWhiteAttackingMoves(TChessboard& p, int t)
+{
+    TMove moves[WHITE_ATTACKING_MOVES_CAPACITY];
+    const int n = GenerateWhiteMovesAttackingSquare(p, SquareFile(t), SquareRank(t), moves);
+    for (int i = 0; i < n; ++i) {
+        TChessboard* next = CopyToNextPly(p);
+        TMove move = moves[i];
+        ASSERT_NE(MakeWhiteMoveForAnalysis(*next, &move), MOVE_REFUSED)
+            << Describe(p) << " target " << t << " move " << int(moves[i].m_nFrom) << "-" << int(moves[i].m_nTo);
+        const bool occupies = moves[i].m_nTo == t && (p.m_Squares[moves[i].m_nFrom] & KIND_BISHOP);
+        ASSERT_TRUE(occupies || IsSquareAttackedByWhite(*next, SquareFile(t), SquareRank(t)))
+            << Describe(p) << " target " << t << " move " << int(moves[i].m_nFrom) << "-" << int(moves[i].m_nTo);
+    }
+}
+
 TEST(AttackListsDifferential, RandomPositionsAgainstLegalMoves)
 {
     const std::vector<std::string> fens = PerftFens();
@@ -188,6 +206,11 @@ TEST(AttackListsDifferential, RandomPositionsAgainstLegalMoves)
             if (!IsOwnKingAttacked(*p)) {
                 for (int t = 0; t < 64; ++t)
                     CheckCapturesAndReaches(*p, t);
+            }
+            if (p->IsWhiteToMove()) {
+                ASSERT_EQ(p->m_nWhiteKingChecker >= 0, IsOwnKingAttacked(*p)) << Describe(*p);
+                for (int t = 0; t < 64; ++t)
+                    CheckWhiteAttackingMoves(*p, t);
             }
             if (::testing::Test::HasFatalFailure())
                 return;
