@@ -89,6 +89,24 @@ inline bool ForEachKnightSquare(int target, TVisit visit)
     return false;
 }
 
+// Looks at the first occupied square of each ray from (f, r) in turn; true
+// as soon as one holds a mover for which take(file, rank) answers true.
+template <typename TTake>
+inline bool TakeFirstOnRays(const TChessboard& p, int f, int r, const int (&rays)[4][2], uint8_t mover, TTake take)
+{
+    for (const auto& ray : rays) {
+        for (int cf = f + ray[0], cr = r + ray[1]; IsOnBoard(cf, cr); cf += ray[0], cr += ray[1]) {
+            const uint8_t code = p.m_Squares[MakeSquare(cf, cr)];
+            if (code == 0)
+                continue;
+            if (HasAll(code, mover) && take(cf, cr))
+                return true;
+            break;
+        }
+    }
+    return false;
+}
+
 inline bool IsKnightDistance(int square, int f, int r)
 {
     return std::abs(SquareFile(square) - f) * std::abs(SquareRank(square) - r) == 2;

@@ -163,22 +163,10 @@ bool FindAttacker(const TChessboard& p, int f, int r, uint8_t* attacker)
                 return true;
         }
     }
-    auto scan = [&](const int (&rays)[4][2], uint8_t mover) -> bool {
-        for (const auto& ray : rays) {
-            for (int cf = f + ray[0], cr = r + ray[1]; IsOnBoard(cf, cr); cf += ray[0], cr += ray[1]) {
-                const uint8_t code = p.m_Squares[MakeSquare(cf, cr)];
-                if (code == 0)
-                    continue;
-                if (HasAll(code, mover) && qualifies(cf, cr))
-                    return true;
-                break;
-            }
-        }
-        return false;
-    };
-    if (C::DiagonalMovers(p) > 0 && scan(White ? kWhiteDiagonals : kBlackDiagonals, C::kDiagonalMover))
+    if (C::DiagonalMovers(p) > 0 &&
+        TakeFirstOnRays(p, f, r, White ? kWhiteDiagonals : kBlackDiagonals, C::kDiagonalMover, qualifies))
         return true;
-    if (C::StraightMovers(p) > 0 && scan(kStraights, C::kStraightMover))
+    if (C::StraightMovers(p) > 0 && TakeFirstOnRays(p, f, r, kStraights, C::kStraightMover, qualifies))
         return true;
     return false;
 }

@@ -86,23 +86,11 @@ void ScanReachingPieces(const TChessboard& p, int f, int r, TVisit visit)
                 return;
         return;
     }
-    auto scan = [&](const int (&rays)[4][2], uint8_t mover) -> bool {
-        for (const auto& ray : rays) {
-            for (int cf = f + ray[0], cr = r + ray[1]; IsOnBoard(cf, cr); cf += ray[0], cr += ray[1]) {
-                const uint8_t code = p.m_Squares[MakeSquare(cf, cr)];
-                if (code == 0)
-                    continue;
-                if (HasAll(code, mover) && candidate(cf, cr) && visit(cf, cr))
-                    return true;
-                break;
-            }
-        }
-        return false;
-    };
-    if (C::DiagonalMovers(p) > 0 && scan(kDiagonals, C::kDiagonalMover))
+    auto take = [&](int cf, int cr) { return candidate(cf, cr) && visit(cf, cr); };
+    if (C::DiagonalMovers(p) > 0 && TakeFirstOnRays(p, f, r, kDiagonals, C::kDiagonalMover, take))
         return;
     if (C::StraightMovers(p) > 0)
-        scan(kStraights, C::kStraightMover);
+        TakeFirstOnRays(p, f, r, kStraights, C::kStraightMover, take);
 }
 
 template <bool White>
