@@ -261,8 +261,10 @@ bool IsLz4Tag(const uint8_t bytes[4])
     return tag == LZ4_TAG_BLOCK || tag == LZ4_TAG_BLOCK_EXT || tag == LZ4_TAG_CONTAINER || tag == LZ4_TAG_CONTAINER_EXT;
 }
 
-size_t WriteLz4Sequence(uint8_t* d, uint64_t literalCount, uint64_t matchLength, const uint8_t* literals,
-                        uint32_t offset)
+namespace {
+
+// The token, the literal count and the literals, shared by both kinds.
+size_t WriteTokenAndLiterals(uint8_t* d, uint64_t literalCount, uint64_t matchLength, const uint8_t* literals)
 {
     size_t n = 0;
     uint8_t high = static_cast<uint8_t>(literalCount < 15 ? literalCount : 15);
@@ -272,7 +274,15 @@ size_t WriteLz4Sequence(uint8_t* d, uint64_t literalCount, uint64_t matchLength,
         n += WriteCount(d + n, literalCount - 15);
     if (literalCount)
         std::memcpy(d + n, literals, static_cast<size_t>(literalCount));
-    n += literalCount;
+    return n + literalCount;
+}
+
+}  // namespace
+
+size_t WriteLz4Sequence(uint8_t* d, uint64_t literalCount, uint64_t matchLength, const uint8_t* literals,
+                        uint32_t offset)
+{
+    size_t n = WriteTokenAndLiterals(d, literalCount, matchLength, literals);
     if (matchLength) {
         d[n++] = static_cast<uint8_t>(offset);
         d[n++] = static_cast<uint8_t>(offset >> 8);
@@ -285,15 +295,7 @@ size_t WriteLz4Sequence(uint8_t* d, uint64_t literalCount, uint64_t matchLength,
 size_t WriteLz4eSequence(uint8_t* d, uint64_t literalCount, uint64_t matchLength, const uint8_t* literals,
                          uint32_t offset)
 {
-    size_t n = 0;
-    uint8_t high = static_cast<uint8_t>(literalCount < 15 ? literalCount : 15);
-    uint8_t low = matchLength == 0 ? 0 : static_cast<uint8_t>(matchLength >= 19 ? 15 : matchLength - 4);
-    d[n++] = static_cast<uint8_t>((high << 4) | low);
-    if (literalCount >= 15)
-        n += WriteCount(d + n, literalCount - 15);
-    if (literalCount)
-        std::memcpy(d + n, literals, static_cast<size_t>(literalCount));
-    n += literalCount;
+    size_t n = WriteTokenAndLiterals(d, literalCount, matchLength, literals);
     if (matchLength) {
         if (matchLength >= 19) {
             uint64_t extra = matchLength - 19;

@@ -434,8 +434,9 @@ void TRegisterCombinedMap::ReleaseBucket(uint32_t index, uint64_t threshold)
     word.SetStorage(nullptr, false);
 }
 
-void TRegisterCombinedMap::Clear()
+void TRegisterCombinedMap::ReleaseAllBuckets()
 {
+    // A large table takes a while: keep the window painted meanwhile.
     void* window = RegisterSettings().m_hMainWindow.load();
     uint64_t lastRepaint = RegisterTickCount64();
     for (uint32_t i = 0; i < m_nBucketCount; ++i) {
@@ -445,6 +446,11 @@ void TRegisterCombinedMap::Clear()
             lastRepaint = RegisterTickCount64();
         }
     }
+}
+
+void TRegisterCombinedMap::Clear()
+{
+    ReleaseAllBuckets();
     FreeArray();
 }
 
@@ -452,7 +458,7 @@ void TRegisterCombinedMap::ClearWithProgress(bool keepArray, std::atomic<int32_t
                                              std::atomic<int32_t>* counterB, bool noRepaint, uint64_t threshold)
 {
     void* window = RegisterSettings().m_hMainWindow.load();
-    uint64_t start = RegisterTickCount64(), lastRepaint = start;
+    uint64_t lastRepaint = RegisterTickCount64();
     int64_t accumulator = 0;
     for (uint32_t i = 0; i < m_nBucketCount; ++i) {
         TBucketWord& word = m_pBuckets[i];
@@ -472,7 +478,6 @@ void TRegisterCombinedMap::ClearWithProgress(bool keepArray, std::atomic<int32_t
             lastRepaint = RegisterTickCount64();
         }
     }
-    (void)start;
     if (!keepArray)
         FreeArray();
 }
@@ -510,15 +515,10 @@ bool TRegisterCombinedMap::Rehash(uint32_t n)
     TBucketWord* old = m_pBuckets;
     uint32_t oldCount = m_nBucketCount;
     auto itemsOf = [](TBucketWord& word, auto f) {
-        if (!word.Storage())
-            return;
-        if (word.IsLarge()) {
-            for (TRegisterItem& item : *word.Vector())
-                f(item);
-        } else {
-            for (uint64_t k = 0; k < word.Block()->m_nCount; ++k)
-                f(word.Block()->m_Items[k]);
-        }
+        ForEachItemInBucket(word, [&](TRegisterItem& item) {
+            f(item);
+            return true;
+        });
     };
     uint32_t done = 0;
     try {
@@ -559,17 +559,8 @@ bool TRegisterCombinedMap::Rehash(uint32_t n)
 void TRegisterCombinedMap::Resize(uint32_t n, bool keep)
 {
     if (m_pBuckets && m_nBucketCount == n) {
-        if (keep)
-            return;
-        void* window = RegisterSettings().m_hMainWindow.load();
-        uint64_t lastRepaint = RegisterTickCount64();
-        for (uint32_t i = 0; i < m_nBucketCount; ++i) {
-            ReleaseBucket(i, REGISTER_NEVER_FREE);
-            if ((i & 0x3FF) == 0x3FF && window && RegisterTickCount64() - lastRepaint >= 600) {
-                platform::ui::RepaintAndPumpMessages(window);
-                lastRepaint = RegisterTickCount64();
-            }
-        }
+        if (!keep)
+            ReleaseAllBuckets();
         return;
     }
     if (m_pBuckets && keep && Rehash(n))
@@ -611,56 +602,50 @@ uint32_t TRegisterCombinedMap::RemoveItems(uint16_t maxMate, uint16_t maxNoMate)
     return total;
 }
 
+template <typename Emit>
+bool TRegisterCombinedMap::SaveLevel(uint64_t byteLimit, uint64_t& bytesWritten, uint16_t level, Emit emit)
+{
+    for (uint32_t i = 0; i < m_nBucketCount; ++i) {
+        TBucketLock lock(*this, i);
+        bool more = ForEachItemInBucket(m_pBuckets[i], [&](TRegisterItem& item) {
+            if (ItemLevel(item) != level)
+                return true;
+            if (!emit(item, lock))
+                return false;
+            bytesWritten += 68;
+            // Stop once another record would no longer fit within the limit.
+            return bytesWritten + 67 < byteLimit;
+        });
+        if (!more)
+            return false;
+    }
+    return true;
+}
+
 bool TRegisterCombinedMap::SaveExact(std::FILE* file, uint64_t byteLimit, uint64_t& bytesWritten, uint16_t level)
 {
     uint8_t record[68];
-    for (uint32_t i = 0; i < m_nBucketCount; ++i) {
-        TBucketLock lock(*this, i);
-        TBucketWord& word = m_pBuckets[i];
-        if (!word.Storage())
-            continue;
-        TRegisterItem* items = word.IsLarge() ? word.Vector()->data() : word.Block()->m_Items;
-        size_t count = word.IsLarge() ? word.Vector()->size() : word.Block()->m_nCount;
-        for (size_t k = 0; k < count; ++k) {
-            if (ItemLevel(items[k]) != level)
-                continue;
-            EncodeRecord(items[k], record);
-            if (std::fwrite(record, 1, 68, file) != 68) {
-                lock.Release();
-                throw std::string("Cannot write to file in TRegisterCombinedMap::SaveExact");
-            }
-            bytesWritten += 68;
-            if (bytesWritten + 67 >= byteLimit)
-                return false;
+    return SaveLevel(byteLimit, bytesWritten, level, [&](const TRegisterItem& item, TBucketLock& lock) {
+        EncodeRecord(item, record);
+        if (std::fwrite(record, 1, 68, file) != 68) {
+            lock.Release();
+            throw std::string("Cannot write to file in TRegisterCombinedMap::SaveExact");
         }
-    }
-    return true;
+        return true;
+    });
 }
 
 bool TRegisterCombinedMap::SaveExactToBuffer(uint8_t* buffer, uint64_t byteLimit, uint64_t& bytesWritten,
                                              uint16_t level)
 {
-    for (uint32_t i = 0; i < m_nBucketCount; ++i) {
-        TBucketLock lock(*this, i);
-        TBucketWord& word = m_pBuckets[i];
-        if (!word.Storage())
-            continue;
-        TRegisterItem* items = word.IsLarge() ? word.Vector()->data() : word.Block()->m_Items;
-        size_t count = word.IsLarge() ? word.Vector()->size() : word.Block()->m_nCount;
-        for (size_t k = 0; k < count; ++k) {
-            if (ItemLevel(items[k]) != level)
-                continue;
-            // Headers written between levels may have used the room: never
-            // write a record past the buffer's end.
-            if (bytesWritten + 68 > byteLimit)
-                return false;
-            EncodeRecord(items[k], buffer + bytesWritten);
-            bytesWritten += 68;
-            if (bytesWritten + 67 >= byteLimit)
-                return false;
-        }
-    }
-    return true;
+    return SaveLevel(byteLimit, bytesWritten, level, [&](const TRegisterItem& item, TBucketLock&) {
+        // Headers written between levels may have used the room: never
+        // write a record past the buffer's end.
+        if (bytesWritten + 68 > byteLimit)
+            return false;
+        EncodeRecord(item, buffer + bytesWritten);
+        return true;
+    });
 }
 
 void TRegisterCombinedMap::CollectStatistics(TRegisterStatistics& statistics, bool subRegister)
@@ -674,14 +659,13 @@ void TRegisterCombinedMap::CollectStatistics(TRegisterStatistics& statistics, bo
             continue;
         try {
             statistics.m_nSlotTotal += word.IsLarge() ? word.Vector()->capacity() : 8;
-            TRegisterItem* items = word.IsLarge() ? word.Vector()->data() : word.Block()->m_Items;
-            size_t count = word.IsLarge() ? word.Vector()->size() : word.Block()->m_nCount;
-            for (size_t k = 0; k < count; ++k) {
-                if (items[k].nMovesMate)
-                    ++mate[items[k].nMovesMate];
-                if (items[k].nMovesNoMate)
-                    ++noMate[items[k].nMovesNoMate];
-            }
+            ForEachItemInBucket(word, [&](const TRegisterItem& item) {
+                if (item.nMovesMate)
+                    ++mate[item.nMovesMate];
+                if (item.nMovesNoMate)
+                    ++noMate[item.nMovesNoMate];
+                return true;
+            });
         } catch (const std::bad_alloc&) {
             // The rest of this bucket is missed; the walk goes on.
         }

@@ -97,6 +97,27 @@ void InsertOrAssignInBucket(TBucketWord& word, const TRegisterItem& item);
 // The item of the key or null (caller holds the bucket flag).
 TRegisterItem* FindInBucket(const TBucketWord& word, const uint8_t key[64]);
 
+// Calls f(item) for the items of one bucket in slot or key order while it
+// answers true (the caller holds the bucket's flag or the whole table).
+template <typename F>
+bool ForEachItemInBucket(const TBucketWord& word, F f)
+{
+    void* storage = word.Storage();
+    if (!storage)
+        return true;
+    if (word.IsLarge()) {
+        for (TRegisterItem& item : *static_cast<TRegisterItemVector*>(storage))
+            if (!f(item))
+                return false;
+        return true;
+    }
+    TRegisterBucket* block = static_cast<TRegisterBucket*>(storage);
+    for (uint64_t k = 0; k < block->m_nCount; ++k)
+        if (!f(block->m_Items[k]))
+            return false;
+    return true;
+}
+
 // Histogram of item-vector capacities: sum, number, number per capacity.
 struct TCapacityHistogram {
     uint64_t m_nSum = 0;
@@ -158,6 +179,10 @@ public:
 
 private:
     void FreeArray();
+    void ReleaseAllBuckets();
+    // The walk of the two savers: emit(item) writes one record.
+    template <typename Emit>
+    bool SaveLevel(uint64_t byteLimit, uint64_t& bytesWritten, uint16_t level, Emit emit);
 
     TBucketWord* m_pBuckets = nullptr;
     uint32_t m_nBucketCount = 0;
@@ -171,16 +196,9 @@ void TRegisterCombinedMap::ForEachItem(F f)
 {
     for (uint32_t i = 0; i < m_nBucketCount; ++i) {
         TBucketLock lock(*this, i);
-        TBucketWord& word = m_pBuckets[i];
-        if (!word.Storage())
-            continue;
-        if (word.IsLarge()) {
-            for (TRegisterItem& item : *word.Vector())
-                f(item);
-        } else {
-            TRegisterBucket* block = word.Block();
-            for (uint64_t k = 0; k < block->m_nCount; ++k)
-                f(block->m_Items[k]);
-        }
+        ForEachItemInBucket(m_pBuckets[i], [&](TRegisterItem& item) {
+            f(item);
+            return true;
+        });
     }
 }

@@ -114,18 +114,27 @@ bool InsertFact(TTemporaryChessboardRegister<N>& table, uint16_t n, const uint8_
 // ---- one table ----
 
 template <int N>
-uint8_t TTemporaryChessboardRegister<N>::FindMateAnswer(uint16_t plies, const uint8_t squares[64], uint32_t hash)
+bool TTemporaryChessboardRegister<N>::CopyItem(const uint8_t squares[64], uint32_t hash, TRegisterItem& out)
 {
     TSharedLockGuard guard(&m_TableLock);
     if (!m_Items.HasArray())
-        return 254;
+        return false;
     TRegisterCombinedMap::TBucketLock lock(m_Items, hash);
     const TRegisterItem* item = FindInBucket(m_Items.Bucket(hash), squares);
-    if (!item)
+    if (item)
+        out = *item;
+    return item != nullptr;
+}
+
+template <int N>
+uint8_t TTemporaryChessboardRegister<N>::FindMateAnswer(uint16_t plies, const uint8_t squares[64], uint32_t hash)
+{
+    TRegisterItem item;
+    if (!CopyItem(squares, hash, item))
         return 254;
-    if (item->nMovesNoMate != 0 && item->nMovesNoMate >= plies)
+    if (item.nMovesNoMate != 0 && item.nMovesNoMate >= plies)
         return 0;
-    if (item->nMovesMate != 0 && item->nMovesMate <= plies)
+    if (item.nMovesMate != 0 && item.nMovesMate <= plies)
         return 1;
     return 254;
 }
@@ -133,12 +142,8 @@ uint8_t TTemporaryChessboardRegister<N>::FindMateAnswer(uint16_t plies, const ui
 template <int N>
 uint8_t TTemporaryChessboardRegister<N>::FindNoMateAnswer(uint16_t plies, const uint8_t squares[64], uint32_t hash)
 {
-    TSharedLockGuard guard(&m_TableLock);
-    if (!m_Items.HasArray())
-        return 254;
-    TRegisterCombinedMap::TBucketLock lock(m_Items, hash);
-    const TRegisterItem* item = FindInBucket(m_Items.Bucket(hash), squares);
-    return item && item->nMovesNoMate != 0 && item->nMovesNoMate >= plies ? 0 : 254;
+    TRegisterItem item;
+    return CopyItem(squares, hash, item) && item.nMovesNoMate != 0 && item.nMovesNoMate >= plies ? 0 : 254;
 }
 
 template <int N>
@@ -149,17 +154,9 @@ uint8_t TTemporaryChessboardRegister<N>::FindMateAnswerWithLimit(uint16_t plies,
 }
 
 template <int N>
-bool TTemporaryChessboardRegister<N>::PeekItem(const uint8_t squares[64], TRegisterItem& out)
+bool TTemporaryChessboardRegister<N>::PeekItem(const uint8_t squares[64], TRegisterItem& item)
 {
-    TSharedLockGuard guard(&m_TableLock);
-    if (!m_Items.HasArray())
-        return false;
-    uint32_t hash = PositionHash(squares);
-    TRegisterCombinedMap::TBucketLock lock(m_Items, hash);
-    const TRegisterItem* item = FindInBucket(m_Items.Bucket(hash), squares);
-    if (item)
-        out = *item;
-    return item != nullptr;
+    return CopyItem(squares, PositionHash(squares), item);
 }
 
 template <int N>
@@ -249,40 +246,32 @@ uint8_t TAggregatedTemporaryChessboardRegister::Find(uint16_t nMoves, const TChe
 void TAggregatedTemporaryChessboardRegister::Insert(uint16_t nMoves, const TChessboard& position,
                                                     uint32_t heuristics, uint32_t params)
 {
-    if (GetCount() >= static_cast<int32_t>(m_nCapacity)) {
-        if (m_nCapacity == 0)
-            return;
-        EmptySomeDataWhenRegisterFull(*this, false);
-    }
-    if (!m_bShortEntries.load() && nMoves == 3)
-        return;
-    InsertDoubtful(nMoves, position.m_Squares, SubRegisterKey(heuristics, params), false, false);
+    Insert(nMoves, position, heuristics, params, true);
 }
 
 void TAggregatedTemporaryChessboardRegister::Insert(uint16_t nMoves, const TChessboard& position,
                                                     uint32_t heuristics, uint32_t params, bool bNoMate)
 {
-    if (GetCount() >= static_cast<int32_t>(m_nCapacity)) {
-        if (m_nCapacity == 0)
-            return;
-        EmptySomeDataWhenRegisterFull(*this, false);
-    }
-    if (!m_bShortEntries.load() && nMoves == 3 && bNoMate)
-        return;
-    InsertDoubtful(nMoves, position.m_Squares, SubRegisterKey(heuristics, params), !bNoMate, false);
+    if (MayInsertDoubtful(nMoves, bNoMate))
+        InsertDoubtful(nMoves, position.m_Squares, SubRegisterKey(heuristics, params), !bNoMate, false);
 }
 
 void TAggregatedTemporaryChessboardRegister::InsertIntoSubRegister(uint16_t plies, const uint8_t squares[64],
                                                                    uint32_t keyLow, uint32_t keyHigh, bool noMate)
 {
+    if (MayInsertDoubtful(plies, noMate))
+        InsertDoubtful(plies, squares, (static_cast<uint64_t>(keyHigh) << 32) | keyLow, !noMate, true);
+}
+
+bool TAggregatedTemporaryChessboardRegister::MayInsertDoubtful(uint16_t nMoves, bool noMate)
+{
+    // A full register is thinned first; with no capacity nothing is stored.
     if (GetCount() >= static_cast<int32_t>(m_nCapacity)) {
         if (m_nCapacity == 0)
-            return;
+            return false;
         EmptySomeDataWhenRegisterFull(*this, false);
     }
-    if (!m_bShortEntries.load() && plies == 3 && noMate)
-        return;
-    InsertDoubtful(plies, squares, (static_cast<uint64_t>(keyHigh) << 32) | keyLow, !noMate, true);
+    return m_bShortEntries.load() || nMoves != 3 || !noMate;
 }
 
 void TAggregatedTemporaryChessboardRegister::InsertDoubtful(uint16_t nMoves, const uint8_t squares[64], uint64_t key,
@@ -433,9 +422,8 @@ uint8_t FindInTemporaryRegister(TSubRegister& sub, uint16_t nMoves, uint16_t mat
                                 uint32_t hash)
 {
     TRegisterItem item;
-    if (!sub.PeekItem(squares, item))
+    if (!sub.CopyItem(squares, hash, item))
         return 254;
-    (void)hash;
     if (item.nMovesNoMate != 0 && item.nMovesNoMate >= nMoves)
         return 0;
     if (item.nMovesMate != 0 && item.nMovesMate >= mateLimit)

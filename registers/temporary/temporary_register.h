@@ -33,7 +33,8 @@ public:
     // Removes the items whose facts reach no further than n plies.
     uint32_t RemoveNMovers(uint16_t n);
     void Clear(bool keepArray, std::atomic<int32_t>* counter, bool noRepaint, uint64_t threshold);
-    // Reads one item under the table lock and the bucket flag (tests, dumps).
+    // Copies one item under the table lock and the bucket flag.
+    bool CopyItem(const uint8_t squares[64], uint32_t hash, TRegisterItem& item);
     bool PeekItem(const uint8_t squares[64], TRegisterItem& item);
 
     TRegisterCombinedMap m_Items;          // guarded by m_TableLock (shared) + bucket flags
@@ -84,6 +85,7 @@ public:
     uint32_t m_nBucketCount = 0;
 
 private:
+    bool MayInsertDoubtful(uint16_t nMoves, bool noMate);
     void InsertDoubtful(uint16_t nMoves, const uint8_t squares[64], uint64_t key, bool mate, bool loaded);
 };
 

@@ -208,13 +208,7 @@ TEST_F(TFilesFixture, WrittenOrderOfLevels)
     std::vector<TChessboard> positions;
     for (const TRow& row : rows) {
         TChessboard p = Position(static_cast<uint32_t>(50 + positions.size()));
-        uint32_t hash = PositionHash(p.m_Squares);
-        TRegisterCombinedMap::TBucketLock lock(m_Reg.m_Items, hash);
-        TRegisterItem item;
-        std::memcpy(item.m_Squares, p.m_Squares, 64);
-        item.nMovesMate = row.mate;
-        item.nMovesNoMate = row.noMate;
-        InsertOrAssignInBucket(m_Reg.m_Items.Bucket(hash), item);
+        PutRawItem(m_Reg.m_Items, p, row.mate, row.noMate);
         positions.push_back(p);
     }
     std::wstring path = Path("order.tmpReg");

@@ -46,6 +46,18 @@ inline TChessboard Position(uint32_t seed, uint8_t pass = 1)
     return p;
 }
 
+// Puts an item with both counts straight into a table (no insert rules).
+inline void PutRawItem(TRegisterCombinedMap& items, const TChessboard& p, uint16_t mate, uint16_t noMate)
+{
+    uint32_t hash = PositionHash(p.m_Squares);
+    TRegisterCombinedMap::TBucketLock lock(items, hash);
+    TRegisterItem item;
+    std::memcpy(item.m_Squares, p.m_Squares, 64);
+    item.nMovesMate = mate;
+    item.nMovesNoMate = noMate;
+    InsertOrAssignInBucket(items.Bucket(hash), item);
+}
+
 // The fake problem the hooks answer for.
 struct TFakeProblem {
     TRegisterProblemView m_View;

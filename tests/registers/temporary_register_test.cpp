@@ -47,14 +47,7 @@ TEST_F(TRegisterFixture, TableAnswersForCountPairs)
     for (const TRow& row : rows) {
         TChessboard p = Position(++seed);
         uint32_t hash = PositionHash(p.m_Squares);
-        {
-            TRegisterCombinedMap::TBucketLock lock(m_Reg.m_Items, hash);
-            TRegisterItem item;
-            std::memcpy(item.m_Squares, p.m_Squares, 64);
-            item.nMovesMate = row.mate;
-            item.nMovesNoMate = row.noMate;
-            InsertOrAssignInBucket(m_Reg.m_Items.Bucket(hash), item);
-        }
+        PutRawItem(m_Reg.m_Items, p, row.mate, row.noMate);
         EXPECT_EQ(m_Reg.FindMateAnswer(5, p.m_Squares, hash), row.answer) << row.mate << "," << row.noMate;
     }
 }
@@ -195,14 +188,7 @@ TEST_F(TRegisterFixture, RemoveNMoversBounds)
     const TRow mainRows[] = {{5, 0, true}, {3, 5, true}, {7, 3, false}, {0, 7, false}};
     uint32_t seed = 300;
     for (const TRow& row : mainRows) {
-        TChessboard p = Position(++seed);
-        uint32_t hash = PositionHash(p.m_Squares);
-        TRegisterCombinedMap::TBucketLock lock(m_Reg.m_Items, hash);
-        TRegisterItem item;
-        std::memcpy(item.m_Squares, p.m_Squares, 64);
-        item.nMovesMate = row.mate;
-        item.nMovesNoMate = row.noMate;
-        InsertOrAssignInBucket(m_Reg.m_Items.Bucket(hash), item);
+        PutRawItem(m_Reg.m_Items, Position(++seed), row.mate, row.noMate);
         ++m_Reg.m_nItemCount;
     }
     EXPECT_EQ(m_Reg.MainTable().RemoveNMovers(5), 2u);
