@@ -1,0 +1,101 @@
+// Busy-waiting reader/writer lock of the registers, and two small scoped
+// helpers used beside it.
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+
+// Many readers or one writer; writers are preferred over new readers; the
+// writer may re-enter exclusively (counted) and take it shared at once.
+// A thread holding it shared must release that before asking exclusively.
+class TRecursiveRWSpinLock {
+public:
+    TRecursiveRWSpinLock() = default;
+    TRecursiveRWSpinLock(const TRecursiveRWSpinLock&) = delete;  // guards point at it
+    TRecursiveRWSpinLock& operator=(const TRecursiveRWSpinLock&) = delete;
+
+    class TExclusiveLockGuard;
+    class TSharedLockGuard;
+
+    static void LockExclusive(TExclusiveLockGuard& guard, TRecursiveRWSpinLock* lock);
+    static void UnlockExclusive(TExclusiveLockGuard& guard);
+    static void LockShared(TSharedLockGuard& guard, TRecursiveRWSpinLock* lock);
+    static void UnlockShared(TSharedLockGuard& guard);
+
+    // For tests and assertions.
+    int32_t WriterFlag() const { return m_nWriter.load(); }
+    int32_t RecursionCount() const { return m_nRecursion; }
+    int32_t Readers() const { return m_nReaders.load(); }
+    int32_t DrainingWriters() const { return m_nDraining.load(); }
+    int32_t OwnerThread() const { return m_nOwner.load(); }
+
+private:
+    std::atomic<int32_t> m_nWriter{0};    // 1 while held exclusively; changed by exchange only
+    int32_t m_nRecursion = 0;             // touched only by the owner
+    std::atomic<int32_t> m_nDraining{0};  // writers waiting for readers to leave
+    std::atomic<int32_t> m_nReaders{0};
+    std::atomic<int32_t> m_nOwner{0};     // id of the exclusive holder, 0 none
+};
+
+class TRecursiveRWSpinLock::TExclusiveLockGuard {
+public:
+    TExclusiveLockGuard() = default;
+    explicit TExclusiveLockGuard(TRecursiveRWSpinLock* lock) { LockExclusive(*this, lock); }
+    ~TExclusiveLockGuard() { UnlockExclusive(*this); }
+    TExclusiveLockGuard(const TExclusiveLockGuard&) = delete;
+    TExclusiveLockGuard& operator=(const TExclusiveLockGuard&) = delete;
+    TRecursiveRWSpinLock* m_pLock = nullptr;  // null: holds nothing
+};
+
+class TRecursiveRWSpinLock::TSharedLockGuard {
+public:
+    TSharedLockGuard() = default;
+    explicit TSharedLockGuard(TRecursiveRWSpinLock* lock) { LockShared(*this, lock); }
+    ~TSharedLockGuard() { UnlockShared(*this); }
+    TSharedLockGuard(const TSharedLockGuard&) = delete;
+    TSharedLockGuard& operator=(const TSharedLockGuard&) = delete;
+    TRecursiveRWSpinLock* m_pLock = nullptr;  // null: holds nothing
+};
+
+using TExclusiveLockGuard = TRecursiveRWSpinLock::TExclusiveLockGuard;
+using TSharedLockGuard = TRecursiveRWSpinLock::TSharedLockGuard;
+
+// A small non-zero id of the calling thread.
+int32_t CurrentRegisterThreadId();
+
+// Holds a one-byte spin flag taken by exchanging 1 until the old value was 0.
+class TSpinFlagGuard {
+public:
+    explicit TSpinFlagGuard(std::atomic<uint8_t>* flag);
+    ~TSpinFlagGuard() { Release(); }
+    TSpinFlagGuard(const TSpinFlagGuard&) = delete;
+    TSpinFlagGuard& operator=(const TSpinFlagGuard&) = delete;
+    void Release();
+
+private:
+    std::atomic<uint8_t>* m_pFlag;
+    bool m_bReleased = false;
+};
+
+// Writes a byte for the length of a scope and puts the old value back.
+class TValueRestorer {
+public:
+    TValueRestorer(std::atomic<uint8_t>* byte, uint8_t value) : m_pByte(byte), m_nSaved(byte->exchange(value)) {}
+    ~TValueRestorer() { m_pByte->store(m_nSaved); }
+    TValueRestorer(const TValueRestorer&) = delete;
+    TValueRestorer& operator=(const TValueRestorer&) = delete;
+
+private:
+    std::atomic<uint8_t>* m_pByte;
+    uint8_t m_nSaved;
+};
+
+// Takes a spin flag by atomic exchange, spinning without sleep.
+inline void LockSpinByte(std::atomic<uint8_t>& flag)
+{
+    while (flag.exchange(1, std::memory_order_acquire) != 0) {
+        while (flag.load(std::memory_order_relaxed) != 0) {
+        }
+    }
+}
+inline void UnlockSpinByte(std::atomic<uint8_t>& flag) { flag.exchange(0, std::memory_order_release); }
