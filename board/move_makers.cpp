@@ -804,30 +804,25 @@ uint8_t MakeBlackMoveImpl(TChessboard& p, TMove* move, uint8_t trust)
 void ApplyWhitePromotionCounts(TChessboard& p, const TMove* move)
 {
     --p.m_nWhitePawns;
-    const int to = move->m_nTo;
+    const uint8_t to = move->m_nTo;
+    // A new rook or knight takes the slot of its index; a third one ends
+    // tracking.
+    auto addToSlots = [&](uint8_t& count, uint8_t (&slots)[2]) {
+        if (p.m_bTrackWhitePieces) {
+            if (count < 2)
+                slots[count] = to;
+            else
+                p.m_bTrackWhitePieces = 0;
+        }
+        ++count;
+    };
     switch (move->PromotionKind()) {
-    case KIND_ROOK:
-        if (p.m_bTrackWhitePieces) {
-            if (p.m_nWhiteRooks < 2)
-                p.m_WhiteRookSquares[p.m_nWhiteRooks] = static_cast<uint8_t>(to);
-            else
-                p.m_bTrackWhitePieces = 0;
-        }
-        ++p.m_nWhiteRooks;
-        break;
-    case KIND_KNIGHT:
-        if (p.m_bTrackWhitePieces) {
-            if (p.m_nWhiteKnights < 2)
-                p.m_WhiteKnightSquares[p.m_nWhiteKnights] = static_cast<uint8_t>(to);
-            else
-                p.m_bTrackWhitePieces = 0;
-        }
-        ++p.m_nWhiteKnights;
-        break;
+    case KIND_ROOK: addToSlots(p.m_nWhiteRooks, p.m_WhiteRookSquares); break;
+    case KIND_KNIGHT: addToSlots(p.m_nWhiteKnights, p.m_WhiteKnightSquares); break;
     case KIND_QUEEN:
         if (p.m_bTrackWhitePieces) {
             if (p.m_nWhiteQueens == 0)
-                p.m_nWhiteQueenSquare = static_cast<uint8_t>(to);
+                p.m_nWhiteQueenSquare = to;
             else
                 p.m_bTrackWhitePieces = 0;
         }
@@ -836,9 +831,9 @@ void ApplyWhitePromotionCounts(TChessboard& p, const TMove* move)
     case KIND_BISHOP:
         if (p.m_bTrackWhitePieces) {
             if (p.m_nWhiteBishops == 0)
-                p.m_WhiteBishopSquares[0] = static_cast<uint8_t>(to);
+                p.m_WhiteBishopSquares[0] = to;
             else if (p.m_nWhiteBishops == 1 && SquareColour(to) != SquareColour(p.m_WhiteBishopSquares[0]))
-                p.m_WhiteBishopSquares[1] = static_cast<uint8_t>(to);
+                p.m_WhiteBishopSquares[1] = to;
             else
                 p.m_bTrackWhitePieces = 0;
         }

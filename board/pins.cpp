@@ -141,49 +141,47 @@ bool IsWhiteMoveSafeFromPin(const TChessboard& p, int from, int to)
     return MoveSafeFromPin<false>(p, from, to);
 }
 
-bool IsWhiteMoveExposingKing(TChessboard& p, const TMove& move)
+namespace {
+
+// An en-passant capture by the side whose king is tested: the mover's own pin,
+// the diagonal through the captured pawn, and the rank both pawns leave.
+template <bool Black>
+bool EnPassantExposesKing(TChessboard& p, const TMove& move)
 {
     const int from = move.m_nFrom, to = move.m_nTo;
     const int captured = MakeSquare(SquareFile(to), SquareRank(from));
-    const int kf = p.m_nWhiteKingFile, kr = p.m_nWhiteKingRank;
-    if (!IsWhiteMoveSafeFromPin(p, from, to))
+    const int kf = Black ? p.m_nBlackKingFile : p.m_nWhiteKingFile;
+    const int kr = Black ? p.m_nBlackKingRank : p.m_nWhiteKingRank;
+    if (!(Black ? IsBlackMoveSafeFromPin(p, from, to) : IsWhiteMoveSafeFromPin(p, from, to)))
         return true;
     const int cf = SquareFile(captured), cr = SquareRank(captured);
     if (OnDiagonal(captured, MakeSquare(kf, kr))) {
         if (!PathToKingClear(p, cf, cr, kf, kr))
             return false;
-        return IsRayEndBlackBishopOrQueen(p, cf, cr, Sign(cf - kf), Sign(cr - kr));
+        return Black ? IsRayEndWhiteBishopOrQueen(p, cf, cr, Sign(cf - kf), Sign(cr - kr))
+                     : IsRayEndBlackBishopOrQueen(p, cf, cr, Sign(cf - kf), Sign(cr - kr));
     }
-    if (kr == SquareRank(from)) {
-        const uint8_t pawn = p.m_Squares[from];
-        p.m_Squares[from] = 0;
-        bool result = PathToKingClear(p, cf, cr, kf, kr) && IsRayEndBlackRookOrQueen(p, cf, cr, Sign(cf - kf), 0);
-        p.m_Squares[from] = pawn;
-        return result;
-    }
-    return false;
+    if (kr != SquareRank(from))
+        return false;
+    const uint8_t pawn = p.m_Squares[from];
+    p.m_Squares[from] = 0;
+    const bool result = PathToKingClear(p, cf, cr, kf, kr) &&
+                        (Black ? IsRayEndWhiteRookOrQueen(p, cf, cr, Sign(cf - kf), 0)
+                               : IsRayEndBlackRookOrQueen(p, cf, cr, Sign(cf - kf), 0));
+    p.m_Squares[from] = pawn;
+    return result;
+}
+
+}  // namespace
+
+bool IsWhiteMoveExposingKing(TChessboard& p, const TMove& move)
+{
+    return EnPassantExposesKing<false>(p, move);
 }
 
 bool IsBlackMoveExposingKing(TChessboard& p, const TMove& move)
 {
-    const int from = move.m_nFrom, to = move.m_nTo;
-    const int captured = MakeSquare(SquareFile(to), SquareRank(from));
-    const int kf = p.m_nBlackKingFile, kr = p.m_nBlackKingRank;
-    if (!IsBlackMoveSafeFromPin(p, from, to))
-        return true;
-    const int cf = SquareFile(captured), cr = SquareRank(captured);
-    if (OnDiagonal(captured, MakeSquare(kf, kr))) {
-        if (!PathToKingClear(p, cf, cr, kf, kr))
-            return false;
-        return IsRayEndWhiteBishopOrQueen(p, cf, cr, Sign(cf - kf), Sign(cr - kr));
-    }
-    if (kr == SquareRank(from)) {
-        p.m_Squares[from] = 0;
-        bool result = PathToKingClear(p, cf, cr, kf, kr) && IsRayEndWhiteRookOrQueen(p, cf, cr, Sign(cf - kf), 0);
-        p.m_Squares[from] = BP;
-        return result;
-    }
-    return false;
+    return EnPassantExposesKing<true>(p, move);
 }
 
 bool DoesMoveDiscoverCheck(TChessboard& p, const TMove& move)

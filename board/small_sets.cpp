@@ -2,15 +2,36 @@
 
 #include <algorithm>
 
+namespace {
+
+// The entry of value in a set of members and a count, appended when absent;
+// null when the set is full.
+template <int Capacity>
+uint8_t* AddMember(uint8_t (&members)[Capacity], uint8_t& count, uint8_t value)
+{
+    for (int i = 0; i < count; ++i)
+        if (members[i] == value)
+            return &members[i];
+    if (count >= Capacity)
+        return nullptr;
+    members[count] = value;
+    return &members[count++];
+}
+
+template <int Capacity>
+bool HasMember(const uint8_t (&members)[Capacity], uint8_t count, uint8_t value)
+{
+    for (int i = 0; i < count; ++i)
+        if (members[i] == value)
+            return true;
+    return false;
+}
+
+}  // namespace
+
 uint8_t* TSmallByteSet::Add(uint8_t value)
 {
-    for (int i = 0; i < m_nCount; ++i)
-        if (m_Members[i] == value)
-            return &m_Members[i];
-    if (m_nCount >= Capacity)
-        return nullptr;
-    m_Members[m_nCount] = value;
-    return &m_Members[m_nCount++];
+    return AddMember(m_Members, m_nCount, value);
 }
 
 TSmallByteSet& TSmallByteSet::AddAll(const TSmallByteSet& source)
@@ -27,10 +48,7 @@ TSmallByteSet& TSmallByteSet::AddAll(const TSmallByteSet& source)
 
 bool TSmallByteSet::Contains(uint8_t value) const
 {
-    for (int i = 0; i < m_nCount; ++i)
-        if (m_Members[i] == value)
-            return true;
-    return false;
+    return HasMember(m_Members, m_nCount, value);
 }
 
 bool TSmallByteSet::Equals(const TSmallByteSet& other) const
@@ -45,21 +63,12 @@ bool TSmallByteSet::Equals(const TSmallByteSet& other) const
 
 uint8_t* TSquareSet::Add(uint8_t value)
 {
-    for (int i = 0; i < m_nCount; ++i)
-        if (m_Members[i] == value)
-            return &m_Members[i];
-    if (m_nCount >= Capacity)
-        return nullptr;
-    m_Members[m_nCount] = value;
-    return &m_Members[m_nCount++];
+    return AddMember(m_Members, m_nCount, value);
 }
 
 bool TSquareSet::Contains(uint8_t value) const
 {
-    for (int i = 0; i < m_nCount; ++i)
-        if (m_Members[i] == value)
-            return true;
-    return false;
+    return HasMember(m_Members, m_nCount, value);
 }
 
 void AllocateSmallByteSetArray(std::vector<TSmallByteSet>& sets)
