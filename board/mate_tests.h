@@ -16,7 +16,10 @@ bool CanBlackKingEscapeCheck(TChessboard& position);
 bool CanWhiteKingMove(TChessboard& position);
 // The black piece on the square has at least one legal move.
 bool HasBlackPieceLegalMove(TChessboard& position, int file, int rank);
-// The black king has a neighbouring square it may go to.
+// The black king on (file, rank) has a neighbouring square it may go to:
+// one that holds no black piece and that White does not attack with the
+// king's square emptied.
+bool HasBlackKingFlightSquare(const TChessboard& position, int file, int rank);
 bool HasBlackKingFlightSquare(const TChessboard& position);
 
 // White, to move, mates in one; the next ply slot holds the last move tried.
