@@ -260,13 +260,6 @@ bool HasWhiteMateInTwo(TChessboard& p)
     return false;
 }
 
-bool HasBlackPawnPairNearRookPawn(const TChessboard& /*position*/, int /*pawnSquare*/)
-{
-    // Until the pattern is analysed, assume the defence may hold: the caller
-    // then does not declare the ending drawn.
-    return true;
-}
-
 bool TestBlackKingMoveOnPlyStack(TChessboard& /*position*/, uint8_t* /*results*/)
 {
     // Keeps the key-white-figure heuristic until its trial is built.

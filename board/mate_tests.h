@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "board/chessboard.h"
+#include "board/pattern_probes.h"
 
 // All pseudo-legal moves of the side (the evasions when in check); the
 // output needs room for MAX_MOVES.
@@ -27,8 +28,6 @@ bool HasWhiteMateInOne(TChessboard& position);
 // White mates within min(plies left, 3) plies.
 bool HasWhiteMateInTwo(TChessboard& position);
 
-// Black pawns beside the rook pawn's promotion path keep the defence alive.
-bool HasBlackPawnPairNearRookPawn(const TChessboard& position, int pawnSquare);
 // The key-white-figure trial after a black king move.
 bool TestBlackKingMoveOnPlyStack(TChessboard& position, uint8_t* results);
 // Black's move may enable the single-queen mate pattern.
