@@ -228,16 +228,7 @@ bool DoAllOtherBlackMovesAllowMate(TChessboard& p, const uint8_t* pair)
 {
     const int exempt = ExemptSquare(p, pair);
     TMove moves[MAX_MOVES];
-    int n = 0;
-    if (p.m_nBlackKingChecker >= 0) {
-        n = GenerateBlackEvasions(p, moves);
-    } else {
-        for (int s = 0; s < 64; ++s)
-            if (IsBlackPiece(p.m_Squares[s]))
-                n += GetBlackPieceMoves(p, s, moves + n);
-        if (p.m_nVetoMode & 3)
-            moves[n++] = MakeMove(p.BlackKingSquare(), p.BlackKingSquare(), 0);
-    }
+    const int n = GenerateBlackMovesWithPass(p, moves);
     for (int i = 0; i < n; ++i) {
         TMove& m = moves[i];
         if (m.m_nFrom == exempt && p.m_Squares[m.m_nTo] == 0 && !m.IsPass())

@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include "board/attacks.h"
+#include "board/probe_attackers.h"
 #include "board/movegen.h"
 #include "engine/runtime/search_data.h"
 
@@ -32,18 +33,9 @@ bool PathClear(const TChessboard& p, int a, int b, int ignored = -1)
     return true;
 }
 
-// The first occupied square from square along (sf, sr); -1 when none.
-int FirstOccupied(const TChessboard& p, int square, int sf, int sr)
+inline int FirstOccupied(const TChessboard& p, int square, int sf, int sr)
 {
-    int f = SquareFile(square) + sf, r = SquareRank(square) + sr;
-    while (IsOnBoard(f, r)) {
-        const int s = MakeSquare(f, r);
-        if (p.m_Squares[s])
-            return s;
-        f += sf;
-        r += sr;
-    }
-    return -1;
+    return FirstOccupiedSquare(p, square, sf, sr);
 }
 
 inline bool OnDiagonal(int a, int b)

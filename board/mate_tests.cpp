@@ -48,6 +48,14 @@ int GenerateBlackMoves(TChessboard& p, TMove* out)
     return n;
 }
 
+int GenerateBlackMovesWithPass(TChessboard& p, TMove* out)
+{
+    int n = GenerateBlackMoves(p, out);
+    if (p.m_nBlackKingChecker < 0 && (p.m_nVetoMode & 3))
+        out[n++] = MakeMove(p.BlackKingSquare(), p.BlackKingSquare(), 0);
+    return n;
+}
+
 bool CanBlackKingEscapeCheck(TChessboard& p)
 {
     const int kf = p.m_nBlackKingFile, kr = p.m_nBlackKingRank;

@@ -10,6 +10,9 @@
 // output needs room for MAX_MOVES.
 int GenerateWhiteMoves(TChessboard& position, TMove* out);
 int GenerateBlackMoves(TChessboard& position, TMove* out);
+// Black's moves as the probes list them: the evasions in check, otherwise
+// every piece's moves from a1 to h8 and, under a move-veto mode, the pass.
+int GenerateBlackMovesWithPass(TChessboard& position, TMove* out);
 
 // Black, in check, has a legal answer; false is checkmate.
 bool CanBlackKingEscapeCheck(TChessboard& position);

@@ -117,3 +117,16 @@ bool PieceAttacksSquare(const TChessboard& p, int square, int target)
             return false;
     return true;
 }
+
+int FirstOccupiedSquare(const TChessboard& p, int square, int sf, int sr)
+{
+    int f = SquareFile(square) + sf, r = SquareRank(square) + sr;
+    while (IsOnBoard(f, r)) {
+        const int s = MakeSquare(f, r);
+        if (p.m_Squares[s])
+            return s;
+        f += sf;
+        r += sr;
+    }
+    return -1;
+}

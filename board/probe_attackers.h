@@ -19,6 +19,9 @@ uint8_t ScanUnpinnedAttackersWithBatteries(const TChessboard& position, int squa
 // A piece of the colour other than the king attacks the square, pins not
 // considered.
 int FindAttackerExceptKing(const TChessboard& position, int square, bool white);
+// The first occupied square from square along (fileStep, rankStep); -1 when
+// the walk leaves the board.
+int FirstOccupiedSquare(const TChessboard& position, int square, int fileStep, int rankStep);
 // The piece on square attacks target by its geometry (lines over empty
 // squares).
 bool PieceAttacksSquare(const TChessboard& position, int square, int target);

@@ -8,6 +8,7 @@
 #include "board/attack_lists.h"
 #include "board/attacks.h"
 #include "board/black_mobility.h"
+#include "board/mate_tests.h"
 #include "board/move_makers.h"
 #include "board/movegen.h"
 #include "board/pins.h"
@@ -116,16 +117,7 @@ bool CanWhiteForcePromotion(TChessboard& p)
     if (p.IsWhiteToMove())
         return WhiteToMovePromotes(p);
     TMove moves[MAX_MOVES];
-    int n = 0;
-    if (p.m_nBlackKingChecker >= 0) {
-        n = GenerateBlackEvasions(p, moves);
-    } else {
-        for (int s = 0; s < 64; ++s)
-            if (IsBlackPiece(p.m_Squares[s]))
-                n += GetBlackPieceMoves(p, s, moves + n);
-        if (p.m_nVetoMode & 3)
-            moves[n++] = MakeMove(p.BlackKingSquare(), p.BlackKingSquare(), 0);
-    }
+    const int n = GenerateBlackMovesWithPass(p, moves);
     bool played = false;
     for (int i = 0; i < n; ++i) {
         TChessboard* next = CopyToNextPly(p);

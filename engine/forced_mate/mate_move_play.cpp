@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include "board/attacks.h"
+#include "board/probe_attackers.h"
 #include "board/mate_tests.h"
 #include "board/move_makers.h"
 #include "engine/heuristics/special_heuristics.h"
@@ -13,18 +14,9 @@ namespace {
 
 inline int Sign(int v) { return (v > 0) - (v < 0); }
 
-// The first occupied square from square along (sf, sr); -1 when none.
-int FirstOccupied(const TChessboard& p, int square, int sf, int sr)
+inline int FirstOccupied(const TChessboard& p, int square, int sf, int sr)
 {
-    int f = SquareFile(square) + sf, r = SquareRank(square) + sr;
-    while (IsOnBoard(f, r)) {
-        const int s = MakeSquare(f, r);
-        if (p.m_Squares[s])
-            return s;
-        f += sf;
-        r += sr;
-    }
-    return -1;
+    return FirstOccupiedSquare(p, square, sf, sr);
 }
 
 // A black line piece reaches the white king through the vacated square.

@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include "board/attacks.h"
+#include "board/mate_tests.h"
 #include "board/move_makers.h"
 #include "board/movegen.h"
 #include "board/pins.h"
@@ -49,14 +50,7 @@ int FilterLegalBlackMoves(TChessboard& p, TMove* moves, int count)
 bool HasBlackCheckingMove(TChessboard& p)
 {
     TMove moves[MAX_MOVES];
-    int n = 0;
-    if (p.m_nBlackKingChecker >= 0) {
-        n = GenerateBlackEvasions(p, moves);
-    } else {
-        for (int s = 0; s < 64; ++s)
-            if (IsBlackPiece(p.m_Squares[s]))
-                n += GetBlackPieceMoves(p, s, moves + n);
-    }
+    const int n = GenerateBlackMoves(p, moves);
     for (int i = 0; i < n; ++i) {
         TChessboard* next = CopyToNextPly(p);
         if (MakeBlackMoveForAnalysis(*next, &moves[i], 0) && next->m_nWhiteKingChecker >= 0)
