@@ -4,11 +4,14 @@
 #include <initializer_list>
 
 #include "board/attack_lists.h"
+#include "board/checking_moves.h"
 #include "board/attacks.h"
 #include "board/move_makers.h"
 #include "board/movegen.h"
 #include "board/pins.h"
 #include "board/small_sets.h"
+#include "engine/forced_mate/mate_move_play.h"
+#include "engine/predicates/black_king_walls.h"
 #include "engine/runtime/search_data.h"
 
 namespace {
@@ -16,6 +19,10 @@ namespace {
 constexpr int KingSteps[8][2] = {{0, -1}, {-1, -1}, {1, -1}, {0, 1}, {-1, 1}, {1, 1}, {-1, 0}, {1, 0}};
 
 inline int Sign(int v) { return (v > 0) - (v < 0); }
+
+// A position class set by the heuristics selection under which the mate in
+// one examines every piece.
+constexpr uint16_t CLASS_EXAMINE_ALL_FOR_MATE = 0x20;
 
 }  // namespace
 
@@ -38,6 +45,14 @@ int GenerateBlackMoves(TChessboard& p, TMove* out)
     for (int s = 0; s < 64; ++s)
         if (IsBlackPiece(p.m_Squares[s]))
             n += GetBlackPieceMoves(p, s, out + n);
+    return n;
+}
+
+int GenerateBlackMovesWithPass(TChessboard& p, TMove* out)
+{
+    int n = GenerateBlackMoves(p, out);
+    if (p.m_nBlackKingChecker < 0 && (p.m_nVetoMode & 3))
+        out[n++] = MakeMove(p.BlackKingSquare(), p.BlackKingSquare(), 0);
     return n;
 }
 
@@ -116,22 +131,29 @@ bool CanWhiteKingMove(TChessboard& p)
     return found;
 }
 
+bool HasBlackKingFlightSquare(const TChessboard& position, int file, int rank)
+{
+    // The king's square is emptied so that a line through it reaches the
+    // squares behind it.
+    TChessboard& p = const_cast<TChessboard&>(position);
+    const int square = MakeSquare(file, rank);
+    const uint8_t code = p.m_Squares[square];
+    p.m_Squares[square] = 0;
+    bool found = false;
+    for (int df = -1; df <= 1 && !found; ++df)
+        for (int dr = -1; dr <= 1 && !found; ++dr) {
+            const int f = file + df, r = rank + dr;
+            if ((df || dr) && IsOnBoard(f, r) && !IsBlackPiece(p.m_Squares[MakeSquare(f, r)]) &&
+                !IsSquareAttackedByWhiteEx(p, f, r))
+                found = true;
+        }
+    p.m_Squares[square] = code;
+    return found;
+}
+
 bool HasBlackKingFlightSquare(const TChessboard& position)
 {
-    TChessboard& p = const_cast<TChessboard&>(position);
-    const int kf = p.m_nBlackKingFile, kr = p.m_nBlackKingRank;
-    const int king = MakeSquare(kf, kr);
-    p.m_Squares[king] = 0;
-    bool found = false;
-    for (const auto& d : KingSteps) {
-        const int f = kf + d[0], r = kr + d[1];
-        if (IsOnBoard(f, r) && !IsBlackPiece(p.m_Squares[MakeSquare(f, r)]) && !IsSquareAttackedByWhite(p, f, r)) {
-            found = true;
-            break;
-        }
-    }
-    p.m_Squares[king] = BK;
-    return found;
+    return HasBlackKingFlightSquare(position, position.m_nBlackKingFile, position.m_nBlackKingRank);
 }
 
 bool HasBlackPieceLegalMove(TChessboard& p, int file, int rank)
@@ -159,13 +181,58 @@ bool HasBlackPieceLegalMove(TChessboard& p, int file, int rank)
 bool HasWhiteMateInOne(TChessboard& p)
 {
     TMove moves[MAX_MOVES];
-    const int n = GenerateWhiteMoves(p, moves);
-    for (int i = 0; i < n; ++i) {
-        TChessboard* next = CopyToNextPly(p);
-        if (!MakeWhiteMoveForAnalysis(*next, &moves[i]))
+    // 1. In check only the evasions can mate.
+    if (p.m_nWhiteKingChecker >= 0) {
+        const int n = GenerateWhiteEvasions(p, moves);
+        for (int i = 0; i < n; ++i)
+            if (IsMateByWhiteMove(p, moves[i].m_nFrom, moves[i].m_nTo, moves[i].PromotionKind()))
+                return true;
+        return false;
+    }
+    // 2. With at most one piece besides king and pawns against a king in the
+    // open, count the squares next to the king that neither Black holds nor
+    // White covers. One check can take away at most two of them (three for
+    // a rook already on the king's lines or next to it), so more mean no
+    // mate; the checks that can take away two squares off one diagonal are
+    // discovered by a pawn or the king.
+    bool pawnsAndKingOnly = false;
+    const int minors = p.m_nWhiteRooks + p.m_nWhiteBishops + p.m_nWhiteKnights;
+    const int kf = p.m_nBlackKingFile, kr = p.m_nBlackKingRank;
+    bool pawnOnSeventh = false;
+    for (int s = 48; s < 56 && !pawnOnSeventh; ++s)
+        pawnOnSeventh = p.m_Squares[s] == WP;
+    if (p.m_nWhiteQueens == 0 && !(p.m_wClassFlags & CLASS_EXAMINE_ALL_FOR_MATE) && p.m_bTrackWhitePieces && minors <= 1 &&
+        kf != 0 && kf != 7 && kr != 0 && kr != 7 && !pawnOnSeventh) {
+        uint8_t a = 0, b = 0;
+        const int w = IsBlackKingWalledIn(p, &a, &b);
+        if (minors == 0) {
+            if (w >= 1)
+                return false;
+        } else if (p.m_nWhiteBishops == 1) {
+            if (w >= 3)
+                return false;
+            pawnsAndKingOnly = w == 2 && !a;
+        } else if (p.m_nWhiteKnights == 1) {
+            if (w >= 4 || (w == 3 && !b))
+                return false;
+            pawnsAndKingOnly = w == 3;
+        } else {
+            const int rook = p.m_WhiteRookSquares[0];
+            const bool near = SquareFile(rook) == kf || SquareRank(rook) == kr ||
+                              KingDistance(rook, p.BlackKingSquare()) == 1;
+            if (w >= (near ? 4 : 3))
+                return false;
+        }
+    }
+    // 3. The checking moves of each examined piece, from a1 to h8.
+    for (int s = 0; s < 64; ++s) {
+        const uint8_t code = p.m_Squares[s];
+        if (!IsWhitePiece(code) || (pawnsAndKingOnly && code != WP && code != WK))
             continue;
-        if (next->m_nBlackKingChecker >= 0 && !CanBlackKingEscapeCheck(*next))
-            return true;
+        const int n = GenerateWhitePieceCheckingMoves(p, s, moves);
+        for (int i = 0; i < n; ++i)
+            if (IsMateByWhiteMove(p, moves[i].m_nFrom, moves[i].m_nTo, moves[i].PromotionKind()))
+                return true;
     }
     return false;
 }
@@ -199,13 +266,6 @@ bool HasWhiteMateInTwo(TChessboard& p)
             return true;
     }
     return false;
-}
-
-bool HasBlackPawnPairNearRookPawn(const TChessboard& /*position*/, int /*pawnSquare*/)
-{
-    // Until the pattern is analysed, assume the defence may hold: the caller
-    // then does not declare the ending drawn.
-    return true;
 }
 
 bool TestBlackKingMoveOnPlyStack(TChessboard& /*position*/, uint8_t* /*results*/)

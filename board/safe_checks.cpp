@@ -1,0 +1,167 @@
+#include "board/safe_checks.h"
+
+#include <initializer_list>
+
+#include "board/attack_lists.h"
+#include "board/attacks.h"
+#include "board/checking_moves.h"
+#include "board/move_makers.h"
+#include "board/movegen.h"
+#include "board/pins.h"
+#include "board/small_sets.h"
+#include "engine/runtime/search_data.h"
+
+namespace {
+
+enum class TTest { Safe, SafeNoRepetition, Count, Check };
+
+// The plies of the solve; the line's start position carries them.
+int SolvePlies(const TChessboard& p)
+{
+    const TChessboard* start = p.m_pSearchData ? p.m_pSearchData->m_pStartBoard : nullptr;
+    return start ? start->m_nRootMoves : p.m_nRootMoves;
+}
+
+bool IsReversible(const TChessboard& after)
+{
+    const TMove& m = after.m_LastMove;
+    const uint8_t piece = after.m_Squares[m.m_nTo];
+    if (PieceKind(piece) == KIND_PAWN)
+        return false;
+    return m.IsPass() || (after.m_pParent && after.m_pParent->m_Squares[m.m_nTo] == 0);
+}
+
+int BlackCastlingState(const TChessboard& x)
+{
+    const TChessboard* root = x.m_pSearchData ? x.m_pSearchData->m_pRootBoard : nullptr;
+    if (!root || root->m_Squares[60] != BK || x.m_Squares[60] != BK || !IsSquareUntouchedSinceRoot(x, 60))
+        return 0;
+    int state = 0;
+    if (root->m_Squares[56] == BR && x.m_Squares[56] == BR && IsSquareUntouchedSinceRoot(x, 56))
+        state += 2;
+    if (root->m_Squares[63] == BR && x.m_Squares[63] == BR && IsSquareUntouchedSinceRoot(x, 63))
+        state += 1;
+    return state;
+}
+
+bool SameSquares(const TChessboard& a, const TChessboard& b)
+{
+    for (int s = 0; s < 64; ++s)
+        if (a.m_Squares[s] != b.m_Squares[s])
+            return false;
+    return true;
+}
+
+uint8_t RunTest(TChessboard& p, int square, TTest test)
+{
+    // 1. Black to move: answer after a Black pass (no repetition test).
+    if (!p.IsWhiteToMove()) {
+        TChessboard* pass = CopyToNextPly(p);
+        const int king = p.BlackKingSquare();
+        pass->m_LastMove = MakeMove(king, king, 0);
+        --pass->m_nMoves;
+        p.m_pSearchData->m_PlyResult[pass->m_nMoves] = 0;
+        pass->m_nWhiteKingChecker = -1;
+        return RunTest(*pass, square, test == TTest::SafeNoRepetition ? TTest::Safe : test);
+    }
+    if (!IsWhitePiece(p.m_Squares[square]))
+        return 0;
+    // 2. The piece's checking moves, each tried on the next ply.
+    TMove candidates[MAX_MOVES];
+    const int n = GenerateWhitePieceCheckingMoves(p, square, candidates);
+    uint8_t count = 0;
+    for (int i = 0; i < n; ++i) {
+        TChessboard* next = CopyToNextPly(p);
+        TMove move = candidates[i];
+        if (!MakeWhiteMove(*next, &move))
+            continue;
+        bool counts;
+        if (test == TTest::Check)
+            counts = next->m_nBlackKingChecker >= 0;
+        else if (test == TTest::SafeNoRepetition)
+            counts = !IsRepetitionAfterWhiteMove(*next) && IsMovedWhitePieceSafe(*next, move.m_nTo);
+        else
+            counts = IsMovedWhitePieceSafe(*next, move.m_nTo);
+        if (!counts)
+            continue;
+        if (test != TTest::Count)
+            return 1;
+        ++count;
+    }
+    return count;
+}
+
+}  // namespace
+
+bool IsMovedWhitePieceSafe(TChessboard& p, int t)
+{
+    const int tf = SquareFile(t), tr = SquareRank(t);
+    const int king = p.BlackKingSquare();
+    if (p.m_nBlackKingChecker < 0 || p.m_nBlackKingChecker == t) {
+        if (KingDistance(king, t) <= 1 && !IsSquareAttackedByWhiteEx(p, tf, tr))
+            return false;
+        uint8_t attacker;
+        if (FindUnpinnedBlackAttackerExceptKing(p, tf, tr, &attacker))
+            return false;
+        if (p.m_Squares[t] == WP && tr == 3 && p.m_LastMove.m_nTo == t && p.m_LastMove.m_nFrom == t - 16)
+            for (int side : {-1, 1}) {
+                const int f = tf + side;
+                if (f < 0 || f > 7 || (p.m_Squares[MakeSquare(f, 3)] & 0xDF) != BP)
+                    continue;
+                TMove ep = MakeMove(MakeSquare(f, 3), t - 8);
+                if (!IsBlackMoveExposingKing(p, ep))
+                    return false;
+            }
+        return true;
+    }
+    // Another piece gives check: only the king could take the moved piece.
+    if (KingDistance(king, t) != 1)
+        return true;
+    p.m_Squares[king] = 0;
+    const bool guarded = IsSquareAttackedByWhite(p, tf, tr);
+    p.m_Squares[king] = BK;
+    return guarded;
+}
+
+bool IsRepetitionAfterWhiteMove(const TChessboard& p0)
+{
+    const TChessboard* chain[5] = {&p0, nullptr, nullptr, nullptr, nullptr};
+    for (int i = 1; i < 5; ++i) {
+        chain[i] = chain[i - 1]->m_pParent;
+        if (!chain[i])
+            return false;
+    }
+    for (int i = 0; i < 4; ++i)
+        if (!IsReversible(*chain[i]))
+            return false;
+    const TChessboard* q = chain[4];
+    const int plies = SolvePlies(p0);
+    for (;;) {
+        if (SameSquares(p0, *q) && BlackCastlingState(p0) == BlackCastlingState(*q))
+            return q->m_nMoves != 0 && q->m_nMoves <= plies;
+        const TChessboard* parent = q->m_pParent;
+        if (!parent || !parent->m_pParent || !IsReversible(*q) || !IsReversible(*parent))
+            return false;
+        q = parent->m_pParent;
+    }
+}
+
+bool HasSafeWhitePieceMove(TChessboard& p, int square)
+{
+    return RunTest(p, square, TTest::Safe) != 0;
+}
+
+bool HasSafeWhitePieceMoveCastlingAware(TChessboard& p, int square)
+{
+    return RunTest(p, square, TTest::SafeNoRepetition) != 0;
+}
+
+uint8_t CountSafeWhitePieceMoves(TChessboard& p, int square)
+{
+    return RunTest(p, square, TTest::Count);
+}
+
+bool HasWhitePieceCheckingMove(TChessboard& p, int square)
+{
+    return RunTest(p, square, TTest::Check) != 0;
+}

@@ -1,0 +1,11 @@
+// How open the black king's neighbourhood is.
+#pragma once
+
+#include <cstdint>
+
+#include "board/chessboard.h"
+
+// The number of squares next to the black king that hold no black piece and
+// that White does not attack. With two such squares flagA tells whether they
+// share a diagonal; with three flagB tells whether they share a rank.
+uint8_t IsBlackKingWalledIn(const TChessboard& position, uint8_t* flagA, uint8_t* flagB);

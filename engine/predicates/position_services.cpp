@@ -1,0 +1,121 @@
+#include "engine/predicates/position_services.h"
+
+#include <cstdlib>
+
+#include "board/attacks.h"
+#include "board/mate_tests.h"
+#include "board/move_makers.h"
+#include "board/movegen.h"
+#include "board/pins.h"
+#include "board/probe_attackers.h"
+#include "board/small_sets.h"
+
+bool IsBlackPieceFullyPinned(const TChessboard& p, int file, int rank)
+{
+    const int s = MakeSquare(file, rank);
+    if (!IsPinnedAgainstBlackKing(p, file, rank))
+        return false;
+    TMove moves[32];
+    const int n = GetBlackPieceMoves(p, s, moves);
+    for (int i = 0; i < n; ++i)
+        if (IsBlackMoveSafeFromPin(p, s, moves[i].m_nTo))
+            return false;
+    return true;
+}
+
+bool CanBlackPieceAttackSquareNextMove(TChessboard& p, int square, int target, TMove* scratch)
+{
+    const int n = GetBlackPieceMoves(p, square, scratch);
+    for (int i = 0; i < n; ++i) {
+        TChessboard* next = CopyToNextPly(p);
+        TMove move = scratch[i];
+        if (MakeBlackMoveForAnalysis(*next, &move, 0) && PieceAttacksSquare(*next, move.m_nTo, target))
+            return true;
+    }
+    return false;
+}
+
+int FilterLegalBlackMoves(TChessboard& p, TMove* moves, int count)
+{
+    int kept = 0;
+    for (int i = 0; i < count; ++i) {
+        TChessboard* next = CopyToNextPly(p);
+        TMove move = moves[i];
+        if (moves[i].IsPass() || MakeBlackMoveForAnalysis(*next, &move, 0))
+            moves[kept++] = moves[i];
+    }
+    return kept;
+}
+
+bool HasBlackCheckingMove(TChessboard& p)
+{
+    TMove moves[MAX_MOVES];
+    const int n = GenerateBlackMoves(p, moves);
+    for (int i = 0; i < n; ++i) {
+        TChessboard* next = CopyToNextPly(p);
+        if (MakeBlackMoveForAnalysis(*next, &moves[i], 0) && next->m_nWhiteKingChecker >= 0)
+            return true;
+    }
+    return false;
+}
+
+bool IsSquareAttackedWithVacatedSquare(TChessboard& p, int file, int rank, int vacated)
+{
+    const uint8_t saved = p.m_Squares[vacated];
+    p.m_Squares[vacated] = 0;
+    const bool attacked = IsSquareAttackedByWhite(p, file, rank);
+    p.m_Squares[vacated] = saved;
+    return attacked;
+}
+
+bool CanWhitePawnCaptureOn(const TChessboard& p, int file, int rank)
+{
+    if (rank < 2)
+        return false;
+    const int s = MakeSquare(file, rank);
+    for (int df = -1; df <= 1; df += 2) {
+        const int f = file + df;
+        if (f >= 0 && f <= 7 && p.m_Squares[MakeSquare(f, rank - 1)] == WP &&
+            IsWhiteMoveSafeFromPin(p, MakeSquare(f, rank - 1), s))
+            return true;
+    }
+    return false;
+}
+
+bool HasUnstoppableWhitePawn(const TChessboard& position)
+{
+    TChessboard& p = const_cast<TChessboard&>(position);
+    for (int s = 48; s < 56; ++s) {
+        if (p.m_Squares[s] != WP || p.m_Squares[s + 8] != 0 || !IsWhiteMoveSafeFromPin(p, s, s + 8))
+            continue;
+        const int f = SquareFile(s);
+        // The new queen on the 8th rank, the pawn's square emptied.
+        p.m_Squares[s] = 0;
+        const bool kingTakes = KingDistance(p.BlackKingSquare(), s + 8) == 1 && !IsSquareAttackedByWhite(p, f, 7);
+        const bool pieceTakes = FindAttackerExceptKing(p, s + 8, false) >= 0;
+        const bool pawnAttacked = FindAttackerExceptKing(p, s, false) >= 0 || KingDistance(p.BlackKingSquare(), s) == 1;
+        p.m_Squares[s] = WP;
+        if (!kingTakes && !pieceTakes && !pawnAttacked)
+            return true;
+    }
+    return false;
+}
+
+bool CanWhitePieceGetFree(const TChessboard& p, int file, int rank)
+{
+    // The black pawn in front keeps the piece in only while a blocked black
+    // figure guards it.
+    if (rank >= 7 || (p.m_Squares[MakeSquare(file, rank + 1)] & 0xDF) != BP)
+        return true;
+    const int pawn = MakeSquare(file, rank + 1);
+    for (uint8_t blocked : p.m_BlockedSquares)
+        if (blocked < 64 && PieceAttacksSquare(p, blocked, pawn))
+            return false;
+    return true;
+}
+
+uint32_t PackSquaresOfPredicate(const TChessboard& /*position*/)
+{
+    // No square passes until the single-queen mate pattern is analysed.
+    return 0xFF;
+}

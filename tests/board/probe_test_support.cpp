@@ -1,0 +1,186 @@
+#include "probe_test_support.h"
+
+#include <cstring>
+#include <fstream>
+#include <sstream>
+
+#include "board/mate_tests.h"
+#include "board/move_makers.h"
+#include "board/perft.h"
+#include "board/small_sets.h"
+#include "board/validation.h"
+
+namespace probe_test {
+
+std::vector<std::string> PerftFens()
+{
+    std::vector<std::string> fens;
+    std::ifstream in(std::string(BRENMOOR_SHARED_DIR) + "/perft.tsv");
+    std::string line;
+    std::getline(in, line);  // header
+    while (std::getline(in, line)) {
+        const std::string fen = line.substr(0, line.find('\t'));
+        if (fens.empty() || fens.back() != fen)
+            fens.push_back(fen);
+    }
+    return fens;
+}
+
+namespace {
+
+struct TMaterial {
+    const char* m_White;   // besides the king
+    const char* m_Black;   // besides the king
+};
+
+// Material sets of the random positions: the pre-filtered endings, line
+// pieces for discovered checks, pawns for promotions and en passant.
+constexpr TMaterial Materials[] = {
+    {"PP", "PPPP"},   {"PPP", "PPPPP"},  {"B", "PPPP"},    {"BP", "PPPPN"},  {"BPP", "PPPBR"},
+    {"N", "PPPP"},    {"NP", "PPPPB"},   {"NPP", "PPRN"},  {"R", "PPPP"},    {"RP", "PPPPN"},
+    {"RPP", "PPBNQ"}, {"Q", "PPPR"},     {"QP", "PPNB"},   {"RB", "PPPN"},   {"RN", "PPB"},
+    {"BB", "PPP"},    {"RR", "PQ"},      {"QRB", "PPRNB"}, {"PPPP", "PPPPR"}, {"NN", "P"},
+    {"RBN", "PPPPPP"}, {"QQ", "RR"},
+};
+
+char PieceLetter(char c, bool white) { return white ? c : static_cast<char>(c - 'A' + 'a'); }
+
+}  // namespace
+
+std::string RandomSmallFen(std::mt19937& random, bool whiteToMove)
+{
+    std::uniform_int_distribution<int> square(0, 63), near(-2, 2), pick(0, std::size(Materials) - 1), coin(0, 3);
+    for (;;) {
+        char board[64];
+        std::memset(board, 0, sizeof board);
+        const TMaterial& material = Materials[pick(random)];
+        // The black king, often on or near an edge.
+        int bk = square(random);
+        if (coin(random) == 0)
+            bk = SquareRank(bk) < 4 ? SquareFile(bk) : 56 + SquareFile(bk);
+        board[bk] = 'k';
+        auto placeNear = [&](char piece, int spread) {
+            for (int tries = 0; tries < 50; ++tries) {
+                int s;
+                if (spread) {
+                    const int f = SquareFile(bk) + near(random) * spread / 2, r = SquareRank(bk) + near(random) * spread / 2;
+                    if (!IsOnBoard(f, r))
+                        continue;
+                    s = MakeSquare(f, r);
+                } else {
+                    s = square(random);
+                }
+                if (board[s])
+                    continue;
+                if ((piece == 'P' || piece == 'p') && (SquareRank(s) == 0 || SquareRank(s) == 7))
+                    continue;
+                board[s] = piece;
+                return;
+            }
+        };
+        for (const char* c = material.m_Black; *c; ++c)
+            if (coin(random) != 0)
+                placeNear(PieceLetter(*c, false), coin(random) == 0 ? 0 : 2);
+        placeNear('K', coin(random) == 0 ? 0 : 4);
+        for (const char* c = material.m_White; *c; ++c)
+            placeNear(*c, coin(random) == 0 ? 0 : 4);
+        std::string fen;
+        for (int r = 7; r >= 0; --r) {
+            int empty = 0;
+            for (int f = 0; f < 8; ++f) {
+                const char c = board[MakeSquare(f, r)];
+                if (!c) {
+                    ++empty;
+                    continue;
+                }
+                if (empty)
+                    fen += static_cast<char>('0' + empty);
+                empty = 0;
+                fen += c;
+            }
+            if (empty)
+                fen += static_cast<char>('0' + empty);
+            if (r)
+                fen += '/';
+        }
+        fen += whiteToMove ? " w - - 0 1" : " b - - 0 1";
+        try {
+            TRootPosition root(fen, 1);
+            const TChessboard& p = root.Board();
+            const bool sideNotToMoveInCheck =
+                whiteToMove ? p.m_nBlackKingChecker >= 0 : p.m_nWhiteKingChecker >= 0;
+            if (!sideNotToMoveInCheck && p.m_nWhiteKingChecker != 64 && p.m_nBlackKingChecker != 64)
+                return fen;
+        } catch (...) {
+        }
+    }
+}
+
+void WalkLegalTree(TChessboard& position, int depth, const std::function<void(TChessboard&)>& visit)
+{
+    visit(position);
+    if (depth == 0)
+        return;
+    TMove moves[MAX_MOVES];
+    const int n = GenerateLegalMoves(position, moves);
+    for (int i = 0; i < n; ++i) {
+        TChessboard* next = CopyToNextPly(position);
+        if (position.IsWhiteToMove())
+            MakeWhiteMoveForAnalysis(*next, &moves[i]);
+        else
+            MakeBlackMoveForAnalysis(*next, &moves[i], 0);
+        WalkLegalTree(*next, depth - 1, visit);
+    }
+}
+
+std::string MoveText(const TMove& move)
+{
+    std::string text;
+    text += static_cast<char>('a' + SquareFile(move.m_nFrom));
+    text += static_cast<char>('1' + SquareRank(move.m_nFrom));
+    text += static_cast<char>('a' + SquareFile(move.m_nTo));
+    text += static_cast<char>('1' + SquareRank(move.m_nTo));
+    if (move.PromotionKind())
+        text += move.PromotionKind() == KIND_QUEEN    ? "q"
+                : move.PromotionKind() == KIND_ROOK   ? "r"
+                : move.PromotionKind() == KIND_BISHOP ? "b"
+                                                      : "n";
+    return text;
+}
+
+std::string DescribeLine(const TChessboard& p)
+{
+    std::string line;
+    for (const TChessboard* q = &p; q && q->m_pParent; q = q->m_pParent)
+        line = MoveText(q->m_LastMove) + " " + line;
+    return line;
+}
+
+bool BlackIsInCheck(const TChessboard& position)
+{
+    TChessboard copy;
+    std::memcpy(static_cast<void*>(&copy), &position, sizeof copy);
+    ValidatePosition(copy, false);
+    return copy.m_nBlackKingChecker >= 0;
+}
+
+bool IsCheckmated(TChessboard& position)
+{
+    TMove moves[MAX_MOVES];
+    return BlackIsInCheck(position) && GenerateLegalMoves(position, moves) == 0;
+}
+
+bool BruteForceMateInOne(TChessboard& position)
+{
+    TMove moves[MAX_MOVES];
+    const int n = GenerateLegalMoves(position, moves);
+    for (int i = 0; i < n; ++i) {
+        TChessboard* next = CopyToNextPly(position);
+        MakeWhiteMoveForAnalysis(*next, &moves[i]);
+        if (IsCheckmated(*next))
+            return true;
+    }
+    return false;
+}
+
+}  // namespace probe_test

@@ -1,0 +1,35 @@
+// Shared helpers of the probe tests: published perft positions, random
+// small positions and brute-force answers from the legal move list.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "board/chessboard.h"
+
+namespace probe_test {
+
+// The distinct FENs of the published perft table.
+std::vector<std::string> PerftFens();
+
+// A random legal position with few men: White to move when whiteToMove,
+// the side not to move never in check. Placement is biased towards the
+// black king so that mates and checks are common.
+std::string RandomSmallFen(std::mt19937& random, bool whiteToMove);
+
+// Visits every node of the legal move tree to the depth, the root first.
+void WalkLegalTree(TChessboard& position, int depth, const std::function<void(TChessboard&)>& visit);
+
+// The moves played from the root, as text, for failure messages.
+std::string DescribeLine(const TChessboard& position);
+std::string MoveText(const TMove& move);
+
+// Brute-force answers from the legal move list.
+bool BlackIsInCheck(const TChessboard& position);
+bool IsCheckmated(TChessboard& position);   // Black to move
+bool BruteForceMateInOne(TChessboard& position);   // White to move
+
+}  // namespace probe_test
