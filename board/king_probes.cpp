@@ -20,7 +20,7 @@ int PieceClass(uint8_t code)
 
 bool IsThreatened(const TChessboard& p, int s)
 {
-    uint8_t attackers[16];
+    uint8_t attackers[MAX_ATTACKERS];
     const int n = ScanDirectUnpinnedAttackers(p, s, false, true, attackers);
     const int ownClass = PieceClass(p.m_Squares[s]);
     for (int i = 0; i < n; ++i) {
@@ -32,7 +32,7 @@ bool IsThreatened(const TChessboard& p, int s)
         }
         if (PieceClass(code) < ownClass)
             return true;
-        uint8_t defenders[16];
+        uint8_t defenders[MAX_ATTACKERS];
         const int d = ScanDirectUnpinnedAttackers(p, s, true, true, defenders);
         if (d == 0 || (d == 1 && p.m_Squares[defenders[0]] == WK && n >= 2))
             return true;
@@ -48,7 +48,7 @@ void WalkBlackKingZone(const TChessboard& p, Add add)
             const int f = p.m_nBlackKingFile + df, r = p.m_nBlackKingRank + dr;
             if ((!df && !dr) || !IsOnBoard(f, r))
                 continue;
-            uint8_t attackers[16];
+            uint8_t attackers[MAX_ATTACKERS];
             const int n = ScanDirectUnpinnedAttackers(p, MakeSquare(f, r), true, false, attackers);
             for (int i = 0; i < n; ++i)
                 add(attackers[i]);

@@ -3,96 +3,32 @@
 #include <cstdlib>
 #include <initializer_list>
 
+#include "board/attack_lists.h"
 #include "board/attacks.h"
 #include "board/pins.h"
 
-namespace {
-
-constexpr int Diagonals[4][2] = {{1, 1}, {-1, 1}, {1, -1}, {-1, -1}};
-constexpr int Straights[4][2] = {{0, -1}, {0, 1}, {-1, 0}, {1, 0}};
-
-bool MaySafelyTake(const TChessboard& p, int from, int to, bool white)
-{
-    return white ? IsWhiteMoveSafeFromPin(p, from, to) : IsBlackMoveSafeFromPin(p, from, to);
-}
-
-template <typename Visit>
-void VisitAttackers(const TChessboard& p, int square, bool white, bool withBatteries, Visit visit)
-{
-    const int file = SquareFile(square), rank = SquareRank(square);
-    const uint8_t colour = white ? WHITE : BLACK;
-    const int pawnRank = white ? rank - 1 : rank + 1;
-    if (pawnRank >= 1 && pawnRank <= 6)
-        for (int df : {-1, 1}) {
-            const int f = file + df;
-            if (f >= 0 && f <= 7 && (p.m_Squares[MakeSquare(f, pawnRank)] & 0xDF) == (colour | KIND_PAWN))
-                visit(MakeSquare(f, pawnRank), false);
-        }
-    const TKnightJumps& jumps = KnightJumpTable[square];
-    for (int i = 0; i < jumps.m_nCount; ++i) {
-        const int s = square + jumps.m_Offsets[i];
-        if (p.m_Squares[s] == (colour | KIND_KNIGHT))
-            visit(s, false);
-    }
-    for (int pass = 0; pass < 2; ++pass) {
-        const auto& dirs = pass == 0 ? Diagonals : Straights;
-        const uint8_t kind = pass == 0 ? KIND_BISHOP : KIND_ROOK;
-        for (const auto& d : dirs) {
-            int f = file + d[0], r = rank + d[1];
-            bool behind = false;
-            while (IsOnBoard(f, r)) {
-                const uint8_t code = p.m_Squares[MakeSquare(f, r)];
-                if (code) {
-                    if ((code & 0xC0) != colour || !(code & kind) || PieceKind(code) == KIND_KING)
-                        break;
-                    visit(MakeSquare(f, r), behind);
-                    if (!withBatteries)
-                        break;
-                    behind = true;
-                }
-                f += d[0];
-                r += d[1];
-            }
-        }
-    }
-}
-
-}  // namespace
-
 uint8_t ScanDirectUnpinnedAttackers(const TChessboard& p, int square, bool white, bool withKing, uint8_t* out)
 {
-    uint8_t n = 0;
-    const int king = white ? p.WhiteKingSquare() : p.BlackKingSquare();
-    if (withKing && KingDistance(king, square) == 1)
-        out[n++] = static_cast<uint8_t>(king);
-    VisitAttackers(p, square, white, false, [&](int s, bool) {
-        if (n < 16 && MaySafelyTake(p, s, square, white))
-            out[n++] = static_cast<uint8_t>(s);
-    });
-    return n;
+    const int file = SquareFile(square), rank = SquareRank(square);
+    if (white)
+        return withKing ? ListDirectUnpinnedWhiteAttackers(p, file, rank, out)
+                        : ListDirectUnpinnedWhiteAttackersExceptKing(p, file, rank, out);
+    return withKing ? ListDirectUnpinnedBlackAttackers(p, file, rank, out)
+                    : ListDirectUnpinnedBlackAttackersExceptKing(p, file, rank, out);
 }
 
 uint8_t ScanUnpinnedAttackersWithBatteries(const TChessboard& p, int square, bool white, uint8_t* out)
 {
-    uint8_t n = 0;
-    const int king = white ? p.WhiteKingSquare() : p.BlackKingSquare();
-    if (KingDistance(king, square) == 1)
-        out[n++] = static_cast<uint8_t>(king);
-    VisitAttackers(p, square, white, true, [&](int s, bool behind) {
-        if (n < 16 && MaySafelyTake(p, s, square, white))
-            out[n++] = static_cast<uint8_t>(behind ? s + 0x80 : s);
-    });
-    return n;
+    const int file = SquareFile(square), rank = SquareRank(square);
+    return white ? ListUnpinnedWhiteAttackers(p, file, rank, out) : ListUnpinnedBlackAttackers(p, file, rank, out);
 }
 
 int FindAttackerExceptKing(const TChessboard& p, int square, bool white)
 {
-    int found = -1;
-    VisitAttackers(p, square, white, false, [&](int s, bool) {
-        if (found < 0)
-            found = s;
-    });
-    return found;
+    uint8_t found = NoSquare;
+    const bool any = white ? FindWhiteAttackerExceptKing(p, SquareFile(square), SquareRank(square), &found)
+                           : FindBlackAttackerExceptKing(p, SquareFile(square), SquareRank(square), &found);
+    return any ? found : -1;
 }
 
 bool PieceAttacksSquare(const TChessboard& p, int square, int target)

@@ -1,16 +1,16 @@
-// Attacker scans of one square for the probes of this folder, until the
-// attack and reach lists serve them.
+// Attacker questions of the probes, answered by the attack lists.
 #pragma once
 
 #include <cstdint>
 
+#include "board/attack_lists.h"
 #include "board/chessboard.h"
 
 // The pieces of one colour that attack the square directly (pawns by their
 // diagonal, knights, the first piece on each line), leaving out pieces that
 // cannot take there without exposing their own king. With withKing the king
-// comes first when it stands next to the square. Returns the count; writes
-// at most 16 squares.
+// comes first when it stands next to the square. Returns the count; the
+// buffer needs room for MAX_ATTACKERS entries.
 uint8_t ScanDirectUnpinnedAttackers(const TChessboard& position, int square, bool white, bool withKing,
                                     uint8_t* out);
 // The same, counting also line pieces that stand behind another attacker on

@@ -67,7 +67,7 @@ bool WhiteToMovePromotes(TChessboard& p)
             if (PromotionSquareSafe(p, s, t))
                 return true;
             if (i > 0 && CanWhitePawnCaptureOn(p, SquareFile(t), 7)) {
-                uint8_t attackers[16];
+                uint8_t attackers[MAX_ATTACKERS];
                 const int beside = MakeSquare(f + 2 * (SquareFile(t) - f), 6);
                 const uint8_t saved = IsOnBoard(f + 2 * (SquareFile(t) - f), 6) ? p.m_Squares[beside] : 0;
                 if (saved)
@@ -232,7 +232,7 @@ bool CanWhiteWinPieceOn(TChessboard& p, int file, int rank)
     if (p.m_nWhiteKingChecker >= 0 && p.m_nWhiteKingChecker != s)
         return false;
     // 3. The attackers, with the en-passant takers of a pawn that just came.
-    uint8_t attackers[18];
+    uint8_t attackers[MAX_ATTACKERS + 2];
     int n = ScanDirectUnpinnedAttackers(p, s, true, false, attackers);
     if (p.m_Squares[s] == BP && rank == 4 && p.m_LastMove.m_nTo == s && p.m_LastMove.m_nFrom == s + 16)
         for (int side : {-1, 1}) {
@@ -315,7 +315,7 @@ bool CanWhiteWinPieceOn(TChessboard& p, int file, int rank)
             continue;
         if (n > 1 || KingDistance(p.BlackKingSquare(), s) != 1)
             return true;
-        uint8_t all[16];
+        uint8_t all[MAX_ATTACKERS];
         if (ScanUnpinnedAttackersWithBatteries(p, s, true, all) > 1)
             return true;
     }
