@@ -1,0 +1,19 @@
+// The few services of the special heuristics, the position predicates, the
+// multithreading levels and square tracing that the problem code calls.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "board/chessboard.h"
+
+// The name of one heuristic bit ("SH_KEYLINE"), "..." for a bit without one.
+std::string GetSpecialHeuristicName(uint32_t bit);
+// The parameters word of the position's heuristics word.
+uint32_t ComputeHeuristicsCode(const TChessboard& position);
+// Sets SH_DONTLETFIGUREUNBLOCK and copies the search data's blocked-figure
+// squares into the position's list.
+void EnableDontLetFigureUnblock(TChessboard& position);
+// The square where the figure that stood on square at the root stands now,
+// following the moves of the parent chain.
+uint8_t TraceSquareFromRoot(const TChessboard& position, uint8_t square);
