@@ -1,0 +1,220 @@
+#include "board/mate_tests.h"
+
+#include <cstdlib>
+#include <initializer_list>
+
+#include "board/attack_lists.h"
+#include "board/attacks.h"
+#include "board/move_makers.h"
+#include "board/movegen.h"
+#include "board/pins.h"
+#include "board/small_sets.h"
+#include "engine/runtime/search_data.h"
+
+namespace {
+
+constexpr int KingSteps[8][2] = {{0, -1}, {-1, -1}, {1, -1}, {0, 1}, {-1, 1}, {1, 1}, {-1, 0}, {1, 0}};
+
+inline int Sign(int v) { return (v > 0) - (v < 0); }
+
+}  // namespace
+
+int GenerateWhiteMoves(TChessboard& p, TMove* out)
+{
+    if (p.m_nWhiteKingChecker >= 0)
+        return GenerateWhiteEvasions(p, out);
+    int n = 0;
+    for (int s = 0; s < 64; ++s)
+        if (IsWhitePiece(p.m_Squares[s]))
+            n += GetWhitePieceMoves(p, s, out + n);
+    return n;
+}
+
+int GenerateBlackMoves(TChessboard& p, TMove* out)
+{
+    if (p.m_nBlackKingChecker >= 0)
+        return GenerateBlackEvasions(p, out);
+    int n = 0;
+    for (int s = 0; s < 64; ++s)
+        if (IsBlackPiece(p.m_Squares[s]))
+            n += GetBlackPieceMoves(p, s, out + n);
+    return n;
+}
+
+bool CanBlackKingEscapeCheck(TChessboard& p)
+{
+    const int kf = p.m_nBlackKingFile, kr = p.m_nBlackKingRank;
+    const int king = MakeSquare(kf, kr);
+    const int checker = p.m_nBlackKingChecker;
+    // 1. Flights; against a line check the king's square is emptied so that
+    // the line reaches the squares behind it.
+    const bool lineCheck = checker == 64 || (checker >= 0 && (p.m_Squares[checker] & 0x0C));
+    if (lineCheck)
+        p.m_Squares[king] = 0;
+    bool flight = false;
+    for (const auto& d : KingSteps) {
+        const int f = kf + d[0], r = kr + d[1];
+        if (!IsOnBoard(f, r) || IsBlackPiece(p.m_Squares[MakeSquare(f, r)]))
+            continue;
+        if (!IsSquareAttackedByWhiteEx(p, f, r)) {
+            flight = true;
+            break;
+        }
+    }
+    if (lineCheck)
+        p.m_Squares[king] = BK;
+    if (flight)
+        return true;
+    if (checker < 0 || checker == 64)
+        return false;
+    const int cf = SquareFile(checker), cr = SquareRank(checker);
+    // 2. Captures of the checker by a piece other than the king.
+    int8_t pairs[2 * 16];
+    uint8_t count = 0;
+    GetBlackPiecesReachingSquare(p, cf, cr, pairs, &count);
+    for (int i = 0; i < count; ++i)
+        if (IsBlackMoveSafeFromPin(p, MakeSquare(pairs[2 * i], pairs[2 * i + 1]), checker))
+            return true;
+    // 3. Interpositions.
+    const int df = cf - kf, dr = cr - kr;
+    if ((p.m_Squares[checker] & 0x0C) && (std::abs(df) > 1 || std::abs(dr) > 1)) {
+        const int sf = Sign(df), sr = Sign(dr);
+        for (int f = kf + sf, r = kr + sr; MakeSquare(f, r) != checker; f += sf, r += sr) {
+            int8_t mover[2];
+            if (FindUnpinnedBlackPieceMovingToSquare(p, f, r, mover))
+                return true;
+        }
+    }
+    // 4. En passant of a checking pawn that has just made its double step.
+    if (p.m_Squares[checker] == WP && cr == 3 && p.m_LastMove.m_nTo == checker &&
+        p.m_LastMove.m_nFrom == checker - 16) {
+        for (int side : {-1, 1}) {
+            const int f = cf + side;
+            if (f < 0 || f > 7 || (p.m_Squares[MakeSquare(f, 3)] & 0xDF) != BP)
+                continue;
+            if (IsBlackMoveSafeFromPin(p, MakeSquare(f, 3), checker - 8))
+                return true;
+        }
+    }
+    return false;
+}
+
+bool CanWhiteKingMove(TChessboard& p)
+{
+    const int kf = p.m_nWhiteKingFile, kr = p.m_nWhiteKingRank;
+    const int king = MakeSquare(kf, kr);
+    p.m_Squares[king] = 0;
+    bool found = false;
+    for (const auto& d : KingSteps) {
+        const int f = kf + d[0], r = kr + d[1];
+        if (IsOnBoard(f, r) && !IsWhitePiece(p.m_Squares[MakeSquare(f, r)]) && !IsSquareAttackedByBlack(p, f, r)) {
+            found = true;
+            break;
+        }
+    }
+    p.m_Squares[king] = WK;
+    return found;
+}
+
+bool HasBlackKingFlightSquare(const TChessboard& position)
+{
+    TChessboard& p = const_cast<TChessboard&>(position);
+    const int kf = p.m_nBlackKingFile, kr = p.m_nBlackKingRank;
+    const int king = MakeSquare(kf, kr);
+    p.m_Squares[king] = 0;
+    bool found = false;
+    for (const auto& d : KingSteps) {
+        const int f = kf + d[0], r = kr + d[1];
+        if (IsOnBoard(f, r) && !IsBlackPiece(p.m_Squares[MakeSquare(f, r)]) && !IsSquareAttackedByWhite(p, f, r)) {
+            found = true;
+            break;
+        }
+    }
+    p.m_Squares[king] = BK;
+    return found;
+}
+
+bool HasBlackPieceLegalMove(TChessboard& p, int file, int rank)
+{
+    const int from = MakeSquare(file, rank);
+    const uint8_t code = p.m_Squares[from];
+    if (code < BK || code > BN || code == BP_FIXED)
+        return false;
+    if (code == BK)
+        return HasBlackKingFlightSquare(p);
+    TMove moves[32];
+    const int n = GetBlackPieceMoves(p, from, moves);
+    for (int i = 0; i < n; ++i) {
+        const TMove& m = moves[i];
+        const bool ep = PieceKind(code) == KIND_PAWN && SquareFile(m.m_nTo) != file && p.m_Squares[m.m_nTo] == 0;
+        if (!IsBlackMoveSafeFromPin(p, from, m.m_nTo))
+            continue;
+        if (ep && DoesEnPassantExposeBlackKing(p, m))
+            continue;
+        return true;
+    }
+    return false;
+}
+
+bool HasWhiteMateInOne(TChessboard& p)
+{
+    TMove moves[MAX_MOVES];
+    const int n = GenerateWhiteMoves(p, moves);
+    for (int i = 0; i < n; ++i) {
+        TChessboard* next = CopyToNextPly(p);
+        if (!MakeWhiteMoveForAnalysis(*next, &moves[i]))
+            continue;
+        if (next->m_nBlackKingChecker >= 0 && !CanBlackKingEscapeCheck(*next))
+            return true;
+    }
+    return false;
+}
+
+bool HasWhiteMateInTwo(TChessboard& p)
+{
+    TMove moves[MAX_MOVES];
+    const int n = GenerateWhiteMoves(p, moves);
+    const bool oneMoveOnly = p.m_nMoves < 3;
+    for (int i = 0; i < n; ++i) {
+        TChessboard* next = CopyToNextPly(p);
+        if (!MakeWhiteMoveForAnalysis(*next, &moves[i]))
+            continue;
+        if (next->m_nBlackKingChecker >= 0 && !CanBlackKingEscapeCheck(*next))
+            return true;
+        if (oneMoveOnly)
+            continue;
+        TMove replies[MAX_MOVES];
+        const int m = GenerateBlackMoves(*next, replies);
+        bool allMated = true, anyReply = false;
+        for (int j = 0; j < m && allMated; ++j) {
+            TChessboard* after = CopyToNextPly(*next);
+            const uint8_t made = MakeBlackMove(*after, &replies[j], 0);
+            if (!made)
+                continue;
+            anyReply = true;
+            if ((made & 0x80) || !HasWhiteMateInOne(*after))
+                allMated = false;
+        }
+        if (anyReply && allMated)
+            return true;
+    }
+    return false;
+}
+
+bool HasBlackPawnPairNearRookPawn(const TChessboard& /*position*/, int /*pawnSquare*/)
+{
+    // Until the pattern is analysed, assume the defence may hold: the caller
+    // then does not declare the ending drawn.
+    return true;
+}
+
+bool TestBlackKingMoveOnPlyStack(TChessboard& /*position*/, uint8_t* /*results*/)
+{
+    // Keeps the key-white-figure heuristic until its trial is built.
+    return true;
+}
+
+void TrySingleQueenSection(TChessboard& /*position*/)
+{
+    // The single-queen mate pattern is not enabled from here yet.
+}

@@ -1,0 +1,29 @@
+// Counting the leaves of the legal move tree, with the analysis move makers.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "board/chessboard.h"
+
+// A position set up from a FEN with its own search data, at the root of a
+// search of `plies` plies (White to move when plies is odd).
+class TRootPosition {
+public:
+    TRootPosition(const std::string& fen, int depth);
+    ~TRootPosition();
+    TRootPosition(const TRootPosition&) = delete;  // the search data points back here
+    TRootPosition& operator=(const TRootPosition&) = delete;
+    TChessboard& Board() { return m_Board; }
+
+private:
+    TChessboard m_Board;
+};
+
+uint64_t Perft(TChessboard& position, int depth);
+// Leaf counts below each legal root move, with the move's text.
+std::vector<std::pair<std::string, uint64_t>> PerftDivide(TChessboard& position, int depth);
+// Legal moves of the side to move, made with the analysis makers.
+int GenerateLegalMoves(TChessboard& position, TMove* out);

@@ -1,0 +1,265 @@
+#include "engine/predicates/material_predicates.h"
+
+#include <cstdlib>
+#include <initializer_list>
+
+#include "board/attack_lists.h"
+#include "board/attacks.h"
+#include "board/pins.h"
+
+namespace {
+
+int FindFirst(const TChessboard& p, uint8_t code)
+{
+    for (int s = 0; s < 64; ++s)
+        if (p.m_Squares[s] == code)
+            return s;
+    return -1;
+}
+
+bool IsCorner(int s) { return s == 0 || s == 7 || s == 56 || s == 63; }
+
+}  // namespace
+
+bool HasBlackKingFewNeighbours(const TChessboard& p)
+{
+    if (p.m_nWhiteRooks + p.m_nWhiteQueens > 0 || p.m_nWhiteBishops + p.m_nWhiteKnights > 1 || p.m_nWhitePawns == 0)
+        return false;
+    const int bk = p.BlackKingSquare();
+    int men = 0;
+    for (int df = -1; df <= 1; ++df)
+        for (int dr = -1; dr <= 1; ++dr) {
+            const int f = p.m_nBlackKingFile + df, r = p.m_nBlackKingRank + dr;
+            if ((df || dr) && IsOnBoard(f, r) && IsBlackPiece(p.m_Squares[MakeSquare(f, r)]))
+                ++men;
+        }
+    return IsCorner(bk) ? men == 0 : men < 2;
+}
+
+int CountBlackPawnsNearBlackKing(const TChessboard& p)
+{
+    int n = 0;
+    for (int df = -2; df <= 2; ++df)
+        for (int dr = -2; dr <= 2; ++dr) {
+            const int f = p.m_nBlackKingFile + df, r = p.m_nBlackKingRank + dr;
+            if (IsOnBoard(f, r) && (p.m_Squares[MakeSquare(f, r)] & 0xDF) == BP)
+                ++n;
+        }
+    return n;
+}
+
+bool HasBlackPawnMovedToSquare(const TChessboard& position, int square)
+{
+    // Follow the piece on the square back through the moves that brought it.
+    int followed = square;
+    for (const TChessboard* q = &position; q && q->m_pParent; q = q->m_pParent) {
+        if (q->m_LastMove.m_nTo != followed || q->m_LastMove.m_nFrom == q->m_LastMove.m_nTo)
+            continue;
+        const uint8_t mover = q->m_pParent->m_Squares[q->m_LastMove.m_nFrom];
+        if ((mover & 0xDF) == BP)
+            return true;
+        followed = q->m_LastMove.m_nFrom;
+    }
+    return false;
+}
+
+bool AreAllWhitePawnsOnOneRookFile(const TChessboard& p)
+{
+    bool onA = false, onH = false, elsewhere = false;
+    for (int s = 0; s < 64; ++s) {
+        if (p.m_Squares[s] != WP)
+            continue;
+        const int f = SquareFile(s);
+        if (f == 0)
+            onA = true;
+        else if (f == 7)
+            onH = true;
+        else
+            elsewhere = true;
+    }
+    return !elsewhere && (onA != onH);
+}
+
+bool HasSameColouredWhiteBishops(const TChessboard& p)
+{
+    int first = -1;
+    for (int s = 0; s < 64; ++s) {
+        if (p.m_Squares[s] != WB)
+            continue;
+        if (first < 0)
+            first = s;
+        else
+            return SquareColour(first) == SquareColour(s);
+    }
+    return false;
+}
+
+void UpdateTrackedWhiteSquares(TChessboard& p)
+{
+    int rooks = 0, bishops = 0, knights = 0, queens = 0;
+    uint8_t rookSquares[2] = {NoSquare, NoSquare}, bishopSquares[2] = {NoSquare, NoSquare};
+    uint8_t knightSquares[2] = {NoSquare, NoSquare}, queenSquare = NoSquare;
+    bool track = true;
+    for (int s = 0; s < 64; ++s) {
+        switch (p.m_Squares[s]) {
+        case WR:
+            if (rooks < 2)
+                rookSquares[rooks] = static_cast<uint8_t>(s);
+            else
+                track = false;
+            ++rooks;
+            break;
+        case WN:
+            if (knights < 2)
+                knightSquares[knights] = static_cast<uint8_t>(s);
+            else
+                track = false;
+            ++knights;
+            break;
+        case WB:
+            if (bishops < 2 && !(bishops == 1 && SquareColour(s) == SquareColour(bishopSquares[0])))
+                bishopSquares[bishops] = static_cast<uint8_t>(s);
+            else
+                track = false;
+            ++bishops;
+            break;
+        case WQ:
+            if (queens == 0)
+                queenSquare = static_cast<uint8_t>(s);
+            else
+                track = false;
+            ++queens;
+            break;
+        default: break;
+        }
+    }
+    for (int i = 0; i < 2; ++i) {
+        p.m_WhiteRookSquares[i] = rookSquares[i];
+        p.m_WhiteBishopSquares[i] = bishopSquares[i];
+        p.m_WhiteKnightSquares[i] = knightSquares[i];
+    }
+    p.m_nWhiteQueenSquare = queenSquare;
+    p.m_bTrackWhitePieces = track ? 1 : 0;
+}
+
+bool HasBlackPawnOnFile(const TChessboard& p, int file)
+{
+    for (int r = 1; r <= 6; ++r)
+        if ((p.m_Squares[MakeSquare(file, r)] & 0xDF) == BP)
+            return true;
+    return false;
+}
+
+bool HasWhitePawnCapture(const TChessboard& p)
+{
+    for (int s = 8; s < 56; ++s) {
+        if (p.m_Squares[s] != WP)
+            continue;
+        const int f = SquareFile(s), r = SquareRank(s);
+        for (int df : {-1, 1}) {
+            if (f + df < 0 || f + df > 7)
+                continue;
+            if (IsBlackPiece(p.m_Squares[MakeSquare(f + df, r + 1)]))
+                return true;
+            if (r == 4 && p.m_Squares[MakeSquare(f + df, 4)] == BP && p.m_LastMove.m_nTo == MakeSquare(f + df, 4) &&
+                p.m_LastMove.m_nFrom == MakeSquare(f + df, 6))
+                return true;
+        }
+    }
+    return false;
+}
+
+bool CanBlackCaptureOtherWhiteHeavyPiece(const TChessboard& p, int square)
+{
+    const uint8_t target = p.m_nWhiteQueens > 0 ? WQ : WR;
+    for (int s = 0; s < 64; ++s) {
+        if (p.m_Squares[s] != target || s == square)
+            continue;
+        const int f = SquareFile(s), r = SquareRank(s);
+        uint8_t attacker;
+        if (FindUnpinnedBlackAttackerExceptKing(p, f, r, &attacker))
+            return true;
+        if (KingDistance(s, p.BlackKingSquare()) == 1) {
+            TChessboard& board = const_cast<TChessboard&>(p);
+            const uint8_t saved = board.m_Squares[s];
+            board.m_Squares[s] = 0;
+            const bool defended = IsSquareAttackedByWhite(board, f, r);
+            board.m_Squares[s] = saved;
+            if (!defended)
+                return true;
+        }
+    }
+    return false;
+}
+
+bool IsDrawnKingPawnEnding(const TChessboard& p)
+{
+    const int pawn = FindFirst(p, WP);
+    if (pawn < 0)
+        return false;
+    const int pf = SquareFile(pawn), pr = SquareRank(pawn);
+    const int kf = p.m_nBlackKingFile, kr = p.m_nBlackKingRank;
+    if (pf == 0 || pf == 7)
+        return std::abs(kf - pf) <= 1 && kr > pr;
+    // The black king directly in front of the pawn holds the draw.
+    return kf == pf && kr == pr + 1 && kr != 7;
+}
+
+bool IsWrongBishopRookPawnDraw(const TChessboard& p)
+{
+    if (!AreAllWhitePawnsOnOneRookFile(p))
+        return false;
+    const int pawn = FindFirst(p, WP);
+    const int bishop = FindFirst(p, WB);
+    if (pawn < 0 || bishop < 0)
+        return false;
+    const int file = SquareFile(pawn);
+    const int corner = MakeSquare(file, 7);
+    if (SquareColour(bishop) == SquareColour(corner))
+        return false;
+    // Only a king already in the corner zone is known to hold.
+    const int kf = p.m_nBlackKingFile, kr = p.m_nBlackKingRank;
+    return std::abs(kf - file) <= 1 && kr >= 6;
+}
+
+bool AreWhitePawnsTooSlow(const TChessboard& p)
+{
+    const int moves = (p.m_nMoves + 1) / 2;
+    for (int s = 8; s < 56; ++s) {
+        if (p.m_Squares[s] != WP)
+            continue;
+        const int r = SquareRank(s);
+        if (r == 1 && p.m_nMoves > 8)
+            return false;
+        int distance = 7 - r;
+        if (r == 1)
+            --distance;
+        if (distance <= moves)
+            return false;
+    }
+    return true;
+}
+
+void PutPiece(TChessboard& p, int square, uint8_t code)
+{
+    p.m_Squares[square] = code;
+    switch (code) {
+    case WK: p.m_nWhiteKingFile = static_cast<int8_t>(SquareFile(square)); p.m_nWhiteKingRank = static_cast<int8_t>(SquareRank(square)); break;
+    case BK:
+        p.m_nBlackKingFile = static_cast<int8_t>(SquareFile(square));
+        p.m_nBlackKingRank = static_cast<int8_t>(SquareRank(square));
+        SetBlackKingEdgeDistance(p);
+        break;
+    case WP: ++p.m_nWhitePawns; break;
+    case BP: ++p.m_nBlackPawns; break;
+    case WB: if (p.m_nWhiteBishops < 2) p.m_WhiteBishopSquares[p.m_nWhiteBishops] = static_cast<uint8_t>(square); ++p.m_nWhiteBishops; break;
+    case WR: if (p.m_nWhiteRooks < 2) p.m_WhiteRookSquares[p.m_nWhiteRooks] = static_cast<uint8_t>(square); ++p.m_nWhiteRooks; break;
+    case WN: if (p.m_nWhiteKnights < 2) p.m_WhiteKnightSquares[p.m_nWhiteKnights] = static_cast<uint8_t>(square); ++p.m_nWhiteKnights; break;
+    case WQ: if (p.m_nWhiteQueens == 0) p.m_nWhiteQueenSquare = static_cast<uint8_t>(square); ++p.m_nWhiteQueens; break;
+    case BB: ++p.m_nBlackBishops; break;
+    case BR: ++p.m_nBlackRooks; break;
+    case BN: ++p.m_nBlackKnights; break;
+    case BQ: ++p.m_nBlackQueens; break;
+    default: break;
+    }
+}

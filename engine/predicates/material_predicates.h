@@ -1,0 +1,31 @@
+// Yes/no tests on the material and its placement that the move makers ask.
+#pragma once
+
+#include <cstdint>
+
+#include "board/chessboard.h"
+
+// White has no rook or queen, at most one bishop or knight and some pawns,
+// and fewer than two black men stand next to the black king (none in a
+// corner).
+bool HasBlackKingFewNeighbours(const TChessboard& position);
+// Black pawns in the 5 x 5 box around the black king.
+int CountBlackPawnsNearBlackKing(const TChessboard& position);
+// The piece now on square got there, along the parent chain, by moves of a
+// black pawn (or a piece promoted from one).
+bool HasBlackPawnMovedToSquare(const TChessboard& position, int square);
+bool AreAllWhitePawnsOnOneRookFile(const TChessboard& position);
+bool HasSameColouredWhiteBishops(const TChessboard& position);
+void UpdateTrackedWhiteSquares(TChessboard& position);
+bool HasBlackPawnOnFile(const TChessboard& position, int file);
+bool HasWhitePawnCapture(const TChessboard& position);
+// Black can take a white queen (a rook when White has none) standing on
+// another square than `square` (255: none excluded).
+bool CanBlackCaptureOtherWhiteHeavyPiece(const TChessboard& position, int square);
+// King and pawn against a bare king, drawn for the first white pawn.
+bool IsDrawnKingPawnEnding(const TChessboard& position);
+// Rook pawns with a bishop that does not control the promotion corner.
+bool IsWrongBishopRookPawnDraw(const TChessboard& position);
+// No white pawn can promote within the moves left.
+bool AreWhitePawnsTooSlow(const TChessboard& position);
+void PutPiece(TChessboard& position, int square, uint8_t code);
