@@ -1,7 +1,6 @@
 #include "board/notation.h"
 
 #include <cctype>
-#include <cstdio>
 #include <cstring>
 
 #include "board/chess_exception.h"
@@ -29,18 +28,20 @@ char* WriteMoveNotation(const TMove& move, char* buffer, uint8_t piece, uint8_t 
     buffer[0] = 0;
     if (move.m_nFrom > 63 || move.m_nTo > 63)
         return buffer;
-    char text[8];
-    std::snprintf(text, sizeof text, "%c%d%c%c%d", 'a' + SquareFile(move.m_nFrom), SquareRank(move.m_nFrom) + 1,
-                  capture ? ':' : '-', 'a' + SquareFile(move.m_nTo), SquareRank(move.m_nTo) + 1);
+    // At most 6 characters: a piece letter or a promotion letter, never both.
+    std::string text;
+    text += static_cast<char>('a' + SquareFile(move.m_nFrom));
+    text += static_cast<char>('1' + SquareRank(move.m_nFrom));
+    text += capture ? ':' : '-';
+    text += static_cast<char>('a' + SquareFile(move.m_nTo));
+    text += static_cast<char>('1' + SquareRank(move.m_nTo));
     const uint8_t kind = PieceKind(piece);
     const uint8_t promotion = move.PromotionKind();
-    if (promotion != 0) {
-        std::snprintf(buffer, 7, "%s%c", text, FigureCodeToLetter(promotion));
-    } else if (kind != KIND_PAWN) {
-        std::snprintf(buffer, 7, "%c%s", FigureCodeToLetter(kind), text);
-    } else {
-        std::strcpy(buffer, text);
-    }
+    if (promotion != 0)
+        text += FigureCodeToLetter(promotion);
+    else if (kind != KIND_PAWN)
+        text.insert(text.begin(), FigureCodeToLetter(kind));
+    std::memcpy(buffer, text.c_str(), text.size() + 1);
     if (kind == KIND_KING) {
         const int df = SquareFile(move.m_nTo) - SquareFile(move.m_nFrom);
         if (df >= 2 || df <= -2)

@@ -1,5 +1,6 @@
 #include "board/text_utils.h"
 
+#include <cctype>
 #include <cstdio>
 #include <cstring>
 #include <regex>
@@ -148,6 +149,13 @@ std::string ToNarrow(const wchar_t* text) { return text ? WideToUtf8(text) : std
 std::string ToNarrow(const std::wstring& text) { return WideToUtf8(text); }
 std::wstring ToWide(const char* text) { return text ? Utf8ToWide(text, std::strlen(text)) : std::wstring(); }
 std::wstring ToWide(const std::string& text) { return Utf8ToWide(text.data(), text.size()); }
+
+std::string UpperCase(std::string text)
+{
+    for (char& c : text)
+        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return text;
+}
 
 std::string TrimBlanks(const std::string& text)
 {

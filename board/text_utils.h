@@ -24,6 +24,7 @@ std::wstring Cp1250ToWide(const char* text, size_t length);
 // taken as Windows-1250.
 std::string TextFileToUtf8(const std::string& bytes);
 
+std::string UpperCase(std::string text);
 std::string TrimBlanks(const std::string& text);
 std::wstring TrimCharW(const std::wstring& text, wchar_t c);
 void RemoveCharW(std::wstring& text, wchar_t c);

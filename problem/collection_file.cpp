@@ -13,19 +13,14 @@
 #include "board/validation.h"
 #include "engine/runtime/search_data.h"
 #include "problem/display_services.h"
+#include "problem/collection_lexer.h"
 #include "problem/fen.h"
+#include "problem/heuristic_services.h"
 #include "problem/game_moves.h"
 #include "problem/options.h"
 #include "problem/start_position.h"
 
 namespace {
-
-std::string Upper(std::string s)
-{
-    for (char& c : s)
-        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return s;
-}
 
 bool StartsWith(const std::string& s, const char* prefix)
 {
@@ -68,21 +63,6 @@ int SquareOf(const char* p)
     return IsOnBoard(file, rank) ? MakeSquare(file, rank) : -1;
 }
 
-void ReadPiece(TChessboard& position, const std::string& lexem, bool white)
-{
-    const char* side = white ? "White" : "Black";
-    if (lexem.size() != 2 && lexem.size() != 3)
-        throw std::string(side) + " figure specification is invalid: " + lexem;
-    const uint8_t kind = lexem.size() == 3 ? FigureLetterToCode(lexem[0]) : KIND_PAWN;
-    const int square = SquareOf(lexem.c_str() + lexem.size() - 2);
-    if (square < 0)
-        throw std::string(side) + " figure position is invalid: " + lexem;
-    if (position.m_Squares[square] != 0)
-        throw std::string("Square ") + static_cast<char>('a' + SquareFile(square)) +
-            static_cast<char>('1' + SquareRank(square)) + " already occupied.";
-    position.m_Squares[square] = static_cast<uint8_t>(kind | (white ? WHITE : BLACK));
-}
-
 // Reads the piece lists after "W:"; answers the lexem after the last piece.
 std::string ReadPieceLists(TChessboard& position, const char*& cursor)
 {
@@ -90,10 +70,10 @@ std::string ReadPieceLists(TChessboard& position, const char*& cursor)
         throw std::string("Colon ':' expected after white figures identifier.");
     std::string lexem;
     do {
-        ReadPiece(position, NextLexemLine(cursor, true, false), true);
+        ReadPieceSpecification(position, NextLexemLine(cursor, true, false), true);
         lexem = NextLexemLine(cursor, true, false);
     } while (lexem == ",");
-    const std::string black = Upper(lexem);
+    const std::string black = UpperCase(lexem);
     if (black != "B" && black != "BL" && black != "BLACK")
         throw std::string("Black figures identifier expected (B, BL or BLACK).");
     if (NextLexemLine(cursor, true, false) != ":")
@@ -101,7 +81,7 @@ std::string ReadPieceLists(TChessboard& position, const char*& cursor)
     if (IsClosingBraceNext(cursor))
         return NextLexemLine(cursor, true, false);
     do {
-        ReadPiece(position, NextLexemLine(cursor, true, false), false);
+        ReadPieceSpecification(position, NextLexemLine(cursor, true, false), false);
         lexem = NextLexemLine(cursor, true, false);
     } while (lexem == ",");
     return lexem;
@@ -171,7 +151,7 @@ std::string ReadOptions(TChessProblem& problem, const char*& cursor, std::string
     for (;;) {
         if (lexem == "{" || lexem == "//#TAGS" || lexem == "//!VARIANTS" || StartsWith(lexem, "//@"))
             return lexem;
-        const std::string word = Upper(lexem);
+        const std::string word = UpperCase(lexem);
         auto next = [&]() { return NextLexemLine(cursor, true, true); };
         auto flag = [&](uint32_t bits) { problem.m_nOptionFlags |= bits; };
         auto guiCheck = [&](uint32_t bits) {
@@ -250,7 +230,7 @@ std::string ReadOptions(TChessProblem& problem, const char*& cursor, std::string
                 throw std::string("Opening bracket expected { or unrecognized option encountered: ") + word;
             const std::string value = next();
             std::string& text = problem.m_mHeuristicOptions[static_cast<uint32_t>(bit)];
-            if (Upper(value) == "OFF") {
+            if (UpperCase(value) == "OFF") {
                 text = "OFF";
             } else if (value == "(") {
                 for (std::string item = NextLexemLine(cursor, true, false); item != ")";
@@ -362,7 +342,7 @@ void AppendEntry(std::string& out, const TChessProblem& problem, bool withCommen
         out += " AllSolutionsRequires " + value;
     for (const auto& [bit, text] : problem.m_mHeuristicOptions) {
         out += " " + GetSpecialHeuristicName(bit);
-        out += Upper(text) == "OFF" ? " OFF" : " (" + text + ")";
+        out += UpperCase(text) == "OFF" ? " OFF" : " (" + text + ")";
     }
     out += "\n";
     if (!problem.m_sTags.empty()) {
@@ -447,6 +427,21 @@ std::string WithPath(const std::string& text, const std::wstring& path)
 
 }  // namespace
 
+void ReadPieceSpecification(TChessboard& position, const std::string& lexem, bool white)
+{
+    const char* side = white ? "White" : "Black";
+    if (lexem.size() != 2 && lexem.size() != 3)
+        throw std::string(side) + " figure specification is invalid: " + lexem;
+    const uint8_t kind = lexem.size() == 3 ? FigureLetterToCode(lexem[0]) : static_cast<uint8_t>(KIND_PAWN);
+    const int square = SquareOf(lexem.c_str() + lexem.size() - 2);
+    if (square < 0)
+        throw std::string(side) + " figure position is invalid: " + lexem;
+    if (position.m_Squares[square] != 0)
+        throw std::string("Square ") + static_cast<char>('a' + SquareFile(square)) +
+            static_cast<char>('1' + SquareRank(square)) + " already occupied.";
+    position.m_Squares[square] = static_cast<uint8_t>(kind | (white ? WHITE : BLACK));
+}
+
 bool ParseDefaultClause(const char*& cursor, TDefaultClauses& clauses)
 {
     const char* saved = cursor;
@@ -496,7 +491,7 @@ bool ParseGameMove(const char*& cursor, TMove& move, bool whiteToMove)
         }
         return true;
     }
-    const std::string upper = Upper(lexem);
+    const std::string upper = UpperCase(lexem);
     const int from = SquareOf(upper.c_str() + upper.size() - 2);
     if (from < 0)
         throw std::string("Invalid 'from' position: ") + lexem;
@@ -544,7 +539,7 @@ const char* ParseProblemEntry(TChessProblem& problem, const char* cursor, bool u
         const auto clause = clauses.find(static_cast<int32_t>(n));
         if (clause != clauses.end()) {
             for (const std::string& word : clause->second) {
-                if (Upper(word) != "ALLSOLUTIONS")
+                if (UpperCase(word) != "ALLSOLUTIONS")
                     throw std::string("Unrecognizable option: ") + word;
                 problem.m_nOptionFlags |= OPT_ALLSOLUTIONS;
             }
@@ -584,7 +579,7 @@ const char* ParseProblemEntry(TChessProblem& problem, const char* cursor, bool u
         throw std::string("Opening bracket expected.");
 
     // 3. The entry block.
-    std::string keyword = Upper(NextLexemLine(cursor, true, false));
+    std::string keyword = UpperCase(NextLexemLine(cursor, true, false));
     if (keyword == "D" || keyword == "DESC" || keyword == "DESCRIPTION") {
         if (NextLexemLine(cursor, true, false) != ":")
             throw std::string("Colon ':' expected after description identifier.");
@@ -596,7 +591,7 @@ const char* ParseProblemEntry(TChessProblem& problem, const char* cursor, bool u
             raw.pop_back();
         problem.m_sDescription = TrimCharW(ConvertText(raw, utf8), L' ');
         cursor = *end ? end + 1 : end;
-        keyword = Upper(NextLexemLine(cursor, true, false));
+        keyword = UpperCase(NextLexemLine(cursor, true, false));
     }
     if (keyword == "FEN") {
         if (NextLexemLine(cursor, true, false) != ":")
@@ -605,7 +600,7 @@ const char* ParseProblemEntry(TChessProblem& problem, const char* cursor, bool u
         if (!word.empty() && word.back() == '\r')
             word.pop_back();
         uint8_t squares[64];
-        if (word.empty() || !ReadFenPlacement(word, squares))
+        if (word.empty() || !ReadPlacementSquares(word, squares))
             throw std::string("Improper FEN code");
         std::memcpy(start.m_Squares, squares, 64);
         lexem = NextLexemLine(cursor, true, false);
@@ -615,7 +610,7 @@ const char* ParseProblemEntry(TChessProblem& problem, const char* cursor, bool u
         throw std::string("White figures identifier expected (W, WH or WHITE).");
     }
 
-    if (Upper(lexem) == "MOVES") {
+    if (UpperCase(lexem) == "MOVES") {
         if (NextLexemLine(cursor, true, false) != ":")
             throw std::string("Colon expected after Moves section start.");
         ReadGameMoves(problem, cursor);
@@ -623,7 +618,7 @@ const char* ParseProblemEntry(TChessProblem& problem, const char* cursor, bool u
     }
     problem.m_nOptionFlags &= ~OPT_EXPECTED_ANSWER;
     problem.m_ExpectedAnswer.m_Moves.clear();
-    const std::string answers = Upper(lexem);
+    const std::string answers = UpperCase(lexem);
     if (answers == "SOLUTION" || answers == "ANSWER" || answers == "A") {
         problem.m_nOptionFlags |= OPT_EXPECTED_ANSWER;
         ReadAnswers(cursor, problem.m_ExpectedAnswer);
@@ -637,8 +632,7 @@ const char* ParseProblemEntry(TChessProblem& problem, const char* cursor, bool u
     }
 
     // 4. The start position is checked and handed to the register.
-    if (problem.m_nType != 4 || problem.m_pCurrentBoard == problem.m_pStartBoard)
-        CheckReadStartPosition(problem);
+    CheckReadStartPosition(problem);
     StartRegisterSetStartPosition(problem.m_StartRegister, start, &problem);
     return cursor;
 }

@@ -22,6 +22,8 @@ void ReadProblemCollection(const std::wstring& path, TProblemMap& problems, bool
                            TDefaultClauses* clauses = nullptr);
 // Fills problem from the entry at cursor; answers the cursor after it.
 const char* ParseProblemEntry(TChessProblem& problem, const char* cursor, bool utf8, const TDefaultClauses& clauses);
+// One piece of a piece list ("Ke1", or "e2" for a pawn) onto its square.
+void ReadPieceSpecification(TChessboard& position, const std::string& lexem, bool white);
 bool ParseDefaultClause(const char*& cursor, TDefaultClauses& clauses);
 bool ParseGameMove(const char*& cursor, TMove& move, bool whiteToMove);
 

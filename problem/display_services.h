@@ -11,6 +11,8 @@
 // Plays the move on a copy of the position in its ply stack (slot m_nMoves)
 // and answers the new position, or null when the move cannot be played.
 TChessboard* MakeMove(const TChessboard* position, const char* moveText);
+// The same for a move given by squares and promotion kind.
+TChessboard* PlayMove(const TChessboard* position, const TMove& move);
 // The text of the position's last move ("0-0" and "0-0-0" for castling).
 std::string MoveToText(const TChessboard* position);
 // 0 when the side to move is not mated; else 1, or for a mated Black with

@@ -203,7 +203,7 @@ bool ParseFen(TChessboard& position, const char* text, bool& castlingNotListed, 
         }
     }
     uint8_t squares[64];
-    if (!ReadFenPlacement(placement, squares))
+    if (!ReadPlacementSquares(placement, squares))
         return false;
     std::memcpy(position.m_Squares, squares, 64);
     ValidatePosition(position, true);
@@ -218,7 +218,7 @@ bool ParseFen(TChessboard& position, const char* text, bool& castlingNotListed, 
     return true;
 }
 
-bool ReadFenPlacement(const std::string& placement, uint8_t squares[64])
+bool ReadPlacementSquares(const std::string& placement, uint8_t squares[64])
 {
     if (placement.find('{') != std::string::npos || placement.find('/') == std::string::npos)
         return false;

@@ -24,4 +24,4 @@ bool BoardFromIdText(TChessboard& position, const char* text);
 
 // Reads a placement (no other field) into 64 squares without validating it.
 // False for text that is no placement; throws "Unknown figure letter: X".
-bool ReadFenPlacement(const std::string& placement, uint8_t squares[64]);
+bool ReadPlacementSquares(const std::string& placement, uint8_t squares[64]);

@@ -29,13 +29,6 @@ std::string GetSpecialHeuristicName(uint32_t bit)
     return "...";
 }
 
-uint32_t ComputeHeuristicsCode(const TChessboard& position)
-{
-    // Placeholder until the multithreading levels define the parameters
-    // word: it follows the heuristics word and nothing else.
-    return position.m_nHeurParams;
-}
-
 void EnableDontLetFigureUnblock(TChessboard& position)
 {
     position.m_nHeuristics |= 0x80;

@@ -6,11 +6,10 @@
 #include <string>
 
 #include "board/chessboard.h"
+#include "engine/threads/heuristics_code.h"
 
 // The name of one heuristic bit ("SH_KEYLINE"), "..." for a bit without one.
 std::string GetSpecialHeuristicName(uint32_t bit);
-// The parameters word of the position's heuristics word.
-uint32_t ComputeHeuristicsCode(const TChessboard& position);
 // Sets SH_DONTLETFIGUREUNBLOCK and copies the search data's blocked-figure
 // squares into the position's list.
 void EnableDontLetFigureUnblock(TChessboard& position);

@@ -119,7 +119,7 @@ void ParseSortIndication(TSortIndication& indication, const std::string& text)
         throw std::string("Move description too long (note that moves should be separated with a comma or semicolon)");
 }
 
-std::string SortIndicationText(const TSortIndication& indication)
+std::string SortIndicationText(const TSortIndication& indication, bool withStar)
 {
     std::string out;
     if (indication.m_bTilde)
@@ -135,6 +135,8 @@ std::string SortIndicationText(const TSortIndication& indication)
     AppendSquare(out, indication.m_nTo);
     if (indication.m_nPromotion != 0)
         out += FigureCodeToLetter(indication.m_nPromotion);
+    if (withStar && indication.m_bStar)
+        out += '*';
     for (int k = 0; k < indication.m_nChecks && k < 2; ++k)
         out += '+';
     return out;
@@ -162,14 +164,14 @@ void ParseSortIndications(TSortIndications& set, const std::string& text)
     }
 }
 
-std::string SortIndicationsText(const TSortIndications& set)
+std::string SortIndicationsText(const TSortIndications& set, bool withStar)
 {
     std::string out;
     for (const auto& [number, group] : set.m_mByMove)
         for (const TSortIndication& indication : group) {
             if (!out.empty())
                 out += "; ";
-            out += SortIndicationText(indication);
+            out += SortIndicationText(indication, withStar);
         }
     return out;
 }

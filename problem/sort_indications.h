@@ -37,8 +37,9 @@ struct TSortIndications {
 };
 
 void ParseSortIndication(TSortIndication& indication, const std::string& text);
-std::string SortIndicationText(const TSortIndication& indication);
+// withStar writes the "*" mark too (the collection file keeps it).
+std::string SortIndicationText(const TSortIndication& indication, bool withStar = false);
 void ParseSortIndications(TSortIndications& set, const std::string& text);
-std::string SortIndicationsText(const TSortIndications& set);
+std::string SortIndicationsText(const TSortIndications& set, bool withStar = false);
 void AddSortIndication(TSortIndications& set, const TSortIndication& indication);
 void AddSortIndicationsFromVariant(TSortIndications& set, const TVariant& variant);
