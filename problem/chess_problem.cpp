@@ -347,9 +347,12 @@ bool TChessProblem::IsStopped(int16_t slot)
     return m_nInterrupt.load(std::memory_order_relaxed) >= 3 && (aimed == -1 || aimed == slot);
 }
 
-void TChessProblem::SkipCurrentMove(int16_t moveNumber, int16_t slot, uint8_t mode, int count, const TMove& move)
+bool TChessProblem::SkipCurrentMove(int16_t moveNumber, int16_t slot, uint8_t mode, int count, const TMove& move)
 {
     platform::TSpinFlagLock lock(m_bInterruptLock);
+    // A stop is final; a skip given after it would undo it.
+    if (m_nInterrupt.load(std::memory_order_relaxed) >= 3)
+        return false;
     m_nSavedInterrupt = m_nInterrupt.load(std::memory_order_relaxed);
     m_nSavedInterruptSlot = m_nInterruptSlot.load(std::memory_order_relaxed);
     m_nInterruptSlot.store(slot, std::memory_order_relaxed);
@@ -362,6 +365,7 @@ void TChessProblem::SkipCurrentMove(int16_t moveNumber, int16_t slot, uint8_t mo
         m_nSkipCount = static_cast<uint8_t>(count > 255 ? 255 : count);
     }
     m_nInterrupt.store(2, std::memory_order_release);
+    return true;
 }
 
 TChessboard* TChessProblem::ResetSolveState(uint8_t requestedRootThreads)
@@ -508,6 +512,9 @@ void TChessProblem::InsertMoveFirst(const TMove& move)
         if (SameMoveKey(m, move))
             return;
     m_vAnalysedMoves.insert(m_vAnalysedMoves.begin(), move);
+    // The flags are kept by position: they move along with their moves.
+    if (!m_vAnalysedMoveFlags.empty())
+        m_vAnalysedMoveFlags.insert(m_vAnalysedMoveFlags.begin(), false);
 }
 
 void TChessProblem::ApplyHeuristicOptions(TChessboard& position)

@@ -292,8 +292,8 @@ struct TChessProblem {
     void ClearInterruptLevel2();
     // Level 3 aimed at every worker or at this slot.
     bool IsStopped(int16_t slot);
-    // The window's skip command.
-    void SkipCurrentMove(int16_t moveNumber, int16_t slot, uint8_t mode, int count, const TMove& move);
+    // The window's skip command; refused (false) once a stop is pending.
+    bool SkipCurrentMove(int16_t moveNumber, int16_t slot, uint8_t mode, int count, const TMove& move);
 
     // Solve state.
     TChessboard* ResetSolveState(uint8_t requestedRootThreads);
