@@ -265,8 +265,6 @@ TSmallByteSet& ParseSetOfSquares(TSmallByteSet& set, const std::string& text)
         const int rank = text[i + 1] - '1';
         if (!IsOnBoard(file, rank))
             fail();
-        if (i + 2 < text.size() && !isSeparator(static_cast<unsigned char>(text[i + 2])))
-            fail();
         // A set holds 23 squares; more are refused rather than dropped.
         if (!set.Add(static_cast<uint8_t>(MakeSquare(file, rank))))
             fail();
