@@ -27,13 +27,25 @@ uint8_t MakeForAnalysis(TChessboard& next, TMove* move)
     return next.IsWhiteToMove() ? MakeWhiteMoveForAnalysis(next, move) : MakeBlackMoveForAnalysis(next, move, 0);
 }
 
+// Tries the moves on a scratch copy with a search data of its own, so that
+// neither the caller's ply stack nor a position without plies left stands in
+// the way.
 bool HasLegalMove(const TChessboard& position)
 {
-    if (!CanTakeMove(position))
-        return false;
-    TChessboard& p = const_cast<TChessboard&>(position);
+    TOwnedChessboard scratch(true);
+    TSearchData* data = scratch->m_pSearchData;
+    std::memcpy(static_cast<void*>(scratch.get()), &position, sizeof(TChessboard));
+    scratch->m_pSearchData = data;
+    if (position.m_pSearchData) {
+        data->m_pRootBoard = position.m_pSearchData->m_pRootBoard;
+        data->m_pStartBoard = position.m_pSearchData->m_pStartBoard;
+    }
+    scratch->m_nMoves = position.IsWhiteToMove() ? 3 : 2;
     TMove moves[MAX_MOVES];
-    return GenerateLegalMoves(p, moves) > 0;
+    const bool any = GenerateLegalMoves(*scratch, moves) > 0;
+    // The scratch record releases its own search data, not the caller's.
+    scratch->m_pSearchData = data;
+    return any;
 }
 
 bool IsInCheck(const TChessboard& position)
@@ -102,8 +114,7 @@ uint8_t IsTerminalPosition(const TChessboard* position, bool /*withKind*/)
 
 bool IsBlackStalemated(const TChessboard* position)
 {
-    return position && !position->IsWhiteToMove() && position->m_nBlackKingChecker < 0 && CanTakeMove(*position) &&
-           !HasLegalMove(*position);
+    return position && !position->IsWhiteToMove() && position->m_nBlackKingChecker < 0 && !HasLegalMove(*position);
 }
 
 std::wstring MoveSuffix(const TChessboard& position)
