@@ -211,35 +211,15 @@ bool CheckerIsSafe(TChessboard& p, int c)
     return true;
 }
 
-bool BlackKingHasFlight(const TChessboard& p)
-{
-    return HasBlackKingFlightSquare(p);
-}
-
-// Step 12 of the white maker: captures in pawnless knights-only endings.
+// Step 12 of the white maker: a capture that leaves knights against a bare
+// king is kept only when it mates at once; knights never force mate against
+// a bare king otherwise. Against black queens or rooks the search decides.
 bool KnightEndingAllows(TChessboard& p)
 {
-    const int all = p.BlackPieceCount();
-    const int heavy = p.m_nBlackRooks + p.m_nBlackQueens;
-    if (!(all <= 1 || all == heavy))
+    if (p.BlackPieceCount() != 0)
         return true;
-    const bool inCheck = p.m_nBlackKingChecker >= 0;
-    const bool onEdge = p.BlackEdgeDistance() == 0;
-    const int bk = p.BlackKingSquare();
-    const bool inCorner = bk == 0 || bk == 7 || bk == 56 || bk == 63;
-    if (all == 0)
-        return p.m_nWhiteKnights == 2 && onEdge && inCheck && !BlackKingHasFlight(p);
-    if (all == p.m_nBlackQueens) {
-        if (inCorner)
-            return inCheck;
-        return inCheck && !BlackKingHasFlight(p) && CheckerIsSafe(p, p.m_nBlackKingChecker);
-    }
-    if (all == heavy) {
-        if (inCorner && !BlackKingHasFlight(p))
-            return true;
-        return inCheck && !BlackKingHasFlight(p) && CheckerIsSafe(p, p.m_nBlackKingChecker);
-    }
-    return true;
+    return p.m_nWhiteKnights == 2 && p.BlackEdgeDistance() == 0 && p.m_nBlackKingChecker >= 0 &&
+           !HasBlackKingFlightSquare(p);
 }
 
 bool NoBlackPawnOnLowRanks(const TChessboard& p)
@@ -517,90 +497,29 @@ uint8_t MakeWhiteMoveImpl(TChessboard& p, TMove* move)
     return MOVE_MADE;
 }
 
-// Step 10.1 of the black maker: minor-piece endings.
-uint8_t MinorPieceEndingAnswer(TChessboard& p, bool capturedNow)
+// Step 10.1 of the black maker: minor-piece endings. A move answers 255
+// only where the material alone proves that White cannot mate: against a
+// bare king, a lone king, a lone knight or a lone bishop never mates, and two
+// knights never force mate once the mate in one is gone. Where Black keeps
+// men that could be forced to block their own king, the search decides.
+uint8_t MinorPieceEndingAnswer(TChessboard& p)
 {
     if (p.m_nMoves <= 2 || p.m_nWhiteQueens + p.m_nWhiteRooks != 0 || p.m_nWhiteKnights + p.m_nWhiteBishops > 2)
         return MOVE_MADE;
-    const bool onEdge = p.BlackEdgeDistance() == 0;
-    const int bk = p.BlackKingSquare();
-    const bool inCorner = bk == 0 || bk == 7 || bk == 56 || bk == 63;
+    const bool blackBare = p.BlackPieceCount() + p.m_nBlackPawns == 0;
     if (p.m_nWhiteKnights == 2) {
         if (p.m_nWhitePawns > 0)
             return MOVE_MADE;
-        if (p.m_nBlackPawns > 0) {
-            p.m_wStateFlags |= STATE_MINOR_ENDING;
-            return MOVE_MADE;
-        }
-        const int b = p.BlackPieceCount();
-        const bool whiteCapturedBefore = p.m_pParent && p.m_pParent->m_pParent &&
-                                         p.m_pParent->m_pParent->m_Squares[p.m_pParent->m_LastMove.m_nTo] != 0 &&
-                                         p.m_pParent->m_LastMove.m_nFrom != p.m_pParent->m_LastMove.m_nTo;
-        if (b == 0) {
-            if (!onEdge || (!capturedNow && !whiteCapturedBefore))
-                return MOVE_NO_MATE_LEFT;
-        } else if (b == p.m_nBlackQueens) {
-            if (!onEdge || !HasWhiteMateInOne(p))
-                return MOVE_NO_MATE_LEFT;
-        } else if (b == p.m_nBlackQueens + p.m_nBlackRooks) {
-            if (!onEdge)
-                return MOVE_NO_MATE_LEFT;
-            bool mate;
-            if (p.m_nMoves > 3) {
-                TChessboard* copy = CopyToNextPly(p);
-                copy->m_pParent = p.m_pParent;
-                copy->m_nMoves = 3;
-                mate = HasWhiteMateInTwo(*copy);
-            } else {
-                mate = HasWhiteMateInTwo(p);
-            }
-            if (!mate)
-                return MOVE_NO_MATE_LEFT;
-        }
-        p.m_wStateFlags |= STATE_MINOR_ENDING;
-        return MOVE_MADE;
-    }
-    if (p.m_nWhiteKnights + p.m_nWhiteBishops == 0) {
-        if (p.m_nWhitePawns == 0 || AreWhitePawnsTooSlow(p))
+        if (blackBare && !HasWhiteMateInOne(p))
             return MOVE_NO_MATE_LEFT;
+        p.m_wStateFlags |= STATE_MINOR_ENDING;
         return MOVE_MADE;
     }
-    if (p.m_nWhiteBishops == 1 && p.m_nWhiteKnights == 0 && p.m_nWhitePawns == 0) {
+    if (p.m_nWhiteKnights + p.m_nWhiteBishops == 0)
+        return p.m_nWhitePawns == 0 ? MOVE_NO_MATE_LEFT : MOVE_MADE;
+    if (p.m_nWhitePawns == 0 && p.m_nWhiteKnights + p.m_nWhiteBishops == 1) {
         p.m_wStateFlags |= STATE_MINOR_ENDING;
-        int men = 0;
-        for (int df = -1; df <= 1; ++df)
-            for (int dr = -1; dr <= 1; ++dr) {
-                const int f = p.m_nBlackKingFile + df, r = p.m_nBlackKingRank + dr;
-                if ((df || dr) && IsOnBoard(f, r) && IsBlackPiece(p.m_Squares[MakeSquare(f, r)]))
-                    ++men;
-            }
-        if (men == 0 || (men == 1 && !inCorner && bk != 62 && bk != 57))
-            return MOVE_NO_MATE_LEFT;
-        return MOVE_MADE;
-    }
-    if (p.m_nWhiteKnights == 1 && p.m_nWhiteBishops == 0 && p.m_nWhitePawns == 0) {
-        p.m_wStateFlags |= STATE_MINOR_ENDING;
-        const int blackMen = p.BlackPieceCount() + p.m_nBlackPawns;
-        if (blackMen <= 1) {
-            const int kf = p.m_nBlackKingFile;
-            if (!((kf == 0 || kf == 7) && HasBlackPawnOnFile(p, kf)))
-                return MOVE_NO_MATE_LEFT;
-        }
-        if (p.m_nBlackPawns == 0) {
-            p.m_Squares[bk] = 0;
-            int box = 0;
-            for (int df = -1; df <= 1; ++df)
-                for (int dr = -1; dr <= 1; ++dr) {
-                    const int f = p.m_nBlackKingFile + df, r = p.m_nBlackKingRank + dr;
-                    if (IsOnBoard(f, r) && IsBlackPiece(p.m_Squares[MakeSquare(f, r)]))
-                        ++box;
-                }
-            p.m_Squares[bk] = BK;
-            const int score = (inCorner ? 2 : 0) + (onEdge ? 3 : 0) + box;
-            const bool kingsApart = KingDistance(p.WhiteKingSquare(), bk) > 2;
-            if (score < (kingsApart ? 5 : 4))
-                return MOVE_NO_MATE_LEFT;
-        }
+        return blackBare ? MOVE_NO_MATE_LEFT : MOVE_MADE;
     }
     return MOVE_MADE;
 }
@@ -619,7 +538,9 @@ uint8_t WrongBishopAnswer(TChessboard& p, bool analysis)
         if (pawn >= 0 && FirstWhiteBishopColour(p) != SquareColour(MakeSquare(SquareFile(pawn), 7)))
             flags |= STATE_WRONG_BISHOP;
     }
-    if (analysis || !(flags & STATE_WRONG_BISHOP))
+    // The draw is claimed only against a bare king: black men could later be
+    // captured by a rook pawn or forced to block their own king.
+    if (analysis || !(flags & STATE_WRONG_BISHOP) || p.BlackPieceCount() + p.m_nBlackPawns != 0)
         return MOVE_MADE;
     const int pawn = FindFirst(p, WP);
     if (pawn < 0)
@@ -845,7 +766,7 @@ uint8_t MakeBlackMoveImpl(TChessboard& p, TMove* move, uint8_t trust)
         parent && (parent->m_LastMove.PromotionKind() == KIND_BISHOP || parent->m_LastMove.PromotionKind() == KIND_KNIGHT);
     if ((p.m_wStateFlags & (STATE_MINOR_ENDING | STATE_WRONG_BISHOP)) || captured || whitePromotedMinor) {
         if (!Analysis) {
-            const uint8_t answer = MinorPieceEndingAnswer(p, captured != 0);
+            const uint8_t answer = MinorPieceEndingAnswer(p);
             if (answer != MOVE_MADE)
                 return answer;
         }

@@ -50,6 +50,20 @@ int GenerateLegalMoves(TChessboard& position, TMove* out)
     return legal;
 }
 
+bool FindLegalMove(TChessboard& position, const TMove& move, TMove* legal)
+{
+    TMove moves[MAX_MOVES];
+    const int n = GenerateLegalMoves(position, moves);
+    for (int i = 0; i < n; ++i) {
+        if (SameMove(moves[i], move)) {
+            if (legal)
+                *legal = moves[i];
+            return true;
+        }
+    }
+    return false;
+}
+
 uint64_t Perft(TChessboard& position, int depth)
 {
     if (depth == 0)

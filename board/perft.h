@@ -27,3 +27,8 @@ uint64_t Perft(TChessboard& position, int depth);
 std::vector<std::pair<std::string, uint64_t>> PerftDivide(TChessboard& position, int depth);
 // Legal moves of the side to move, made with the analysis makers.
 int GenerateLegalMoves(TChessboard& position, TMove* out);
+// A move from outside (text, a file) is one of the legal moves; the makers
+// trust their callers about castling paths and the moving piece, so such a
+// move is checked here before it is made. On success *legal is the move as
+// generated.
+bool FindLegalMove(TChessboard& position, const TMove& move, TMove* legal);

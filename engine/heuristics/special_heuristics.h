@@ -1,4 +1,5 @@
-// The special-heuristics word: one bit per pruning rule.
+// The bits of the special-heuristics word: one pruning rule per bit, tested
+// as (word >> bit) & 1. Bits 0x100, 0x10000000 and 0x20000000 carry no rule.
 #pragma once
 
 #include <cstdint>
@@ -16,7 +17,7 @@ constexpr uint32_t SH_DONTRECEDEBLACKKING = 0x400;
 constexpr uint32_t SH_DONTLETPROMOTEDQUEENMOVE = 0x800;
 constexpr uint32_t SH_KEYLINE = 0x1000;
 constexpr uint32_t SH_KEYDIAGONAL = 0x2000;
-constexpr uint32_t SH_SAVEQUEENROOK = 0x4000;
+constexpr uint32_t SH_SAVEQUEENROOK = 0x4000;  // shown as "SH_SAVEQUEEN/ROOK"
 constexpr uint32_t SH_DONTLOSEANYFIGURES = 0x8000;
 constexpr uint32_t SH_DONTLETBLACKQUEENCHECKTWICE = 0x10000;
 constexpr uint32_t SH_USEBLOCKBLACKPAWNSLEVEL = 0x20000;
@@ -32,3 +33,5 @@ constexpr uint32_t SH_KEEPKINGNEARCORNER = 0x4000000;
 constexpr uint32_t SH_SEASNAKE = 0x8000000;
 constexpr uint32_t SH_REDUCTIONTOGLOBREGPOS = 0x40000000;
 constexpr uint32_t SH_ZUGZWANG = 0x80000000;
+
+inline constexpr bool HasSpecialHeuristic(uint32_t word, uint32_t bit) { return (word & bit) != 0; }

@@ -74,6 +74,7 @@ void ResetSearchData(TSearchData* data, bool keepBoards)
     d.FindForcedMateLevel = 2;
     d.m_bLogMoves = 1;
     d.m_nStartTicks = platform::GetTickCount64();
+    ResetHeuristicParams(d.m_HeuristicParams);
 }
 
 void ResetThreadTables(TSearchData* data)

@@ -7,6 +7,7 @@
 
 #include "board/chessboard.h"
 #include "board/small_sets.h"
+#include "engine/heuristics/heuristic_params.h"
 #include "platform/sync.h"
 
 struct TWorkerPool;
@@ -193,6 +194,7 @@ struct TSearchDataPlain {
     uint8_t m_nLevelDriverFlag;
     uint8_t m_bResetMark;
     uint64_t m_nSolveValue;
+    THeuristicParams m_HeuristicParams;   // parameters of the special heuristics
 };
 
 struct TSearchData : TSearchDataPlain {

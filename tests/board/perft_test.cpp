@@ -1,0 +1,199 @@
+// Move generation against published perft counts, and the incremental
+// fields of the position record against a recount at every node.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "board/mate_tests.h"
+#include "board/move_makers.h"
+#include "board/perft.h"
+#include "board/small_sets.h"
+#include "board/validation.h"
+
+namespace {
+
+struct TPerftRow {
+    std::string m_Fen;
+    int m_nDepth;
+    uint64_t m_nNodes;
+    std::string m_Name;
+};
+
+std::vector<TPerftRow> ReadPerftRows()
+{
+    std::vector<TPerftRow> rows;
+    std::ifstream in(std::string(BRENMOOR_SHARED_DIR) + "/perft.tsv");
+    std::string line;
+    std::getline(in, line);  // header
+    while (std::getline(in, line)) {
+        std::istringstream fields(line);
+        TPerftRow row;
+        std::string depth, nodes;
+        std::getline(fields, row.m_Fen, '\t');
+        std::getline(fields, depth, '\t');
+        std::getline(fields, nodes, '\t');
+        std::getline(fields, row.m_Name, '\t');
+        row.m_nDepth = std::stoi(depth);
+        row.m_nNodes = std::stoull(nodes);
+        rows.push_back(row);
+    }
+    return rows;
+}
+
+std::string DescribeLine(const TChessboard& p)
+{
+    std::string line;
+    for (const TChessboard* q = &p; q && q->m_pParent; q = q->m_pParent) {
+        std::string move;
+        move += static_cast<char>('a' + SquareFile(q->m_LastMove.m_nFrom));
+        move += static_cast<char>('1' + SquareRank(q->m_LastMove.m_nFrom));
+        move += static_cast<char>('a' + SquareFile(q->m_LastMove.m_nTo));
+        move += static_cast<char>('1' + SquareRank(q->m_LastMove.m_nTo));
+        line = move + " " + line;
+    }
+    return line;
+}
+
+// Black to move has no legal move.
+bool BlackHasNoMove(TChessboard& p)
+{
+    TMove moves[MAX_MOVES];
+    return GenerateLegalMoves(p, moves) == 0;
+}
+
+bool BruteForceMateInOne(TChessboard& p)
+{
+    TMove moves[MAX_MOVES];
+    const int n = GenerateLegalMoves(p, moves);
+    for (int i = 0; i < n; ++i) {
+        TChessboard* next = CopyToNextPly(p);
+        MakeWhiteMoveForAnalysis(*next, &moves[i]);
+        TChessboard copy;
+        std::memcpy(static_cast<void*>(&copy), next, sizeof copy);
+        ValidatePosition(copy, false);
+        if (copy.m_nBlackKingChecker >= 0 && BlackHasNoMove(*next))
+            return true;
+    }
+    return false;
+}
+
+void CheckNode(TChessboard& p, const std::string& fen)
+{
+    TChessboard fresh;
+    std::memcpy(static_cast<void*>(&fresh), &p, sizeof fresh);
+    ASSERT_TRUE(ValidatePositionQuiet(fresh, false)) << fen << " after " << DescribeLine(p);
+    SCOPED_TRACE(fen + " after " + DescribeLine(p));
+    EXPECT_EQ(p.m_nWhiteQueens, fresh.m_nWhiteQueens);
+    EXPECT_EQ(p.m_nBlackQueens, fresh.m_nBlackQueens);
+    EXPECT_EQ(p.m_nWhiteRooks, fresh.m_nWhiteRooks);
+    EXPECT_EQ(p.m_nBlackRooks, fresh.m_nBlackRooks);
+    EXPECT_EQ(p.m_nWhiteBishops, fresh.m_nWhiteBishops);
+    EXPECT_EQ(p.m_nBlackBishops, fresh.m_nBlackBishops);
+    EXPECT_EQ(p.m_nWhiteKnights, fresh.m_nWhiteKnights);
+    EXPECT_EQ(p.m_nBlackKnights, fresh.m_nBlackKnights);
+    EXPECT_EQ(p.m_nWhitePawns, fresh.m_nWhitePawns);
+    EXPECT_EQ(p.m_nBlackPawns, fresh.m_nBlackPawns);
+    EXPECT_EQ(p.WhiteKingSquare(), fresh.WhiteKingSquare());
+    EXPECT_EQ(p.BlackKingSquare(), fresh.BlackKingSquare());
+    EXPECT_EQ(p.BlackEdgeDistance(), fresh.BlackEdgeDistance());
+    // The side that has just moved gives the check; the other field is clear.
+    if (p.IsWhiteToMove()) {
+        EXPECT_EQ(p.m_nWhiteKingChecker < 0 ? -1 : p.m_nWhiteKingChecker,
+                  fresh.m_nWhiteKingChecker < 0 ? -1 : fresh.m_nWhiteKingChecker);
+        EXPECT_LT(fresh.m_nBlackKingChecker, 0);
+    } else {
+        EXPECT_EQ(p.m_nBlackKingChecker < 0 ? -1 : p.m_nBlackKingChecker,
+                  fresh.m_nBlackKingChecker < 0 ? -1 : fresh.m_nBlackKingChecker);
+        EXPECT_LT(fresh.m_nWhiteKingChecker, 0);
+    }
+    // Tracking slots, while on, name the pieces' squares.
+    if (p.m_bTrackWhitePieces) {
+        ASSERT_TRUE(fresh.m_bTrackWhitePieces);
+        auto sameSlots = [](const uint8_t* a, const uint8_t* b, int count) {
+            if (count == 1)
+                return a[0] == b[0];
+            if (count == 2)
+                return (a[0] == b[0] && a[1] == b[1]) || (a[0] == b[1] && a[1] == b[0]);
+            return true;
+        };
+        EXPECT_TRUE(sameSlots(p.m_WhiteRookSquares, fresh.m_WhiteRookSquares, fresh.m_nWhiteRooks));
+        EXPECT_TRUE(sameSlots(p.m_WhiteBishopSquares, fresh.m_WhiteBishopSquares, fresh.m_nWhiteBishops));
+        EXPECT_TRUE(sameSlots(p.m_WhiteKnightSquares, fresh.m_WhiteKnightSquares, fresh.m_nWhiteKnights));
+        if (fresh.m_nWhiteQueens == 1) {
+            EXPECT_EQ(p.m_nWhiteQueenSquare, fresh.m_nWhiteQueenSquare);
+        }
+    }
+    if (p.IsWhiteToMove()) {
+        EXPECT_EQ(HasWhiteMateInOne(p), BruteForceMateInOne(p));
+    } else if (p.m_nBlackKingChecker >= 0) {
+        EXPECT_EQ(CanBlackKingEscapeCheck(p), !BlackHasNoMove(p));
+    }
+}
+
+void WalkTree(TChessboard& p, int depth, const std::string& fen)
+{
+    CheckNode(p, fen);
+    if (depth == 0 || ::testing::Test::HasFailure())
+        return;
+    TMove moves[MAX_MOVES];
+    const int n = GenerateLegalMoves(p, moves);
+    for (int i = 0; i < n; ++i) {
+        TChessboard* next = CopyToNextPly(p);
+        const uint8_t made = p.IsWhiteToMove() ? MakeWhiteMoveForAnalysis(*next, &moves[i])
+                                               : MakeBlackMoveForAnalysis(*next, &moves[i], 0);
+        ASSERT_EQ(made, MOVE_MADE);
+        WalkTree(*next, depth - 1, fen);
+    }
+}
+
+class PerftRows : public ::testing::TestWithParam<TPerftRow> {};
+
+TEST_P(PerftRows, MatchesPublishedCount)
+{
+    const TPerftRow& row = GetParam();
+    TRootPosition root(row.m_Fen, row.m_nDepth);
+    EXPECT_EQ(Perft(root.Board(), row.m_nDepth), row.m_nNodes) << row.m_Fen;
+}
+
+std::vector<TPerftRow> SmallRows()
+{
+    std::vector<TPerftRow> rows;
+    for (const auto& row : ReadPerftRows())
+        if (row.m_nNodes <= 10'000'000)
+            rows.push_back(row);
+    return rows;
+}
+
+INSTANTIATE_TEST_SUITE_P(Published, PerftRows, ::testing::ValuesIn(SmallRows()),
+                         [](const auto& info) {
+                             std::string name = info.param.m_Name + "_d" + std::to_string(info.param.m_nDepth);
+                             for (char& c : name)
+                                 if (!isalnum(static_cast<unsigned char>(c)))
+                                     c = '_';
+                             return name;
+                         });
+
+std::vector<std::string> DistinctFens()
+{
+    std::vector<std::string> fens;
+    for (const auto& row : ReadPerftRows())
+        if (fens.empty() || fens.back() != row.m_Fen)
+            fens.push_back(row.m_Fen);
+    return fens;
+}
+
+class PerftTrees : public ::testing::TestWithParam<std::string> {};
+
+TEST_P(PerftTrees, IncrementalFieldsAndMateTestsHoldAtEveryNode)
+{
+    TRootPosition root(GetParam(), 3);
+    WalkTree(root.Board(), 3, GetParam());
+}
+
+INSTANTIATE_TEST_SUITE_P(Published, PerftTrees, ::testing::ValuesIn(DistinctFens()));
+
+}  // namespace
