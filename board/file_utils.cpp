@@ -11,7 +11,6 @@
 
 #include "board/text_utils.h"
 #include "platform/sync.h"
-#include "problem/options.h"
 
 namespace fs = std::filesystem;
 
@@ -54,7 +53,16 @@ std::string ReadAutoSaveProcessId(const std::wstring& iniPath)
     return std::string();
 }
 
+std::wstring CurrentDirectory()
+{
+    std::error_code error;
+    const auto path = fs::current_path(error);
+    return error ? std::wstring(L".") : path.wstring();
+}
+
 }  // namespace
+
+std::wstring ProgramDirectory = CurrentDirectory();
 
 std::string NativePath(const std::wstring& path) { return WideToUtf8(path); }
 

@@ -6,6 +6,9 @@
 #include <cstdint>
 #include <string>
 
+// The program directory recorded at start (the current directory).
+extern std::wstring ProgramDirectory;
+
 // A wide path as the file system's narrow (UTF-8) path.
 std::string NativePath(const std::wstring& path);
 

@@ -5,8 +5,6 @@
 #include <cstring>
 #include <regex>
 
-#include "problem/fen.h"
-#include "problem/options.h"
 
 namespace {
 
@@ -295,6 +293,7 @@ std::string IntToTextPadded(int value, int16_t width)
 }
 
 uint32_t LastReportedHeuristics = 0;
+int LanguageId = 1;
 
 std::string SpecialHeuristicsHexText()
 {
@@ -366,26 +365,6 @@ std::wstring WordAfterColon(const std::wstring& text)
     if (end == std::string::npos)
         end = narrow.size();
     return ToWide(narrow.substr(i, end - i));
-}
-
-std::wstring ParseDatabaseReference(const std::wstring& text)
-{
-    std::vector<std::wstring> pieces;
-    SplitWideString(text, pieces, L' ');
-    if (pieces.empty())
-        return std::wstring();
-    const std::wstring& w = pieces.back();
-    const bool hasP = !w.empty() && w[0] == L'P';
-    const std::wstring rest = hasP ? w.substr(1) : w;
-    if (!rest.empty() && rest.find_first_not_of(L"0123456789") == std::wstring::npos)
-        return hasP ? w : L"Y" + w;
-    const size_t open = text.find(L'(');
-    const size_t close = text.find(L')');
-    if (open != std::wstring::npos && close != std::wstring::npos && open < close) {
-        if (IsValidFen(ToNarrow(text.substr(open + 1))))
-            return L"M" + WordAfterColon(text);
-    }
-    return std::wstring();
 }
 
 std::string ShiftFenPlacement(const char* placement, EFenShift direction, uint8_t& menOff)

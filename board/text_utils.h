@@ -44,6 +44,9 @@ std::string IntToTextPadded(int value, int16_t width);
 
 // The special-heuristics word last reported to the window's progress callback.
 extern uint32_t LastReportedHeuristics;
+// The user's language: 0 Polish, 1 English, 2 Ukrainian (options.ini
+// "LanguageId", default 1).
+extern int LanguageId;
 std::string SpecialHeuristicsHexText();
 std::wstring MateKindSuffix(uint8_t kind);
 const wchar_t* SelectLanguageText(const wchar_t* polish, const wchar_t* english, const wchar_t* ukrainian);
@@ -52,7 +55,6 @@ const char* SelectLanguageText(const char* polish, const char* english, const ch
 bool LooksLikeFenPlacement(const std::wstring& text);
 int FindYearInText(const std::wstring& text, int start);
 std::wstring WordAfterColon(const std::wstring& text);
-std::wstring ParseDatabaseReference(const std::wstring& text);
 
 enum class EFenShift { Up, Down, TowardH, TowardA };
 // The placement moved by one rank or file; menOff counts the men pushed off.

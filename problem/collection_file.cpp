@@ -341,7 +341,7 @@ void AppendEntry(std::string& out, const TChessProblem& problem, bool withCommen
     for (const std::string& value : problem.m_mAllSolutionsRequires)
         out += " AllSolutionsRequires " + value;
     for (const auto& [bit, text] : problem.m_mHeuristicOptions) {
-        out += " " + GetSpecialHeuristicName(bit);
+        out += std::string(" ") + GetSpecialHeuristicName(bit);
         out += UpperCase(text) == "OFF" ? " OFF" : " (" + text + ")";
     }
     out += "\n";

@@ -6,10 +6,9 @@
 #include <string>
 
 #include "board/chessboard.h"
+#include "engine/heuristics/heuristics_word.h"
 #include "engine/threads/heuristics_code.h"
 
-// The name of one heuristic bit ("SH_KEYLINE"), "..." for a bit without one.
-std::string GetSpecialHeuristicName(uint32_t bit);
 // Sets SH_DONTLETFIGUREUNBLOCK and copies the search data's blocked-figure
 // squares into the position's list.
 void EnableDontLetFigureUnblock(TChessboard& position);

@@ -1,6 +1,5 @@
 #include "problem/options.h"
 
-#include <filesystem>
 
 #include "platform/system.h"
 
@@ -10,13 +9,6 @@ uint64_t PercentOfPhysicalMemoryMB(int percent)
 {
     const uint64_t total = platform::GetMemoryStatus().m_nTotalPhysical;
     return total / (1024 * 1024) * static_cast<uint64_t>(percent) / 100;
-}
-
-std::wstring CurrentDirectory()
-{
-    std::error_code error;
-    const auto path = std::filesystem::current_path(error);
-    return error ? std::wstring(L".") : path.wstring();
 }
 
 }  // namespace
@@ -32,9 +24,7 @@ uint64_t g_nMaxMemForTempRegMB = PercentOfPhysicalMemoryMB(20);
 int g_nMaxMemRatioForPrecalculatedData = 0;
 int g_nUsePredefinedIndications = 0;
 int CommentCompatibilityMode = 0;
-int LanguageId = 1;
 bool ProgramClosing = false;
-std::wstring ProgramDirectory = CurrentDirectory();
 
 void SetDefaultOptions()
 {

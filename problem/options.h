@@ -6,6 +6,9 @@
 #include <cstdint>
 #include <string>
 
+#include "board/file_utils.h"
+#include "board/text_utils.h"
+
 extern int g_nLogMoves;                          // "LogMoves", default 0
 extern int g_nSchedulerThreadPool;               // "SchedulerThreadPool", default 1
 extern int g_nCustomScheduler;                   // "CustomScheduler", default 1
@@ -17,12 +20,13 @@ extern uint64_t g_nMaxMemForTempRegMB;           // "MaxMemRatioForTempReg" (def
 extern int g_nMaxMemRatioForPrecalculatedData;   // "MaxMemRatioForPrecalculatedData", default 0
 extern int g_nUsePredefinedIndications;          // "UsePredefinedIndications", default 0
 extern int CommentCompatibilityMode;          // "CommentCompatibilityMode", default 0
-extern int LanguageId;                        // "LanguageId": 0 Polish, 1 English, 2 Ukrainian; default 1
+
+// LanguageId ("LanguageId", default 1) is declared with the texts it
+// chooses, in board/text_utils.h; ProgramDirectory with the paths built on
+// it, in board/file_utils.h.
 
 // Set when the main window closes.
 extern bool ProgramClosing;
-// The program directory recorded at start (the current directory).
-extern std::wstring ProgramDirectory;
 
 // Gives every option above its default (g_nMaxMemForTempRegMB from the machine's
 // physical memory).

@@ -66,6 +66,26 @@ std::wstring Trim(std::wstring line)
 
 }  // namespace
 
+std::wstring ParseDatabaseReference(const std::wstring& text)
+{
+    std::vector<std::wstring> pieces;
+    SplitWideString(text, pieces, L' ');
+    if (pieces.empty())
+        return std::wstring();
+    const std::wstring& w = pieces.back();
+    const bool hasP = !w.empty() && w[0] == L'P';
+    const std::wstring rest = hasP ? w.substr(1) : w;
+    if (!rest.empty() && rest.find_first_not_of(L"0123456789") == std::wstring::npos)
+        return hasP ? w : L"Y" + w;
+    const size_t open = text.find(L'(');
+    const size_t close = text.find(L')');
+    if (open != std::wstring::npos && close != std::wstring::npos && open < close) {
+        if (IsValidFen(ToNarrow(text.substr(open + 1))))
+            return L"M" + WordAfterColon(text);
+    }
+    return std::wstring();
+}
+
 bool ParseSourceReference(const std::wstring& line, std::wstring& reference)
 {
     reference.clear();

@@ -16,6 +16,9 @@ struct TPastedProblem {
     int m_nMateIn = 0;
 };
 
+// The reference key at the end of a description's first line ("P1234567",
+// "Y" + a number, or "M" + the word after a colon before a FEN), or empty.
+std::wstring ParseDatabaseReference(const std::wstring& text);
 TPastedProblem& ParsePastedProblemText(const TChessboard& position, TPastedProblem& record, const std::wstring& text);
 bool ParseSourceReference(const std::wstring& line, std::wstring& reference);
 void ApplyPastedProblemData(TChessboard& position, const TPastedProblem& record);

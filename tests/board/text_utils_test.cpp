@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include "board/text_utils.h"
-#include "problem/options.h"
 
 namespace {
 
@@ -55,10 +54,6 @@ TEST(TextUtils, DescriptionProbes)
     EXPECT_TRUE(LooksLikeFenPlacement(L"rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR"));
     EXPECT_TRUE(LooksLikeFenPlacement(L"k7/8/8/8/8/8/8/K7 w - - 0 1"));
     EXPECT_FALSE(LooksLikeFenPlacement(L"8/8/8/8/8/8/8/8"));
-    EXPECT_EQ(ParseDatabaseReference(L"Study P1234567"), L"P1234567");
-    EXPECT_EQ(ParseDatabaseReference(L"Study 123456"), L"Y123456");
-    EXPECT_EQ(ParseDatabaseReference(L"ref: xyz (k7/8/8/8/8/8/8/K7 w - - 0 1)"), L"Mxyz");
-    EXPECT_EQ(ParseDatabaseReference(L"nothing here"), L"");
     EXPECT_EQ(FindYearInText(L"Journal 1995", 0), 7);
     EXPECT_EQ(FindYearInText(L"no year 995", 0), -1);
     EXPECT_EQ(WordAfterColon(L"Meson:  1234 x"), L"1234");

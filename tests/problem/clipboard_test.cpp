@@ -135,6 +135,10 @@ TEST(Clipboard, AnalysisPositionEntry)
 
 TEST(PastedProblems, ReadsDatabasePages)
 {
+    EXPECT_EQ(ParseDatabaseReference(L"Study P1234567"), L"P1234567");
+    EXPECT_EQ(ParseDatabaseReference(L"Study 123456"), L"Y123456");
+    EXPECT_EQ(ParseDatabaseReference(L"ref: xyz (k7/8/8/8/8/8/8/K7 w - - 0 1)"), L"Mxyz");
+    EXPECT_EQ(ParseDatabaseReference(L"nothing here"), L"");
     TChessProblem problem;
     problem.SetRootThreadCount(1);
     TPastedProblem record;
