@@ -73,6 +73,24 @@ void AppendUtf8(std::string& out, char32_t cp)
 
 bool IsFenMan(char c) { return !(c >= '0' && c <= '9'); }
 
+// Appends the pieces of text ended by separators; the rest after the last
+// separator only when it is not empty.
+template <class S, class IsSeparator>
+void SplitPieces(const S& text, std::vector<S>& pieces, IsSeparator isSeparator)
+{
+    S piece;
+    for (auto c : text) {
+        if (isSeparator(c)) {
+            pieces.push_back(piece);
+            piece.clear();
+        } else {
+            piece += c;
+        }
+    }
+    if (!piece.empty())
+        pieces.push_back(piece);
+}
+
 }  // namespace
 
 bool IsValidUtf8(const char* text, size_t length)
@@ -204,48 +222,22 @@ std::string StripMoveNumbers(const std::string& text)
 void SplitWideString(const std::wstring& text, std::vector<std::wstring>& pieces, wchar_t separator)
 {
     pieces.clear();
-    std::wstring piece;
-    for (wchar_t c : text) {
-        if (c == separator) {
-            pieces.push_back(piece);
-            piece.clear();
-        } else {
-            piece += c;
-        }
-    }
-    if (!piece.empty())
-        pieces.push_back(piece);
+    SplitPieces(text, pieces, [separator](wchar_t c) { return c == separator; });
 }
 
 void SplitString(const std::string& text, char separator, std::vector<std::string>& pieces)
 {
-    const char* p = text.c_str();  // up to the first zero character
-    std::string piece;
-    for (; *p; ++p) {
-        if (*p == separator) {
-            pieces.push_back(piece);
-            piece.clear();
-        } else {
-            piece += *p;
-        }
-    }
-    pieces.push_back(piece);
+    // Up to the first zero character; an empty last piece counts too.
+    const std::string upToZero(text.c_str());
+    SplitPieces(upToZero, pieces, [separator](char c) { return c == separator; });
+    if (upToZero.empty() || upToZero.back() == separator)
+        pieces.emplace_back();
 }
 
 void SplitByDelimiters(const std::string& text, std::vector<std::string>& pieces, const std::string& delimiters)
 {
     pieces.clear();
-    std::string piece;
-    for (char c : text) {
-        if (delimiters.find(c) != std::string::npos) {
-            pieces.push_back(piece);
-            piece.clear();
-        } else {
-            piece += c;
-        }
-    }
-    if (!piece.empty())
-        pieces.push_back(piece);
+    SplitPieces(text, pieces, [&delimiters](char c) { return delimiters.find(c) != std::string::npos; });
 }
 
 std::string NextToken(const std::string& text, const char*& cursor)

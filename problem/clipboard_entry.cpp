@@ -196,22 +196,7 @@ std::wstring& ReadProblemEntry(TChessboard& position, std::wstring& description,
                 throw std::string("Improper FEN code");
             std::memcpy(position.m_Squares, squares, 64);
         } else if (keyword == "W" || keyword == "WH" || keyword == "WHITE") {
-            if (NextLexemLine(cursor, true, false) != ":")
-                throw std::string("Colon ':' expected after white figures identifier.");
-            std::string piece;
-            do {
-                ReadPieceSpecification(position, NextLexemLine(cursor, true, false), true);
-                piece = NextLexemLine(cursor, true, false);
-            } while (piece == ",");
-            const std::string black = UpperCase(piece);
-            if (black != "B" && black != "BL" && black != "BLACK")
-                throw std::string("Black figures identifier expected (B, BL or BLACK).");
-            if (NextLexemLine(cursor, true, false) != ":")
-                throw std::string("Colon expected after black figures identifier.");
-            do {
-                ReadPieceSpecification(position, NextLexemLine(cursor, true, false), false);
-                piece = NextLexemLine(cursor, true, false);
-            } while (piece == ",");
+            const std::string piece = ReadPieceLists(position, cursor, false);
             // The lexem after Black's last piece must close the entry.
             if (piece != "}")
                 throw std::string("Closing bracket expected.");

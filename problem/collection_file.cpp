@@ -63,30 +63,6 @@ int SquareOf(const char* p)
     return IsOnBoard(file, rank) ? MakeSquare(file, rank) : -1;
 }
 
-// Reads the piece lists after "W:"; answers the lexem after the last piece.
-std::string ReadPieceLists(TChessboard& position, const char*& cursor)
-{
-    if (NextLexemLine(cursor, true, false) != ":")
-        throw std::string("Colon ':' expected after white figures identifier.");
-    std::string lexem;
-    do {
-        ReadPieceSpecification(position, NextLexemLine(cursor, true, false), true);
-        lexem = NextLexemLine(cursor, true, false);
-    } while (lexem == ",");
-    const std::string black = UpperCase(lexem);
-    if (black != "B" && black != "BL" && black != "BLACK")
-        throw std::string("Black figures identifier expected (B, BL or BLACK).");
-    if (NextLexemLine(cursor, true, false) != ":")
-        throw std::string("Colon expected after black figures identifier.");
-    if (IsClosingBraceNext(cursor))
-        return NextLexemLine(cursor, true, false);
-    do {
-        ReadPieceSpecification(position, NextLexemLine(cursor, true, false), false);
-        lexem = NextLexemLine(cursor, true, false);
-    } while (lexem == ",");
-    return lexem;
-}
-
 // Reads the answers after the answers keyword up to the closing "}".
 void ReadAnswers(const char*& cursor, TMoveList& list)
 {
@@ -442,6 +418,29 @@ void ReadPieceSpecification(TChessboard& position, const std::string& lexem, boo
     position.m_Squares[square] = static_cast<uint8_t>(kind | (white ? WHITE : BLACK));
 }
 
+std::string ReadPieceLists(TChessboard& position, const char*& cursor, bool blackMayBeEmpty)
+{
+    if (NextLexemLine(cursor, true, false) != ":")
+        throw std::string("Colon ':' expected after white figures identifier.");
+    std::string lexem;
+    do {
+        ReadPieceSpecification(position, NextLexemLine(cursor, true, false), true);
+        lexem = NextLexemLine(cursor, true, false);
+    } while (lexem == ",");
+    const std::string black = UpperCase(lexem);
+    if (black != "B" && black != "BL" && black != "BLACK")
+        throw std::string("Black figures identifier expected (B, BL or BLACK).");
+    if (NextLexemLine(cursor, true, false) != ":")
+        throw std::string("Colon expected after black figures identifier.");
+    if (blackMayBeEmpty && IsClosingBraceNext(cursor))
+        return NextLexemLine(cursor, true, false);
+    do {
+        ReadPieceSpecification(position, NextLexemLine(cursor, true, false), false);
+        lexem = NextLexemLine(cursor, true, false);
+    } while (lexem == ",");
+    return lexem;
+}
+
 bool ParseDefaultClause(const char*& cursor, TDefaultClauses& clauses)
 {
     const char* saved = cursor;
@@ -605,7 +604,7 @@ const char* ParseProblemEntry(TChessProblem& problem, const char* cursor, bool u
         std::memcpy(start.m_Squares, squares, 64);
         lexem = NextLexemLine(cursor, true, false);
     } else if (keyword == "W" || keyword == "WH" || keyword == "WHITE") {
-        lexem = ReadPieceLists(start, cursor);
+        lexem = ReadPieceLists(start, cursor, true);
     } else {
         throw std::string("White figures identifier expected (W, WH or WHITE).");
     }

@@ -24,6 +24,9 @@ void ReadProblemCollection(const std::wstring& path, TProblemMap& problems, bool
 const char* ParseProblemEntry(TChessProblem& problem, const char* cursor, bool utf8, const TDefaultClauses& clauses);
 // One piece of a piece list ("Ke1", or "e2" for a pawn) onto its square.
 void ReadPieceSpecification(TChessboard& position, const std::string& lexem, bool white);
+// Reads the piece lists after "W" (from its colon on); answers the lexem
+// after the last piece. Black's list may be empty only when allowed.
+std::string ReadPieceLists(TChessboard& position, const char*& cursor, bool blackMayBeEmpty);
 bool ParseDefaultClause(const char*& cursor, TDefaultClauses& clauses);
 bool ParseGameMove(const char*& cursor, TMove& move, bool whiteToMove);
 
