@@ -7,6 +7,7 @@
 #include "problem/chess_problem.h"
 #include "problem/fen.h"
 #include "problem/options.h"
+#include "problem/problem_collection.h"
 #include "problem/start_position.h"
 
 namespace {
@@ -155,6 +156,27 @@ TEST(StartPosition, OptionValues)
     EXPECT_EQ(HeuristicBitByName("sh_keyline"), 0x1000);
     EXPECT_EQ(HeuristicBitByName("SH_ZUGZWANG"), 0x80000000LL);
     EXPECT_EQ(HeuristicBitByName("SH_NOSUCHNAME"), -1);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(StartPosition, FindsAnotherProblemWithTheSamePosition)
+{
+    TProblemMap saved;
+    saved.swap(TheProblemCollection.m_Problems);
+    for (int number : {3, 5, 8}) {
+        auto problem = std::make_unique<TChessProblem>();
+        SetPlacement(*problem, number == 5 ? "4k3/8/8/8/8/8/8/R3K3" : "4k3/8/8/8/8/8/8/Q3K3");
+        problem->SetMateInN(number);
+        problem->m_sDescription = L"No. " + std::to_wstring(number);
+        TheProblemCollection.m_Problems[number] = std::move(problem);
+    }
+    EXPECT_EQ(DuplicatePositionText(8), L"3. #3 No. 3");
+    EXPECT_EQ(DuplicatePositionText(3), L"8. #8 No. 8");
+    EXPECT_EQ(DuplicatePositionText(5), L"");
+    saved.swap(TheProblemCollection.m_Problems);
 }
 
 }  // namespace
