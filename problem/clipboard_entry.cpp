@@ -147,30 +147,8 @@ std::wstring& ReadProblemEntry(TChessboard& position, std::wstring& description,
             throw std::string("Stipulation out of range (#1 to #299): ") + movesText;
         position.m_nMoves = position.m_nRootMoves = static_cast<uint16_t>(2 * n - 1);
         std::string lexem = NextLexemLine(cursor, true, problem != nullptr);
-        if (problem) {
-            if (lexem == "//#TAGS") {
-                for (lexem = NextLexemLine(cursor, true, true); lexem.compare(0, 3, "//#") == 0;
-                     lexem = NextLexemLine(cursor, true, true)) {
-                    const std::wstring tag = ToWide(lexem.substr(3));
-                    problem->m_sTags.insert(tag);
-                    g_AllTags.insert(tag);
-                }
-            }
-            if (lexem == "//!VARIANTS") {
-                for (lexem = NextLexemLine(cursor, true, true);
-                     lexem.compare(0, 3, "//!") == 0 && lexem != "//!ENDVARIANTS"; lexem = NextLexemLine(cursor, true, true)) {
-                    TVariant variant;
-                    ParseVariantLine(variant, ToWide(lexem.substr(3)), true);
-                    problem->m_Variants[variant.m_sName] = std::move(variant);
-                }
-                if (lexem == "//!ENDVARIANTS")
-                    lexem = NextLexemLine(cursor, true, true);
-            }
-            if (lexem.compare(0, 20, "//@SortIndications: ") == 0) {
-                ParseSortIndications(problem->m_SortIndications[0], lexem.substr(20));
-                lexem = NextLexemLine(cursor, true, true);
-            }
-        }
+        if (problem)
+            lexem = ReadMetaBlocks(*problem, cursor, lexem, true, true);
         if (lexem != "{")
             throw std::string("Opening bracket expected.");
         std::string keyword = UpperCase(NextLexemLine(cursor, true, false));

@@ -441,6 +441,33 @@ std::string ReadPieceLists(TChessboard& position, const char*& cursor, bool blac
     return lexem;
 }
 
+std::string ReadMetaBlocks(TChessProblem& problem, const char*& cursor, std::string lexem, bool utf8,
+                           bool translateLabel)
+{
+    if (lexem == "//#TAGS") {
+        for (lexem = NextLexemLine(cursor, true, true); StartsWith(lexem, "//#"); lexem = NextLexemLine(cursor, true, true)) {
+            const std::wstring tag = ConvertText(lexem.substr(3), utf8);
+            problem.m_sTags.insert(tag);
+            g_AllTags.insert(tag);
+        }
+    }
+    if (lexem == "//!VARIANTS") {
+        for (lexem = NextLexemLine(cursor, true, true); StartsWith(lexem, "//!") && lexem != "//!ENDVARIANTS";
+             lexem = NextLexemLine(cursor, true, true)) {
+            TVariant variant;
+            ParseVariantLine(variant, ConvertText(lexem.substr(3), utf8), translateLabel);
+            problem.m_Variants[variant.m_sName] = std::move(variant);
+        }
+        if (lexem == "//!ENDVARIANTS")
+            lexem = NextLexemLine(cursor, true, true);
+    }
+    if (StartsWith(lexem, "//@SortIndications: ")) {
+        ParseSortIndications(problem.m_SortIndications[0], lexem.substr(20));
+        lexem = NextLexemLine(cursor, true, true);
+    }
+    return lexem;
+}
+
 bool ParseDefaultClause(const char*& cursor, TDefaultClauses& clauses)
 {
     const char* saved = cursor;
@@ -553,27 +580,7 @@ const char* ParseProblemEntry(TChessProblem& problem, const char* cursor, bool u
 
     // 2. Options, tags, variants, sort indications.
     lexem = ReadOptions(problem, cursor, lexem);
-    if (lexem == "//#TAGS") {
-        for (lexem = NextLexemLine(cursor, true, true); StartsWith(lexem, "//#"); lexem = NextLexemLine(cursor, true, true)) {
-            const std::wstring tag = ConvertText(lexem.substr(3), utf8);
-            problem.m_sTags.insert(tag);
-            g_AllTags.insert(tag);
-        }
-    }
-    if (lexem == "//!VARIANTS") {
-        for (lexem = NextLexemLine(cursor, true, true); StartsWith(lexem, "//!") && lexem != "//!ENDVARIANTS";
-             lexem = NextLexemLine(cursor, true, true)) {
-            TVariant variant;
-            ParseVariantLine(variant, ConvertText(lexem.substr(3), utf8), false);
-            problem.m_Variants[variant.m_sName] = std::move(variant);
-        }
-        if (lexem == "//!ENDVARIANTS")
-            lexem = NextLexemLine(cursor, true, true);
-    }
-    if (StartsWith(lexem, "//@SortIndications: ")) {
-        ParseSortIndications(problem.m_SortIndications[0], lexem.substr(20));
-        lexem = NextLexemLine(cursor, true, true);
-    }
+    lexem = ReadMetaBlocks(problem, cursor, lexem, utf8, false);
     if (lexem != "{")
         throw std::string("Opening bracket expected.");
 

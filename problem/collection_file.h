@@ -27,6 +27,10 @@ void ReadPieceSpecification(TChessboard& position, const std::string& lexem, boo
 // Reads the piece lists after "W" (from its colon on); answers the lexem
 // after the last piece. Black's list may be empty only when allowed.
 std::string ReadPieceLists(TChessboard& position, const char*& cursor, bool blackMayBeEmpty);
+// Reads the optional tags block, variants block and sort-indications line
+// that start with lexem; answers the lexem after them.
+std::string ReadMetaBlocks(TChessProblem& problem, const char*& cursor, std::string lexem, bool utf8,
+                           bool translateLabel);
 bool ParseDefaultClause(const char*& cursor, TDefaultClauses& clauses);
 bool ParseGameMove(const char*& cursor, TMove& move, bool whiteToMove);
 
