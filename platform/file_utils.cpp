@@ -50,7 +50,7 @@ void RotateBackupFile(const std::wstring& path, bool deleteOld)
         DeleteFile(backup);
     struct stat st;
     for (int n = 1; ::stat(PathToUtf8(backup).c_str(), &st) == 0 && n < 1000; ++n)
-        backup = path + L"." + std::to_wstring(n) + L".BAK";
+        backup = path + L".BAK" + std::to_wstring(n);
     ::rename(PathToUtf8(path).c_str(), PathToUtf8(backup).c_str());
 }
 

@@ -18,7 +18,8 @@ bool DeleteFile(const std::wstring& path);
 // tries. 0 on success, else the last error code.
 int RenameWithRetries(const std::wstring& from, const std::wstring& to, uint32_t retries);
 // When a file exists at the path, renames it to path + ".BAK"; with deleteOld
-// an old .BAK goes first; a .BAK still in the way gives a numbered name.
+// an old .BAK goes first; a .BAK still in the way gives the first free
+// name path + ".BAK" + n, n from 1.
 void RotateBackupFile(const std::wstring& path, bool deleteOld);
 
 uint32_t GetCurrentProcessId();

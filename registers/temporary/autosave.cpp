@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "board/file_utils.h"
 #include "platform/file_utils.h"
 #include "platform/ini_file.h"
 #include "platform/ui/message.h"
@@ -9,29 +10,11 @@
 #include "registers/temporary/register_settings.h"
 #include "registers/temporary/temporary_register.h"
 
-namespace {
-
-std::wstring AutoSaveFolder() { return RegisterSettings().m_ProgramDirectory + L"/SavedTmpRegisterData/"; }
-
-}  // namespace
-
-std::wstring GetAutoSaveFileName() { return AutoSaveFolder() + L"AutoSave.tmpReg"; }
-std::wstring AutoSavePendingPath() { return AutoSaveFolder() + L"AutoSavePending.tmp"; }
-std::wstring AutoSaveCollectionPath() { return AutoSaveFolder() + L"AutoSave.cp"; }
+std::wstring GetAutoSaveFileName() { return AutoSaveRegisterPath(); }
 
 void BackUpAutoSaveFile(bool onlyIfOwn)
 {
-    std::wstring path = GetAutoSaveFileName();
-    if (!platform::IsRegularFile(path))
-        return;
-    if (onlyIfOwn) {
-        long long owner = platform::GetPrivateProfileInt("AutoSave", "ProcessId", -1,
-                                                         platform::PathToUtf8(path + L".ini"));
-        if (owner != static_cast<long long>(platform::GetCurrentProcessId()))
-            return;
-    }
-    platform::DeleteFile(path + L".BAK");
-    platform::RenameWithRetries(path, path + L".BAK", 10);
+    RetireAutoSaveFile(onlyIfOwn);
 }
 
 void RunAutoSaveStep(TAggregatedTemporaryChessboardRegister& reg)

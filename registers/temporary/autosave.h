@@ -9,8 +9,6 @@ struct TChessProblem;
 class TAggregatedTemporaryChessboardRegister;
 
 std::wstring GetAutoSaveFileName();
-std::wstring AutoSavePendingPath();
-std::wstring AutoSaveCollectionPath();
 
 // When the auto-save file exists: with onlyIfOwn, only when its record names
 // this process; then it becomes ".BAK" (an old .BAK deleted first).

@@ -73,6 +73,7 @@ using TChessboardRegisterInnerMap = std::map<TChessboardRegisterItem__<0>, TSubp
 class TChessboardRegister : public std::map<unsigned short, TChessboardRegisterInnerMap> {
 public:
     TChessboardRegister();
+    virtual ~TChessboardRegister() = default;
     TChessboardRegister(const TChessboardRegister&) = delete;  // the lock and counts are identity
     TChessboardRegister& operator=(const TChessboardRegister&) = delete;
 

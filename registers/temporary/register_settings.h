@@ -27,7 +27,6 @@ struct TRegisterSettings {
     std::atomic<int> m_nLanguageId{1};        // 0 Polish, 1 English, 2 Ukrainian
     std::atomic<bool> m_bProgramClosing{false};
     std::atomic<void*> m_hMainWindow{nullptr};
-    std::wstring m_ProgramDirectory = L".";   // set once at start
     std::string m_WorkingDirectory = ".";     // where the logs and the solved-problems folder lie
 };
 

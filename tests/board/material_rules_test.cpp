@@ -13,6 +13,7 @@
 #include "board/small_sets.h"
 #include "board/validation.h"
 #include "engine/runtime/search_data.h"
+#include "problem/fen.h"
 #include "tests/support/brute_force.h"
 
 namespace {
@@ -157,27 +158,7 @@ TEST(MakerRules, ListModeRemovesBlackBishopOnlyInTheSearch)
 
 std::string Placement(const TChessboard& p)
 {
-    std::string fen;
-    for (int rank = 7; rank >= 0; --rank) {
-        int empty = 0;
-        for (int file = 0; file < 8; ++file) {
-            const uint8_t code = p.m_Squares[MakeSquare(file, rank)];
-            const char* letters = " KP B   R   Q   N";
-            if (!code) {
-                ++empty;
-                continue;
-            }
-            if (empty)
-                fen += static_cast<char>('0' + empty), empty = 0;
-            char c = letters[PieceKind(code)];
-            fen += IsBlackPiece(code) ? static_cast<char>(c + 32) : c;
-        }
-        if (empty)
-            fen += static_cast<char>('0' + empty);
-        if (rank)
-            fen += '/';
-    }
-    return fen + (p.IsWhiteToMove() ? " w" : " b") + " plies " + std::to_string(p.m_nMoves);
+    return PositionToFenString(p, true) + (p.IsWhiteToMove() ? " w" : " b") + " plies " + std::to_string(p.m_nMoves);
 }
 
 // Black to move holds out for `plies` plies (it is not mated, and some legal

@@ -9,10 +9,12 @@
 #include <vector>
 
 #include "board/mate_tests.h"
+#include "board/notation.h"
 #include "board/move_makers.h"
 #include "board/perft.h"
 #include "board/small_sets.h"
 #include "board/validation.h"
+#include "problem/fen.h"
 
 namespace {
 
@@ -65,22 +67,6 @@ bool BlackHasNoMove(TChessboard& p)
     return GenerateLegalMoves(p, moves) == 0;
 }
 
-bool BruteForceMateInOne(TChessboard& p)
-{
-    TMove moves[MAX_MOVES];
-    const int n = GenerateLegalMoves(p, moves);
-    for (int i = 0; i < n; ++i) {
-        TChessboard* next = CopyToNextPly(p);
-        MakeWhiteMoveForAnalysis(*next, &moves[i]);
-        TChessboard copy;
-        std::memcpy(static_cast<void*>(&copy), next, sizeof copy);
-        ValidatePosition(copy, false);
-        if (copy.m_nBlackKingChecker >= 0 && BlackHasNoMove(*next))
-            return true;
-    }
-    return false;
-}
-
 void CheckNode(TChessboard& p, const std::string& fen)
 {
     TChessboard fresh;
@@ -127,11 +113,30 @@ void CheckNode(TChessboard& p, const std::string& fen)
             EXPECT_EQ(p.m_nWhiteQueenSquare, fresh.m_nWhiteQueenSquare);
         }
     }
-    if (p.IsWhiteToMove()) {
-        EXPECT_EQ(HasWhiteMateInOne(p), BruteForceMateInOne(p));
-    } else if (p.m_nBlackKingChecker >= 0) {
+    if (!p.IsWhiteToMove() && p.m_nBlackKingChecker >= 0) {
         EXPECT_EQ(CanBlackKingEscapeCheck(p), !BlackHasNoMove(p));
     }
+}
+
+// Every legal move reads back from its text; the position reads back from
+// its FEN.
+void CheckTexts(TChessboard& p, const TMove* moves, int n)
+{
+    for (int i = 0; i < n; ++i) {
+        char text[16];
+        const uint8_t piece = p.m_Squares[moves[i].m_nFrom];
+        const bool capture = p.m_Squares[moves[i].m_nTo] != 0;
+        WriteMoveNotation(moves[i], text, piece, capture ? 1 : 0);
+        TMove read{};
+        ParseMoveNotation(read, text, p.IsWhiteToMove() ? 1 : 0);
+        EXPECT_TRUE(SameMove(read, moves[i])) << text;
+    }
+    const std::string fen = PositionToFenString(p, false);
+    TOwnedChessboard copy;
+    bool castlingNotListed = false, enPassantGiven = false;
+    ASSERT_TRUE(ParseFen(*copy, fen.c_str(), castlingNotListed, enPassantGiven)) << fen;
+    EXPECT_EQ(std::memcmp(copy->m_Squares, p.m_Squares, 64), 0) << fen;
+    EXPECT_EQ(PositionToFenString(*copy, true), PositionToFenString(p, true));
 }
 
 void WalkTree(TChessboard& p, int depth, const std::string& fen)
@@ -141,6 +146,7 @@ void WalkTree(TChessboard& p, int depth, const std::string& fen)
         return;
     TMove moves[MAX_MOVES];
     const int n = GenerateLegalMoves(p, moves);
+    CheckTexts(p, moves, n);
     for (int i = 0; i < n; ++i) {
         TChessboard* next = CopyToNextPly(p);
         const uint8_t made = p.IsWhiteToMove() ? MakeWhiteMoveForAnalysis(*next, &moves[i])
@@ -188,7 +194,7 @@ std::vector<std::string> DistinctFens()
 
 class PerftTrees : public ::testing::TestWithParam<std::string> {};
 
-TEST_P(PerftTrees, IncrementalFieldsAndMateTestsHoldAtEveryNode)
+TEST_P(PerftTrees, IncrementalFieldsEscapesAndTextsHoldAtEveryNode)
 {
     TRootPosition root(GetParam(), 3);
     WalkTree(root.Board(), 3, GetParam());

@@ -4,6 +4,8 @@
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
+
+#include "board/file_utils.h"
 #include <iterator>
 #include <random>
 
@@ -292,7 +294,8 @@ TEST_F(TFilesFixture, AutoSaveWritesFileBackupAndRecord)
     Fill(m_Reg, 9, 300);
 
     fs::create_directories(m_Dir / "SavedTmpRegisterData");
-    RegisterSettings().m_ProgramDirectory = m_Dir.wstring();
+    const std::wstring oldDirectory = ProgramDirectory;
+    ProgramDirectory = m_Dir.wstring();
     RegisterSettings().m_nAutoSaveMinutes = 1;
     TRegisterClock old = SetRegisterClock(&Clock);
     m_Reg.m_nLastPurgeTick = 0;
@@ -308,6 +311,7 @@ TEST_F(TFilesFixture, AutoSaveWritesFileBackupAndRecord)
     EmptySomeDataWhenRegisterFull(m_Reg, false);
     SetRegisterClock(old);
     RegisterSettings().m_nAutoSaveMinutes = 240;
+    ProgramDirectory = oldDirectory;
     EXPECT_TRUE(fs::exists(folder / "AutoSave.tmpReg"));
     EXPECT_TRUE(fs::exists(folder / "AutoSave.tmpReg.BAK"));
     EXPECT_FALSE(fs::exists(folder / "AutoSavePending.tmp"));

@@ -1,0 +1,19 @@
+// The lexer of the collection text: identifiers, one-character lexems and
+// meta lines ("//!", "//#", "//@"), with blanks and comments skipped.
+#pragma once
+
+#include <string>
+#include <vector>
+
+// Every reader takes the cursor by reference and moves it past what it read.
+// Failures throw std::string.
+std::string NextLexem(const char*& cursor, bool mustExist, bool metaLines);
+std::string NextLexemLine(const char*& cursor, bool mustExist, bool metaLines);
+std::string ExpectIdentifier(const char*& cursor);
+std::string ReadPlacementWord(const char*& cursor);
+std::string ReadWord(const char*& cursor);
+bool IsClosingBraceNext(const char* cursor);
+void SplitAtBlanks(const std::string& text, std::vector<std::string>& parts);
+
+bool IsLexemBlank(char c);
+bool IsIdentifierStart(char c);
