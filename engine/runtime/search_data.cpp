@@ -75,6 +75,7 @@ void ResetSearchData(TSearchData* data, bool keepBoards)
     d.m_bLogMoves = 1;
     d.m_nStartTicks = platform::GetTickCount64();
     ResetHeuristicParams(d.m_HeuristicParams);
+    ResetSearchNodeState(d.m_Node);
 }
 
 void ResetThreadTables(TSearchData* data)

@@ -8,6 +8,7 @@
 #include "board/chessboard.h"
 #include "board/small_sets.h"
 #include "engine/heuristics/heuristic_params.h"
+#include "engine/search/search_state.h"
 #include "platform/sync.h"
 
 struct TWorkerPool;
@@ -195,6 +196,7 @@ struct TSearchDataPlain {
     uint8_t m_bResetMark;
     uint64_t m_nSolveValue;
     THeuristicParams m_HeuristicParams;   // parameters of the special heuristics
+    TSearchNodeState m_Node;              // the mate search's per-thread values
 };
 
 struct TSearchData : TSearchDataPlain {
