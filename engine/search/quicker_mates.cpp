@@ -208,7 +208,8 @@ int ChooseQuickerMateBound(TChessboard& p)
     if (p.m_wStateFlags & KING_WORD_CAP_11)
         d = std::min(d, 11);
     if (p.m_wStateFlags & KING_WORD_CANDIDATE_CAP) {
-        if (!(h & SH_ZUGZWANG))
+        // A cap of 0 means the candidate probe left none.
+        if (!(h & SH_ZUGZWANG) && sd.m_Probe.m_nCandidateProbeDepthCap != 0)
             d = std::min<int>(d, sd.m_Probe.m_nCandidateProbeDepthCap);
         else if (m == p.m_nRootMoves - 2 && MatchesStoredMovePair(p))
             return -1;
