@@ -239,15 +239,6 @@ int FilterBlackDefencesBasic(TChessboard& p, int count, TMove* moves)
     return FilterLegalBlackMoves(p, moves, count);
 }
 
-int CountBlackKingFreeSquares(const TChessboard& p)
-{
-    int n = 0;
-    for (const auto& d : Neighbours)
-        if (IsFlight(p, p.m_nBlackKingFile + d[0], p.m_nBlackKingRank + d[1]))
-            ++n;
-    return n;
-}
-
 namespace {
 
 // Runs f on each flight square of the black king, the king lifted.

@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "board/chessboard.h"
+#include "engine/predicates/search_predicates.h"
 
 // ---- Register-backed short mates --------------------------------------------
 // The 64 squares describe the position completely: no en-passant capture is
@@ -35,9 +36,6 @@ int AreAllBlackRepliesRegisteredMates(TChessboard& position, uint16_t plies);
 int FilterBlackDefencesBasic(TChessboard& position, int count, TMove* moves);
 
 // ---- Black king and pieces ---------------------------------------------------
-// Squares next to the black king (lifted by the caller) that are empty or
-// white and not attacked by White.
-int CountBlackKingFreeSquares(const TChessboard& position);
 // Flight squares inside c3-f6.
 int CountBlackKingCentralFlights(const TChessboard& position);
 // More than n flights, only the first edge flight counted.
