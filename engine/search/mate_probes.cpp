@@ -19,17 +19,6 @@
 
 namespace {
 
-int GenerateProbeWhiteMoves(TChessboard& p, TMove* out)
-{
-    if (p.m_nWhiteKingChecker >= 0)
-        return GenerateWhiteEvasions(p, out);
-    int n = 0;
-    for (int s = 0; s < 64 && n < MAX_MOVES - 32; ++s)
-        if (IsWhitePiece(p.m_Squares[s]))
-            n += GetWhitePieceMoves(p, s, out + n);
-    return n;
-}
-
 // Register answer for a probe of `horizon` plies: 1 mate, 0 no mate, 254
 // nothing usable. A mate value within the horizon counts, and a no-mate
 // value reaching to the horizon.

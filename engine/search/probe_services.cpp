@@ -96,19 +96,6 @@ int SubstituteBishopSquare(const uint8_t* squares, int marker)
     return -1;
 }
 
-// White's moves of a probe: evasions in check, otherwise every white
-// piece's moves from a1 to h8.
-int GenerateProbeWhiteMoves(TChessboard& p, TMove* out)
-{
-    if (p.m_nWhiteKingChecker >= 0)
-        return GenerateWhiteEvasions(p, out);
-    int n = 0;
-    for (int s = 0; s < 64 && n < MAX_MOVES - 32; ++s)
-        if (IsWhitePiece(p.m_Squares[s]))
-            n += GetWhitePieceMoves(p, s, out + n);
-    return n;
-}
-
 bool IsFlight(const TChessboard& p, int f, int r)
 {
     return IsOnBoard(f, r) && !IsBlackPiece(p.m_Squares[MakeSquare(f, r)]) && !IsSquareAttackedByWhiteEx(p, f, r);
@@ -142,6 +129,17 @@ bool SearchWhiteMateInTwo(TChessboard& p)
 }
 
 }  // namespace
+
+int GenerateProbeWhiteMoves(TChessboard& p, TMove* out)
+{
+    if (p.m_nWhiteKingChecker >= 0)
+        return GenerateWhiteEvasions(p, out);
+    int n = 0;
+    for (int s = 0; s < 64 && n < MAX_MOVES - 32; ++s)
+        if (IsWhitePiece(p.m_Squares[s]))
+            n += GetWhitePieceMoves(p, s, out + n);
+    return n;
+}
 
 bool PassesCompleteBoardRule(const TChessboard& p)
 {

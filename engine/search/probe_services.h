@@ -9,6 +9,10 @@
 #include "board/chessboard.h"
 #include "engine/predicates/search_predicates.h"
 
+// White's moves of a probe: evasions in check, otherwise every white
+// piece's moves from a1 to h8.
+int GenerateProbeWhiteMoves(TChessboard& position, TMove* out);
+
 // ---- Register-backed short mates --------------------------------------------
 // The 64 squares describe the position completely: no en-passant capture is
 // possible and the castling rights by history equal those of the placement.
