@@ -151,6 +151,11 @@ bool PassesCompleteBoardRule(const TChessboard& p)
     return CastlingByPlacement(p.m_Squares, BK, BR, 60) == CastlingByHistory(p, start, BK, BR, 60);
 }
 
+int BlackCastlingRightsByHistory(const TChessboard& p)
+{
+    return CastlingByHistory(p, PassStartPosition(p), BK, BR, 60);
+}
+
 void RegisterKeySquares(const TChessboard& p, uint8_t squares[64])
 {
     std::memcpy(squares, p.m_Squares, 64);

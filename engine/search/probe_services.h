@@ -17,6 +17,9 @@ int GenerateProbeWhiteMoves(TChessboard& position, TMove* out);
 // The 64 squares describe the position completely: no en-passant capture is
 // possible and the castling rights by history equal those of the placement.
 bool PassesCompleteBoardRule(const TChessboard& position);
+// Black's castling rights by the history of the line: 2 queen side, 1 king
+// side.
+int BlackCastlingRightsByHistory(const TChessboard& position);
 // A copy of the squares with the substitute black bishop of the removed-
 // bishop marker (first empty square of its colour) put on them.
 void RegisterKeySquares(const TChessboard& position, uint8_t squares[64]);

@@ -10,6 +10,7 @@
 #include "engine/predicates/search_predicates.h"
 #include "engine/runtime/search_data.h"
 #include "engine/search/mate_search.h"
+#include "engine/search/probe_services.h"
 #include "engine/search/register_access.h"
 #include "engine/threads/heuristics_code.h"
 #include "platform/sync.h"
@@ -33,21 +34,6 @@ bool IsIrreversible(const TChessboard& position)
     return PieceKind(parent->m_Squares[move.m_nFrom]) == KIND_PAWN;
 }
 
-// Black's castling rights by the history of the line (2 queen side, 1 king
-// side), as the register key rule computes them.
-int BlackCastlingHistory(const TChessboard& p)
-{
-    const TChessboard* start = p.m_pSearchData ? p.m_pSearchData->m_pRootBoard : nullptr;
-    if (!start || start->m_Squares[60] != BK || !IsSquareUntouchedSinceRoot(p, 60))
-        return 0;
-    int rights = 0;
-    if (start->m_Squares[56] == BR && IsSquareUntouchedSinceRoot(p, 56))
-        rights |= 2;
-    if (start->m_Squares[63] == BR && IsSquareUntouchedSinceRoot(p, 63))
-        rights |= 1;
-    return rights;
-}
-
 bool HasBlackCastlingSetUp(const TChessboard& p)
 {
     return p.m_Squares[60] == BK && (p.m_Squares[56] == BR || p.m_Squares[63] == BR);
@@ -65,7 +51,7 @@ const TChessboard* FindRepetition(const TChessboard& c)
         if (std::memcmp(cur->m_Squares, c.m_Squares, 64) != 0)
             continue;
         if (HasBlackCastlingSetUp(c) && HasBlackCastlingSetUp(*cur) &&
-            BlackCastlingHistory(c) != BlackCastlingHistory(*cur))
+            BlackCastlingRightsByHistory(c) != BlackCastlingRightsByHistory(*cur))
             continue;
         return cur;
     }
