@@ -76,6 +76,7 @@ void ResetSearchData(TSearchData* data, bool keepBoards)
     d.m_nStartTicks = platform::GetTickCount64();
     ResetHeuristicParams(d.m_HeuristicParams);
     ResetSearchNodeState(d.m_Node);
+    ResetProbeSearchState(d.m_Probe);
 }
 
 void ResetThreadTables(TSearchData* data)

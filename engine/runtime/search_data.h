@@ -8,6 +8,7 @@
 #include "board/chessboard.h"
 #include "board/small_sets.h"
 #include "engine/heuristics/heuristic_params.h"
+#include "engine/search/probe_state.h"
 #include "engine/search/search_state.h"
 #include "platform/sync.h"
 
@@ -197,6 +198,7 @@ struct TSearchDataPlain {
     uint64_t m_nSolveValue;
     THeuristicParams m_HeuristicParams;   // parameters of the special heuristics
     TSearchNodeState m_Node;              // the mate search's per-thread values
+    TProbeSearchState m_Probe;            // quicker-mate probes and pass-1 move tests
 };
 
 struct TSearchData : TSearchDataPlain {

@@ -1,0 +1,91 @@
+// Small board services that the mate probes, the quicker-mate probes and
+// the pass-1 move tests ask. Some of them stand in a least form (marked
+// below) until their own subsystem provides the full test; a least form
+// never answers "mate" where there is none.
+#pragma once
+
+#include <cstdint>
+
+#include "board/chessboard.h"
+#include "engine/predicates/search_predicates.h"
+
+// White's moves of a probe: evasions in check, otherwise every white
+// piece's moves from a1 to h8.
+int GenerateProbeWhiteMoves(TChessboard& position, TMove* out);
+
+// ---- Register-backed short mates --------------------------------------------
+// The 64 squares describe the position completely: no en-passant capture is
+// possible and the castling rights by history equal those of the placement.
+bool PassesCompleteBoardRule(const TChessboard& position);
+// Black's castling rights by the history of the line: 2 queen side, 1 king
+// side.
+int BlackCastlingRightsByHistory(const TChessboard& position);
+// A copy of the squares with the substitute black bishop of the removed-
+// bishop marker (first empty square of its colour) put on them.
+void RegisterKeySquares(const TChessboard& position, uint8_t squares[64]);
+// A copy of the position keyed as the register sees it.
+void RegisterKeyPosition(const TChessboard& position, TChessboard& keyed);
+// Nothing stops the thread from storing answers: no stop or skip aimed at
+// it, no pause, no cancel.
+bool MayStoreProbeAnswer(const TChessboard& position);
+// Stores a fact into the problem's temporary register, thinning it first
+// when full.
+void StoreProbeAnswer(const TChessboard& position, uint16_t plies, bool mate);
+
+// White mates within 3 plies (a move after which every legal reply allows a
+// mate in one, or checkmate); looks the answer up first and stores it.
+bool HasWhiteMateInTwoRegistered(TChessboard& position);
+// Every legal black reply leads to a mate in one or to a mate the temporary
+// register knows within the plies; 1 yes, 0 no.
+int AreAllBlackRepliesRegisteredMates(TChessboard& position, uint16_t plies);
+// Least form of the light defence filter: keeps the legal replies in order
+// and returns their number.
+int FilterBlackDefencesBasic(TChessboard& position, int count, TMove* moves);
+
+// ---- Black king and pieces ---------------------------------------------------
+// Flight squares inside c3-f6.
+int CountBlackKingCentralFlights(const TChessboard& position);
+// More than n flights, only the first edge flight counted.
+bool HasMoreBlackKingFlightsOneEdge(TChessboard& position, int n);
+// Least forms of the pattern-lowered flight counts: the plain flight count,
+// and the same with edge flights counted half.
+int CountEffectiveBlackKingFlights(TChessboard& position, int limit, int flag);
+int CountEffectiveBlackKingFlightsEdgeHalved(TChessboard& position, int limit, int flag);
+// A black piece next to the black king stands on a square White attacks.
+bool IsBlackPieceBesideKingAttacked(const TChessboard& position);
+// After a white rook move to rookSquare: the first piece along the rook's
+// rank toward the black king's file, when it is a black piece pinned
+// against the black king; 0 otherwise.
+int FindPinnedBlackPieceOnRank(const TChessboard& position, int rookSquare);
+// A white pawn on the 7th rank can promote on a square Black does not hold.
+bool HasSafeWhitePromotionMove(TChessboard& position);
+// Least form: HasBlackPawnMovedToSquare.
+bool HasBlackPawnMovedToSquareEx(const TChessboard& position, int square);
+bool IsWhitePawnNextToBlackKing(const TChessboard& position);
+// After a White move: Black can take the piece that moved.
+bool IsLastMoveRecapturable(TChessboard& position);
+// For the kings two apart on one rank or file, the square between; 0 else.
+int SquareBetweenTwoApart(const TChessboard& position);
+
+// ---- Least forms answering "no" until their subsystems are built ------------
+bool IsBlockedPositionApartFromWhiteQueen(const TChessboard& position, int variant);
+bool ProbeMateThreatWithPinnedBlackRook(TChessboard& position, TMove* move);
+bool MatchesStoredMovePair(const TChessboard& position);
+bool IsWhiteRookTrapped(TChessboard& position, int square);
+bool IsWhiteQueenTrapped(TChessboard& position, int square);
+bool IsWhiteKnightTrapped(TChessboard& position, int square);
+bool FindUnstoppableBlackPawn(TChessboard& position);
+int GetBlackKingRegionWidth(TChessboard& position);
+int GetBlackKingRegionWidthAfterMove(TChessboard& position, const TMove& move);
+int RateWhiteMovesForQuickerMate(TChessboard& position, int flag, TMove* moves);
+int RateWhiteMovesFromSquare(TChessboard& position, int square, int count, TMove* moves);
+int CountBlockedWhitePieces(const TChessboard& position);
+bool IsProtectedBlackPawnBlockaded(const TChessboard& position);
+
+// ---- Quick mates after one White move --------------------------------------
+// The pawn's legal queen promotions (push and captures), 0 to 3.
+int GetWhitePawnQueenPromotions(TChessboard& position, TMove* moves, int square);
+// After the move, every black reply leads to a mate of the bound-13 probe.
+bool IsQuickMateAfterWhiteMove(TChessboard& position, TMove move);
+// A white piece within three squares of the black king has such a move.
+bool HasQuickMateByNearbyPiece(TChessboard& position);

@@ -1,0 +1,73 @@
+#include "engine/search/register_access.h"
+
+#include "engine/search/probe_services.h"
+#include "engine/runtime/search_data.h"
+#include "problem/chess_problem.h"
+#include "registers/temporary/temporary_register.h"
+
+bool RegisterKeyRuleHolds(const TChessboard& p)
+{
+    return PassesCompleteBoardRule(p);
+}
+
+TRemovedBishopKey::TRemovedBishopKey(TChessboard& position) : m_Position(position)
+{
+    const int marker = position.m_nVetoMode & 3;
+    if (marker != 1 && marker != 2)
+        return;
+    // Squares m, m + 2, m + 4, ... with m the low bit of the marker.
+    for (int s = marker & 1; s < 64; s += 2) {
+        if (position.m_Squares[s] == 0) {
+            position.m_Squares[s] = BB;
+            m_nSquare = s;
+            return;
+        }
+    }
+}
+
+TRemovedBishopKey::~TRemovedBishopKey()
+{
+    if (m_nSquare >= 0)
+        m_Position.m_Squares[m_nSquare] = 0;
+}
+
+bool InterruptAimsAtMe(const TChessboard& p, uint8_t level)
+{
+    TChessProblem* problem = p.m_pProblem;
+    if (!problem || problem->m_nInterrupt.load(std::memory_order_relaxed) < level)
+        return false;
+    platform::TSpinFlagLock lock(problem->m_bInterruptLock);
+    const int16_t slot = problem->m_nInterruptSlot.load();
+    return problem->m_nInterrupt.load() >= level && (slot == -1 || slot == p.m_pSearchData->m_nWorkerSlot);
+}
+
+bool MayStoreWhiteNodeFact(TChessboard& p)
+{
+    const TSearchData& sd = *p.m_pSearchData;
+    return p.m_nRootMoves > 9 && p.m_nMoves >= 3 && p.m_pProblem && p.m_pProblem->m_TemporaryRegister &&
+           !InterruptAimsAtMe(p, 2) && sd.m_nPauseState <= 1 && !sd.m_Node.m_bNoStore && RegisterKeyRuleHolds(p);
+}
+
+void StoreMate(TChessboard& p, uint16_t plies)
+{
+    if (!MayStoreWhiteNodeFact(p))
+        return;
+    TRemovedBishopKey key(p);
+    TryInsertIntoTemporaryRegister(*p.m_pProblem->m_TemporaryRegister, plies, p, true);
+}
+
+void StoreNoMate(TChessboard& p, uint16_t plies)
+{
+    if (!MayStoreWhiteNodeFact(p))
+        return;
+    TRemovedBishopKey key(p);
+    TryInsertIntoTemporaryRegister(*p.m_pProblem->m_TemporaryRegister, plies, p, false);
+}
+
+void StoreDoubtful(TChessboard& p)
+{
+    if (!MayStoreWhiteNodeFact(p))
+        return;
+    TRemovedBishopKey key(p);
+    p.m_pProblem->m_TemporaryRegister->Insert(p.m_nMoves, p, p.m_nHeuristics, p.m_nHeurParams, true);
+}

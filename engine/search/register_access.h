@@ -1,0 +1,37 @@
+// When and how the search may consult and fill the temporary register: the
+// register keys positions by their 64 squares alone.
+#pragma once
+
+#include <cstdint>
+
+#include "board/chessboard.h"
+
+// The squares tell the whole state of the position: no en-passant capture
+// is possible, and each side's castling rights by history equal those its
+// king and rook squares suggest.
+bool RegisterKeyRuleHolds(const TChessboard& position);
+
+// While it lives, a black bishop removed by the one-colour reduction stands
+// on the first empty square of its colour, so that the position with and
+// without the removed bishop are different keys.
+class TRemovedBishopKey {
+public:
+    explicit TRemovedBishopKey(TChessboard& position);
+    ~TRemovedBishopKey();
+    TRemovedBishopKey(const TRemovedBishopKey&) = delete;  // restores one square once
+    TRemovedBishopKey& operator=(const TRemovedBishopKey&) = delete;
+
+private:
+    TChessboard& m_Position;
+    int m_nSquare = -1;
+};
+
+// Inserting facts found by a white node with p plies left, under the insert
+// guard (deep enough, not stopping, key rule holds).
+bool MayStoreWhiteNodeFact(TChessboard& position);
+void StoreMate(TChessboard& position, uint16_t plies);
+void StoreNoMate(TChessboard& position, uint16_t plies);
+void StoreDoubtful(TChessboard& position);
+
+// The interrupt state aims at this thread at the given level or above.
+bool InterruptAimsAtMe(const TChessboard& position, uint8_t level);

@@ -1,0 +1,89 @@
+// White's candidate moves at a white node and their ordering.
+#include <algorithm>
+
+#include "board/attack_lists.h"
+#include "board/attacks.h"
+#include "board/move_makers.h"
+#include "engine/search/mate_search.h"
+
+namespace {
+
+// Black, to move in the copy, can take the white piece on square.
+bool CanBlackTakeOn(TChessboard& copy, int square)
+{
+    const int file = SquareFile(square), rank = SquareRank(square);
+    const int checker = copy.m_nBlackKingChecker;
+    if (checker >= 0 && checker != square) {
+        if (KingDistance(copy.BlackKingSquare(), square) != 1)
+            return false;
+        const int king = copy.BlackKingSquare();
+        copy.m_Squares[king] = 0;
+        const bool defended = IsSquareAttackedByWhite(copy, file, rank);
+        copy.m_Squares[king] = BK;
+        return !defended;
+    }
+    if (KingDistance(copy.BlackKingSquare(), square) == 1 && !IsSquareAttackedByWhiteEx(copy, file, rank))
+        return true;
+    uint8_t attacker;
+    return FindUnpinnedBlackAttackerExceptKing(copy, file, rank, &attacker);
+}
+
+}  // namespace
+
+int GenerateWhiteMovesWithHeuristics(TChessboard& position, int count, TMove* moves, bool* mateFound,
+                                     uint8_t* generatorFlag, bool /*nearEnd*/, bool* retry)
+{
+    // Until the heuristic generator filters and scores, every legal move is
+    // a candidate, in generation order.
+    if (mateFound)
+        *mateFound = false;
+    if (generatorFlag)
+        *generatorFlag = 0;
+    if (retry)
+        *retry = false;
+    int kept = 0;
+    for (int i = 0; i < count; ++i) {
+        TMove move = moves[i];
+        TChessboard* copy = CopyToNextPly(position);
+        if (MakeWhiteMoveForAnalysis(*copy, &move) == MOVE_REFUSED)
+            continue;
+        moves[kept++] = moves[i];
+    }
+    return kept;
+}
+
+int PrepareRootPass(TChessboard& position, TMove* /*moves*/, int* /*count*/)
+{
+    // The selection of special heuristics is not built yet: the root keeps
+    // its list and searches without heuristics.
+    position.m_nHeuristics = 0;
+    position.m_nHeurParams = 0;
+    return 0;
+}
+
+void ScoreAndSortWhiteMoves(TChessboard& position, int count, TMove* moves)
+{
+    for (int i = 0; i < count; ++i) {
+        TMove move = moves[i];
+        TChessboard* copy = CopyToNextPly(position);
+        if (MakeWhiteMove(*copy, &move) == MOVE_REFUSED) {
+            moves[i].m_nScore = MOVE_DROPPED;
+            continue;
+        }
+        int key = 0;
+        if (copy->m_nBlackKingChecker >= 0)
+            key = -8;
+        else if (PushNullMove(*copy))
+            key = -4;
+        const int to = moves[i].m_nTo;
+        // PushNullMove used the slot after the copy; the copy is intact.
+        if (moves[i].PromotionKind() == KIND_QUEEN) {
+            if (!CanBlackTakeOn(*copy, to))
+                key -= 4;
+        } else if (PieceKind(copy->m_Squares[to]) >= KIND_BISHOP && CanBlackTakeOn(*copy, to)) {
+            key += 2;
+        }
+        moves[i].m_nScore = static_cast<int8_t>(key);
+    }
+    std::sort(moves, moves + count, [](const TMove& a, const TMove& b) { return a.m_nScore < b.m_nScore; });
+}
