@@ -8,7 +8,6 @@
 #include <vector>
 
 #include "board/chess_exception.h"
-#include "board/notation.h"
 #include "board/text_utils.h"
 #include "engine/search/solve_bookkeeping.h"
 #include "engine/search/solve_problem.h"
@@ -75,27 +74,6 @@ bool ParseArguments(int argc, const char* const* argv, TCliOptions& options, std
     return true;
 }
 
-// The text of a move with the piece on its from square of the start
-// position and its capture mark.
-std::string KeyText(const TChessboard& start, const TMove& move)
-{
-    const uint8_t piece = start.m_Squares[move.m_nFrom];
-    const bool capture = IsBlackPiece(start.m_Squares[move.m_nTo]) ||
-                         (piece == WP && SquareFile(move.m_nFrom) != SquareFile(move.m_nTo));
-    return MoveNotationString(move, piece, capture);
-}
-
-std::string KeysText(const TChessboard& start, const TMoveList& keys)
-{
-    std::string text;
-    for (const TMove& m : keys.m_Moves) {
-        if (!text.empty())
-            text += ", ";
-        text += KeyText(start, m);
-    }
-    return text;
-}
-
 // The result text the window shows for a finished solve.
 std::string ResultText(const TChessProblem& problem, const TMoveList& keys)
 {
@@ -104,7 +82,7 @@ std::string ResultText(const TChessProblem& problem, const TMoveList& keys)
     if (keys.Size() == 0)
         return "No solution found of the problem " + number + ". " + description;
     return std::to_string(keys.Size()) + " solution(s) found of the problem " + number + ". " + description + ": " +
-           KeysText(*problem.m_pStartBoard, keys);
+           SolutionsText(*problem.m_pStartBoard, keys);
 }
 
 std::string ErrorText(const std::exception_ptr& error)
@@ -152,7 +130,7 @@ TSolveOutcome SolveOne(TChessProblem& problem, const TCliOptions& options, std::
     if (timedOut)
         std::fprintf(out, "problem %u: stopped by the time limit of %u s; the keys are those found so far\n", number,
                      options.m_nTimeLimit);
-    const std::string list = keys.Size() ? KeysText(*problem.m_pStartBoard, keys) : "none";
+    const std::string list = keys.Size() ? SolutionsText(*problem.m_pStartBoard, keys) : "none";
     std::fprintf(out, "problem %u: %s (%.3f s)\n", number, list.c_str(), static_cast<double>(elapsed) / 1000.0);
     std::fflush(out);
     return timedOut ? TSolveOutcome::TimedOut : TSolveOutcome::Solved;

@@ -501,8 +501,13 @@ TMoveList SolveProblem(TChessProblem* problem, void* window, uint64_t* elapsed, 
                 k = static_cast<uint8_t>(asked > 255 ? 255 : asked);
                 progress->Stop();
                 if (pr.m_nRootThreads > 1) {
-                    pr.SetRootThreadCount(k);
-                    start = pr.m_pStartBoard;
+                    // The root record keeps its preparation: only its thread
+                    // count changes (a rebuilt record would lose the checked
+                    // start position).
+                    auto* root = static_cast<TRootBoard*>(start);
+                    root->m_nPreviousRootThreads = static_cast<uint32_t>(root->m_nRootThreads);
+                    root->m_nRootThreads = static_cast<int16_t>(k);
+                    pr.m_nThreads = k;
                     prepared = true;
                     continue;
                 }

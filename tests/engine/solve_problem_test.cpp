@@ -159,3 +159,39 @@ TEST(SolveProblem, SameKeysWithQuickerMateProbesOnAndOff)
 }
 
 }  // namespace
+
+namespace {
+
+// The hybrid mode: a heuristic pass for one key, then the brute-force pass
+// for all of them, whose keys are the result; the record pointer is cleared
+// after each pass.
+TEST(SolveProblemWrapper, HybridModeEndsWithTheBruteForcePass)
+{
+    auto problem = MakeProblem("5k2/4p1pP/3N4/8/8/8/8/4K2R w", 1);
+    TSolveSwitches& sw = SolveSwitches();
+    sw.m_pSolvingProblem.store(problem.get());
+    sw.m_nSolveMode.store(2);
+    uint64_t elapsed = 0;
+    testing::internal::CaptureStdout();
+    const TMoveList keys = SolveProblemWrapper(&elapsed, nullptr, 0);
+    testing::internal::GetCapturedStdout();
+    sw.m_nSolveMode.store(0);
+    sw.m_pSolvingProblem.store(nullptr);
+    EXPECT_EQ(UciSet(keys.m_Moves), UciSet("e1g1 h1f1 h7h8q h7h8r"));
+    EXPECT_EQ(problem->m_nHybridMode, 2);
+    EXPECT_EQ(problem->m_bBruteForcePass, 1);
+    EXPECT_EQ(problem->m_bBruteForceRun, 0);  // the no-question flag is put back
+    EXPECT_EQ(problem->m_pForcedSettings, nullptr);
+    EXPECT_EQ(sw.m_bMirrorTest.load(), 0);
+}
+
+TEST(SolveProblemWrapper, DoesNothingInARegressionRun)
+{
+    auto problem = MakeProblem("k7/8/1K6/8/8/8/8/2R5 w", 1);
+    SolveSwitches().m_pSolvingProblem.store(problem.get());
+    EXPECT_EQ(SolveProblemWrapper(nullptr, nullptr, 1).Size(), 0u);
+    SolveSwitches().m_pSolvingProblem.store(nullptr);
+    EXPECT_EQ(problem->m_nHybridMode, 0);
+}
+
+}  // namespace
