@@ -252,6 +252,9 @@ struct TChessProblem {
     // but refused by every solve.
     uint8_t m_bInvalidStartPosition = 0;
     std::string m_sInvalidStartPositionText;
+    // Online tablebase lookups this problem's solve still waits for; changed
+    // atomically, read plainly by the waiting solving thread.
+    std::atomic<int16_t> m_nPendingOnlineLookups{0};
 
     TChessProblem();
     TChessProblem(const TChessProblem& source);  // the deep copy of a black-defence solve
@@ -318,6 +321,10 @@ struct TChessProblem {
     // Throws ChessException with the validation's text when the start
     // position was marked invalid on reading.
     void CheckStartPositionMark() const;
+
+    // Waits in 100 ms steps, at most maxMilliseconds, while more than
+    // threshold online lookups are pending; true when none is left.
+    bool WaitForOnlineLookups(uint32_t maxMilliseconds, int16_t threshold);
 
 private:
     void BuildStartRecord(uint8_t rootThreads, const uint8_t* squares);

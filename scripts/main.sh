@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# The main job: build, then count the legal move tree of the start position.
+# The main job: build, then solve the sample collection without a window.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/build.sh
-./build/bench/perft "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w" 5
+./build/cli/brenmoor-cli sample_problems.cp

@@ -1,0 +1,176 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "cli/cli_runner.h"
+
+namespace {
+
+struct TCliRun {
+    int m_nExit = -1;
+    std::string m_sOut;
+    std::string m_sErr;
+};
+
+std::string ReadAll(std::FILE* file)
+{
+    std::string text;
+    std::rewind(file);
+    char buffer[4096];
+    size_t n;
+    while ((n = std::fread(buffer, 1, sizeof buffer, file)) > 0)
+        text.append(buffer, n);
+    return text;
+}
+
+TCliRun RunCli(std::vector<std::string> args)
+{
+    args.insert(args.begin(), "brenmoor-cli");
+    std::vector<const char*> argv;
+    for (const std::string& a : args)
+        argv.push_back(a.c_str());
+    std::FILE* out = std::tmpfile();
+    std::FILE* err = std::tmpfile();
+    TCliRun run;
+    // The collection reader and the solve's own result lines go to the
+    // process's standard output; the runner's lines to out.
+    testing::internal::CaptureStdout();
+    run.m_nExit = RunConsoleSolver(static_cast<int>(argv.size()), argv.data(), out, err);
+    testing::internal::GetCapturedStdout();
+    run.m_sOut = ReadAll(out);
+    run.m_sErr = ReadAll(err);
+    std::fclose(out);
+    std::fclose(err);
+    return run;
+}
+
+std::string WriteCollection(const std::string& name, const std::string& text)
+{
+    const std::string path = testing::TempDir() + name;
+    std::ofstream(path) << text;
+    return path;
+}
+
+const char* const Collection =
+    "UTF-8\n\n"
+    "1 #1\n{\n\tFEN: 5k2/4p1pP/3N4/8/8/8/8/4K2R\n}\n\n"
+    "2 #2\n{\n\tDescription: Bare kings\n\tFEN: 8/8/8/8/8/8/8/k1K5\n}\n\n"
+    "3 #2\n{\n\tDescription: Knight promotion\n\tFEN: 8/2P4R/k7/8/2K2PP1/8/8/8\n}\n\n"
+    "4 #1\n{\n\tDescription: Black in check\n\tFEN: k7/8/1K6/8/8/8/8/R7\n}\n\n"
+    "5 s#2\n{\n\tFEN: 8/8/8/8/8/8/8/k1K5\n}\n";
+
+std::vector<std::string> LinesStartingWith(const std::string& text, const std::string& prefix)
+{
+    std::vector<std::string> lines;
+    size_t start = 0;
+    while (start < text.size()) {
+        size_t end = text.find('\n', start);
+        if (end == std::string::npos)
+            end = text.size();
+        const std::string line = text.substr(start, end - start);
+        if (line.compare(0, prefix.size(), prefix) == 0)
+            lines.push_back(line);
+        start = end + 1;
+    }
+    return lines;
+}
+
+// Strips the time: "problem 3: c7-c8N (0.001 s)" -> "problem 3: c7-c8N".
+std::string WithoutTime(const std::string& line)
+{
+    return line.substr(0, line.rfind(" ("));
+}
+
+TEST(ConsoleSolver, SolvesChosenProblemsWithOneLineEach)
+{
+    const std::string path = WriteCollection("cli_ok.cp", Collection);
+    const TCliRun run = RunCli({path, "2", "3", "--all"});
+    EXPECT_EQ(run.m_nExit, CLI_OK) << run.m_sErr;
+    EXPECT_EQ(WithoutTime(LinesStartingWith(run.m_sOut, "problem 2:").at(0)), "problem 2: none");
+    EXPECT_EQ(WithoutTime(LinesStartingWith(run.m_sOut, "problem 3:").at(0)), "problem 3: c7-c8N");
+    EXPECT_EQ(LinesStartingWith(run.m_sOut, "problem ").size(), 2u);
+    EXPECT_NE(run.m_sOut.find("No solution found of the problem 2. Bare kings"), std::string::npos);
+    EXPECT_NE(run.m_sOut.find("1 solution(s) found of the problem 3. Knight promotion: c7-c8N"), std::string::npos);
+    EXPECT_EQ(LinesStartingWith(run.m_sOut, "summary: 2 solved, 0 stopped by the time limit, 0 failed").size(), 1u);
+}
+
+TEST(ConsoleSolver, AllSwitchListsEveryKeyInMoveText)
+{
+    const std::string path = WriteCollection("cli_all.cp", Collection);
+    const TCliRun run = RunCli({path, "1", "--all"});
+    EXPECT_EQ(run.m_nExit, CLI_OK) << run.m_sErr;
+    const std::string line = WithoutTime(LinesStartingWith(run.m_sOut, "problem 1:").at(0));
+    // Every key, in the order found.
+    for (const char* key : {"0-0", "Rh1-f1", "h7-h8Q", "h7-h8R"})
+        EXPECT_NE(line.find(key), std::string::npos) << line;
+    EXPECT_EQ(std::count(line.begin(), line.end(), ','), 3) << line;
+}
+
+// Bad problems are reported on stderr, the others still run, and the exit
+// status says that something was wrong.
+TEST(ConsoleSolver, BadProblemsAreReportedAndTheOthersRun)
+{
+    const std::string path = WriteCollection("cli_bad.cp", Collection);
+    const TCliRun run = RunCli({path});
+    EXPECT_EQ(run.m_nExit, CLI_BAD_INPUT);
+    EXPECT_NE(run.m_sErr.find("problem 4: Black king cannot be checked"), std::string::npos) << run.m_sErr;
+    EXPECT_NE(run.m_sErr.find("problem 5: Only mate problems (type=1) supported currently."), std::string::npos)
+        << run.m_sErr;
+    EXPECT_EQ(LinesStartingWith(run.m_sOut, "problem ").size(), 3u) << run.m_sOut;
+    EXPECT_EQ(LinesStartingWith(run.m_sOut, "summary: 3 solved, 0 stopped by the time limit, 2 failed").size(), 1u);
+}
+
+TEST(ConsoleSolver, MissingProblemNumberIsReported)
+{
+    const std::string path = WriteCollection("cli_missing.cp", Collection);
+    const TCliRun run = RunCli({path, "9", "3"});
+    EXPECT_EQ(run.m_nExit, CLI_BAD_INPUT);
+    EXPECT_NE(run.m_sErr.find("problem 9: not in the collection"), std::string::npos);
+    EXPECT_EQ(LinesStartingWith(run.m_sOut, "problem 3:").size(), 1u);
+}
+
+TEST(ConsoleSolver, MissingFileIsReported)
+{
+    const TCliRun run = RunCli({testing::TempDir() + "no_such_collection.cp"});
+    EXPECT_EQ(run.m_nExit, CLI_BAD_INPUT);
+    EXPECT_NE(run.m_sErr.find("Error opening file"), std::string::npos) << run.m_sErr;
+    EXPECT_NE(run.m_sOut.find("summary: 0 solved"), std::string::npos);
+}
+
+// A collection broken in its third entry: the two problems before it run.
+TEST(ConsoleSolver, BrokenCollectionKeepsTheProblemsReadBefore)
+{
+    const std::string path = WriteCollection(
+        "cli_broken.cp", "UTF-8\n\n1 #1\n{\n\tFEN: k7/8/1K6/8/8/8/8/2R5\n}\n\n2 #2\n{\n\tFEN: 8/8/8/8/8/8/8/k1K5\n}\n\n"
+                         "3 #2\n{\n\tFEN: 8/8/8/8/8/8/8/k1K5\n\tNoSuchWord\n");
+    const TCliRun run = RunCli({path});
+    EXPECT_EQ(run.m_nExit, CLI_BAD_INPUT);
+    EXPECT_NE(run.m_sErr.find("when loading file"), std::string::npos) << run.m_sErr;
+    EXPECT_EQ(WithoutTime(LinesStartingWith(run.m_sOut, "problem 1:").at(0)), "problem 1: Rc1-c8");
+    EXPECT_EQ(WithoutTime(LinesStartingWith(run.m_sOut, "problem 2:").at(0)), "problem 2: none");
+}
+
+TEST(ConsoleSolver, CommandLineErrors)
+{
+    EXPECT_EQ(RunCli({}).m_nExit, CLI_USAGE);
+    EXPECT_EQ(RunCli({"a.cp", "--time-limit"}).m_nExit, CLI_USAGE);
+    EXPECT_EQ(RunCli({"a.cp", "--time-limit", "0"}).m_nExit, CLI_USAGE);
+    EXPECT_EQ(RunCli({"a.cp", "x1"}).m_nExit, CLI_USAGE);
+    EXPECT_EQ(RunCli({"a.cp", "--fast"}).m_nExit, CLI_USAGE);
+}
+
+TEST(ConsoleSolver, TimeLimitStopsALongSolve)
+{
+    const std::string path = WriteCollection(
+        "cli_time.cp", "UTF-8\n\n1 #6\n{\n\tFEN: r1bqkb1r/pppp1ppp/2n2n2/4p3/2B1P3/5N2/PPPP1PPP/RNBQK2R\n}\n");
+    const TCliRun run = RunCli({path, "--time-limit", "1", "--all"});
+    EXPECT_EQ(run.m_nExit, CLI_TIMED_OUT) << run.m_sErr;
+    EXPECT_NE(run.m_sOut.find("problem 1: stopped by the time limit of 1 s"), std::string::npos) << run.m_sOut;
+    EXPECT_NE(run.m_sOut.find("summary: 0 solved, 1 stopped by the time limit, 0 failed"), std::string::npos);
+}
+
+}  // namespace

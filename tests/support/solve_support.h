@@ -1,0 +1,133 @@
+// Problems built from a FEN and solved through the solve entry, with the
+// keys as "e7e8q" texts, for the solve and front-end tests.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <memory>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "board/chessboard.h"
+#include "board/small_sets.h"
+#include "engine/search/solve_problem.h"
+#include "problem/chess_problem.h"
+#include "problem/fen.h"
+#include "problem/problem_registers.h"
+
+namespace solve_support {
+
+inline std::string Uci(const TMove& move)
+{
+    std::string text;
+    text += static_cast<char>('a' + SquareFile(move.m_nFrom));
+    text += static_cast<char>('1' + SquareRank(move.m_nFrom));
+    text += static_cast<char>('a' + SquareFile(move.m_nTo));
+    text += static_cast<char>('1' + SquareRank(move.m_nTo));
+    switch (move.PromotionKind()) {
+    case KIND_QUEEN: text += 'q'; break;
+    case KIND_ROOK: text += 'r'; break;
+    case KIND_BISHOP: text += 'b'; break;
+    case KIND_KNIGHT: text += 'n'; break;
+    default: break;
+    }
+    return text;
+}
+
+inline std::set<std::string> UciSet(const std::vector<TMove>& moves)
+{
+    std::set<std::string> keys;
+    for (const TMove& m : moves)
+        keys.insert(Uci(m));
+    return keys;
+}
+
+inline std::set<std::string> UciSet(const std::string& spaced)
+{
+    std::set<std::string> keys;
+    std::istringstream in(spaced);
+    for (std::string key; in >> key;)
+        keys.insert(key);
+    return keys;
+}
+
+// A mate-in-n problem of the FEN's placement; it touches no files.
+inline std::unique_ptr<TChessProblem> MakeProblem(const std::string& fen, int n, uint32_t number = 1)
+{
+    auto problem = std::make_unique<TChessProblem>();
+    problem->m_nType = 1;
+    problem->m_nNumber = number;
+    problem->SetMateInN(n);
+    TChessboard& start = *problem->m_pStartBoard;
+    start.m_nMoves = start.m_nRootMoves = problem->m_nStipulationPlies;
+    bool castling = false, enPassant = false;
+    if (!ParseFen(start, fen.c_str(), castling, enPassant))
+        throw std::string("no placement: ") + fen;
+    start.m_nMoves = start.m_nRootMoves = problem->m_nStipulationPlies;
+    StartRegisterSetNoFiles(problem->m_StartRegister, true);
+    StartRegisterSetStartPosition(problem->m_StartRegister, start, nullptr);
+    return problem;
+}
+
+struct TSolveRun {
+    std::vector<TMove> m_Keys;
+    uint64_t m_nElapsed = 0;
+    uint8_t m_bTimedOut = 0;
+    std::string m_sStdout;  // what the solve printed (its result line)
+};
+
+// Solves without a window; allSolutions asks for every key. The heuristics
+// are left out entirely (the brute-force record's switch), so that the keys
+// are those of the plain search.
+inline TSolveRun Solve(TChessProblem& problem, bool allSolutions, bool noHeuristics = true)
+{
+    if (allSolutions)
+        problem.m_nOptionFlags |= OPT_ALLSOLUTIONS;
+    const TBruteForceControl plain{0, -1, -1, -1, -1, 1, 0};
+    problem.m_pForcedSettings = noHeuristics ? reinterpret_cast<const uint8_t*>(&plain) : nullptr;
+    problem.m_pStartBoard->m_nHeuristics = 0;
+    TSolveRun run;
+    testing::internal::CaptureStdout();
+    try {
+        const TMoveList keys =
+            SolveProblem(&problem, nullptr, &run.m_nElapsed, 0, nullptr, nullptr, 0, 0, nullptr, &run.m_bTimedOut);
+        run.m_Keys = keys.m_Moves;
+    } catch (...) {
+        problem.m_pForcedSettings = nullptr;
+        run.m_sStdout = testing::internal::GetCapturedStdout();
+        throw;
+    }
+    problem.m_pForcedSettings = nullptr;
+    run.m_sStdout = testing::internal::GetCapturedStdout();
+    return run;
+}
+
+struct TPublishedProblem {
+    std::string m_sId, m_sFen;
+    int m_nMoves = 0;
+    std::string m_sKeysUci;
+};
+
+inline std::vector<TPublishedProblem> ReadProblemTable(const std::string& name)
+{
+    std::vector<TPublishedProblem> rows;
+    std::ifstream in(std::string(BRENMOOR_SHARED_DIR) + "/problems/" + name);
+    std::string line;
+    std::getline(in, line);  // column names
+    while (std::getline(in, line)) {
+        std::vector<std::string> fields;
+        std::string field;
+        std::istringstream split(line);
+        while (std::getline(split, field, '\t'))
+            fields.push_back(field);
+        if (fields.size() < 3)
+            continue;
+        rows.push_back({fields[0], fields[1], std::stoi(fields[2]), fields.size() > 3 ? fields[3] : ""});
+    }
+    return rows;
+}
+
+}  // namespace solve_support
