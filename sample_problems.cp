@@ -1,6 +1,6 @@
 UTF-8
 
-1 #2
+1 #2 AllSolutions
 {
 	Description: Two keys: the bishop leaves d1 for h5 or b3
 	FEN: 8/3Q4/5k2/8/8/3PB1P1/8/K2B4
@@ -28,7 +28,7 @@ UTF-8
 	Answer:  Ke3-f4
 }
 
-5 #3
+5 #3 AllSolutions
 {
 	Description: Promotion to queen or rook
 	FEN: 8/2P5/8/8/8/8/N7/k1K5

@@ -21,7 +21,7 @@ int g_nQuickMode = 1;
 int g_nMultithreadingLevels = 1;
 int g_nUseMainVariantAsSortIndications = 0;
 uint64_t g_nMaxMemForTempRegMB = PercentOfPhysicalMemoryMB(20);
-int g_nMaxMemRatioForPrecalculatedData = 0;
+int g_nMaxMemRatioForPrecalculatedData = 20;
 int g_nUsePredefinedIndications = 0;
 int CommentCompatibilityMode = 0;
 bool ProgramClosing = false;
@@ -36,7 +36,7 @@ void SetDefaultOptions()
     g_nMultithreadingLevels = 1;
     g_nUseMainVariantAsSortIndications = 0;
     g_nMaxMemForTempRegMB = PercentOfPhysicalMemoryMB(20);
-    g_nMaxMemRatioForPrecalculatedData = 0;
+    g_nMaxMemRatioForPrecalculatedData = 20;
     g_nUsePredefinedIndications = 0;
     CommentCompatibilityMode = 0;
     LanguageId = 1;

@@ -17,7 +17,7 @@ extern int g_nQuickMode;                         // "QuickMode", default 1
 extern int g_nMultithreadingLevels;              // "MultithreadingLevels", default 1
 extern int g_nUseMainVariantAsSortIndications;   // "UseMainVariantAsSortIndications", default 0
 extern uint64_t g_nMaxMemForTempRegMB;           // "MaxMemRatioForTempReg" (default 20 %), kept in MB
-extern int g_nMaxMemRatioForPrecalculatedData;   // "MaxMemRatioForPrecalculatedData", default 0
+extern int g_nMaxMemRatioForPrecalculatedData;   // "MaxMemRatioForPrecalculatedData", default 20
 extern int g_nUsePredefinedIndications;          // "UsePredefinedIndications", default 0
 extern int CommentCompatibilityMode;          // "CommentCompatibilityMode", default 0
 
