@@ -9,6 +9,7 @@
 #include "board/notation.h"
 #include "engine/heuristics/special_heuristics.h"
 #include "engine/runtime/search_data.h"
+#include "platform/sync.h"
 #include "platform/system.h"
 #include "problem/chess_problem.h"
 #include "registers/temporary/temporary_register.h"
@@ -149,8 +150,16 @@ void PrintProgressLine(const TChessboard* position)
 
 void PrintProgressLineCallback(const TChessboard* position, const char* /*text*/)
 {
-    if (position)
-        PrintProgressLine(position);
+    // Like the window's repaint, at most one line every 500 ms: the search
+    // reports far more often than a reader can follow.
+    static std::atomic<uint64_t> lastPrinted{0};
+    if (!position)
+        return;
+    const uint64_t now = platform::GetTickCount64();
+    uint64_t last = lastPrinted.load(std::memory_order_relaxed);
+    if (now - last < 500 || !lastPrinted.compare_exchange_strong(last, now))
+        return;
+    PrintProgressLine(position);
 }
 
 TProgressCallback SetProgressCallback(TProgressCallback callback)

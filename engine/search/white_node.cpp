@@ -8,10 +8,12 @@
 #include "board/small_sets.h"
 #include "engine/heuristics/special_heuristics.h"
 #include "engine/predicates/search_predicates.h"
+#include "engine/runtime/progress.h"
 #include "engine/runtime/search_data.h"
 #include "engine/search/mate_search.h"
 #include "engine/search/probe_services.h"
 #include "engine/search/register_access.h"
+#include "engine/search/solve_bookkeeping.h"
 #include "engine/threads/heuristics_code.h"
 #include "platform/sync.h"
 #include "problem/chess_problem.h"
@@ -129,6 +131,22 @@ int8_t FindMateWhiteNode(TChessboard& P, bool probe)
         problem->m_nNodes.fetch_add(1, std::memory_order_relaxed);
     if (p == 1)
         return HasWhiteMateInOne(P) ? NODE_MATE : NODE_NO_MATE;
+
+    // 5. Progress, and root moves another thread has proven meanwhile.
+    if (p % 16 == 9 && (p == 9 || R - p >= 9)) {
+        if (TProgressCallback progress = GetProgressCallback()) {
+            progress(&P, nullptr);
+            node.m_nLastProgressTick = platform::GetTickCount64();
+        }
+        if (problem && problem->m_pAllSolutionsSlot && problem->m_pAllSolutionsSlot->m_nWritten.load() != 0 &&
+            AllSolutionsSlotContains(problem->m_pAllSolutionsSlot, node.m_CurrentRootMove)) {
+            while (!problem->RaiseInterrupt(3, sd.m_nWorkerSlot)) {
+                if (InterruptAimsAtMe(P, 3) || sd.m_nPauseState >= 2)
+                    return NODE_NO_MATE;
+            }
+            sd.m_bRaisedStop = 1;
+        }
+    }
 
     // 6. Candidate moves.
     TCandidates list;
