@@ -276,9 +276,14 @@ void RelaxAfterCapture(TChessboard& p, TSearchData& sd, uint8_t captured)
     }
 }
 
-template <bool Analysis>
+// The white maker serves the search, the analysis callers (every legal move)
+// and the mate tests (the search's refusals, none of its follow-ups).
+enum class TWhiteMaker { Search, Analysis, MateTest };
+
+template <TWhiteMaker Mode>
 uint8_t MakeWhiteMoveImpl(TChessboard& p, TMove* move)
 {
+    constexpr bool Analysis = Mode == TWhiteMaker::Analysis;
     if (p.m_nMoves == 0)
         return MOVE_REFUSED;  // no ply left: outside the ply stack
     TSearchData& sd = *p.m_pSearchData;
@@ -442,6 +447,10 @@ uint8_t MakeWhiteMoveImpl(TChessboard& p, TMove* move)
 
     // 10. One ply fewer.
     --p.m_nMoves;
+    if constexpr (Mode == TWhiteMaker::MateTest) {
+        p.m_nWhiteKingChecker = -1;
+        return MOVE_MADE;
+    }
 
     // 11. Capture follow-ups.
     if (captured) {
@@ -865,7 +874,12 @@ TChessboard* CopyToNextPly(const TChessboard& position)
 
 uint8_t MakeWhiteMove(TChessboard& position, TMove* move)
 {
-    return MakeWhiteMoveImpl<false>(position, move);
+    return MakeWhiteMoveImpl<TWhiteMaker::Search>(position, move);
+}
+
+bool PlayWhiteMoveForMateTest(TChessboard& position, TMove* move)
+{
+    return MakeWhiteMoveImpl<TWhiteMaker::MateTest>(position, move) == MOVE_MADE;
 }
 
 uint8_t MakeBlackMove(TChessboard& position, TMove* move, uint8_t trust)
@@ -875,7 +889,7 @@ uint8_t MakeBlackMove(TChessboard& position, TMove* move, uint8_t trust)
 
 uint8_t MakeWhiteMoveForAnalysis(TChessboard& position, TMove* move)
 {
-    return MakeWhiteMoveImpl<true>(position, move);
+    return MakeWhiteMoveImpl<TWhiteMaker::Analysis>(position, move);
 }
 
 uint8_t MakeBlackMoveForAnalysis(TChessboard& position, TMove* move, uint8_t trust)

@@ -28,6 +28,10 @@ uint8_t MakeBlackMove(TChessboard& position, TMove* move, uint8_t trust);
 uint8_t MakeWhiteMoveForAnalysis(TChessboard& position, TMove* move);
 uint8_t MakeBlackMoveForAnalysis(TChessboard& position, TMove* move, uint8_t trust);
 
+// White's move for a mate test: the search maker's refusals and bookkeeping
+// without its heuristic follow-ups; sets the black king's checker.
+bool PlayWhiteMoveForMateTest(TChessboard& position, TMove* move);
+
 void ApplyWhitePromotionCounts(TChessboard& position, const TMove* move);
 void ApplyBlackPromotionCounts(TChessboard& position, const TMove* move);
 
