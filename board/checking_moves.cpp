@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include "board/attacks.h"
+#include "board/move_writer.h"
 #include "board/probe_attackers.h"
 #include "board/movegen.h"
 #include "engine/runtime/search_data.h"
@@ -10,14 +11,6 @@
 namespace {
 
 inline int Sign(int v) { return (v > 0) - (v < 0); }
-
-inline void Put(TMove*& out, int from, int to, int promotion = 0)
-{
-    out->m_nFrom = static_cast<uint8_t>(from);
-    out->m_nTo = static_cast<uint8_t>(to);
-    out->m_nPromotion = static_cast<uint8_t>(promotion);
-    ++out;
-}
 
 inline bool IsFree(uint8_t code) { return code == 0 || IsBlackPiece(code); }
 
@@ -87,10 +80,10 @@ void KingChecks(const TChessboard& p, int s, TMove*& out)
     const int kf = p.m_nBlackKingFile;
     if (kf == 5 && ShortCastlingAllowed(p) && PathClear(p, 5, king) && !IsSquareAttackedByBlack(p, 6, 0) &&
         !IsSquareAttackedByBlack(p, 5, 0))
-        Put(out, 4, 6);
+        PutMove(out, 4, 6);
     if (kf == 3 && LongCastlingAllowed(p) && PathClear(p, 3, king) && !IsSquareAttackedByBlack(p, 3, 0) &&
         !IsSquareAttackedByBlack(p, 2, 0))
-        Put(out, 4, 2);
+        PutMove(out, 4, 2);
 }
 
 void PawnChecks(const TChessboard& p, int s, TMove*& out)
@@ -110,7 +103,7 @@ void PawnChecks(const TChessboard& p, int s, TMove*& out)
             if (q != s && q != victim && p.m_Squares[q]) {
                 const uint8_t code = p.m_Squares[q];
                 if (diagonal ? IsWhiteBishopOrQueen(code) : IsWhiteRookOrQueen(code)) {
-                    Put(out, s, victim + 8);
+                    PutMove(out, s, victim + 8);
                     epListed = true;
                 }
                 break;
@@ -122,28 +115,28 @@ void PawnChecks(const TChessboard& p, int s, TMove*& out)
     if (kr - r == 2) {
         if (std::abs(kf - f) == 1) {
             if (p.m_Squares[s + 8] == 0)
-                Put(out, s, s + 8);
+                PutMove(out, s, s + 8);
             return;
         }
         if (kf == f) {
             if (f > 0 && IsBlackPiece(p.m_Squares[s + 7]))
-                Put(out, s, s + 7);
+                PutMove(out, s, s + 7);
             if (f < 7 && IsBlackPiece(p.m_Squares[s + 9]))
-                Put(out, s, s + 9);
+                PutMove(out, s, s + 9);
         } else if (std::abs(kf - f) == 2) {
             const int t = MakeSquare((f + kf) / 2, r + 1);
             if (IsBlackPiece(p.m_Squares[t]))
-                Put(out, s, t);
+                PutMove(out, s, t);
         }
         if (victim >= 0 && !epListed) {
             const int vf = SquareFile(victim);
             const bool attacks = vf > f ? (kf == f || kf == f + 2) : (kf == f || kf == f - 2);
             if (attacks)
-                Put(out, s, victim + 8);
+                PutMove(out, s, victim + 8);
         }
     } else if (r == 1) {
         if (kr - r == 3 && std::abs(kf - f) == 1 && p.m_Squares[s + 8] == 0 && p.m_Squares[s + 16] == 0)
-            Put(out, s, s + 16);
+            PutMove(out, s, s + 16);
     } else if (r == 6) {
         int targets[3], n = 0;
         if (p.m_Squares[s + 8] == 0)
@@ -155,14 +148,14 @@ void PawnChecks(const TChessboard& p, int s, TMove*& out)
         for (int i = 0; i < n; ++i) {
             const int t = targets[i], tf = SquareFile(t);
             if ((kr == 7 || kf == tf) && PathClear(p, t, king, s)) {
-                Put(out, s, t, KIND_QUEEN);
-                Put(out, s, t, KIND_ROOK);
+                PutMove(out, s, t, KIND_QUEEN);
+                PutMove(out, s, t, KIND_ROOK);
             } else if (OnDiagonal(t, king) && PathClear(p, t, king, s)) {
-                Put(out, s, t, KIND_QUEEN);
-                Put(out, s, t, KIND_BISHOP);
+                PutMove(out, s, t, KIND_QUEEN);
+                PutMove(out, s, t, KIND_BISHOP);
             }
             if (std::abs(kf - tf) * std::abs(kr - 7) == 2)
-                Put(out, s, t, KIND_KNIGHT);
+                PutMove(out, s, t, KIND_KNIGHT);
         }
     }
 }
@@ -179,7 +172,7 @@ void BishopRay(const TChessboard& p, int s, int sf, int sr, int king, TMove*& ou
             return;
         if (OnDiagonal(t, king)) {
             if (PathClear(p, t, king))
-                Put(out, s, t);
+                PutMove(out, s, t);
             return;
         }
         if (code)
@@ -199,7 +192,7 @@ void BishopChecks(const TChessboard& p, int s, TMove*& out)
     if (std::abs(df) == std::abs(dr)) {
         const int t = FirstOccupied(p, s, Sign(df), Sign(dr));
         if (t >= 0 && t != king && IsBlackPiece(p.m_Squares[t]) && PathClear(p, t, king))
-            Put(out, s, t);
+            PutMove(out, s, t);
         return;
     }
     if (std::abs(df) > std::abs(dr)) {
@@ -219,13 +212,13 @@ void RookChecks(const TChessboard& p, int s, TMove*& out)
     if (f == kf || r == kr) {
         const int t = FirstOccupied(p, s, Sign(kf - f), Sign(kr - r));
         if (t >= 0 && t != king && IsBlackPiece(p.m_Squares[t]) && PathClear(p, t, king))
-            Put(out, s, t);
+            PutMove(out, s, t);
         return;
     }
     const int crossings[2] = {MakeSquare(f, kr), MakeSquare(kf, r)};
     for (int t : crossings)
         if (IsFree(p.m_Squares[t]) && PathClear(p, s, t) && PathClear(p, t, king))
-            Put(out, s, t);
+            PutMove(out, s, t);
 }
 
 void QueenChecks(const TChessboard& p, int s, TMove*& out)
@@ -240,7 +233,7 @@ void QueenChecks(const TChessboard& p, int s, TMove*& out)
             if (IsWhitePiece(code) || t == king)
                 break;
             if ((OnStraight(t, king) || OnDiagonal(t, king)) && PathClear(p, t, king))
-                Put(out, s, t);
+                PutMove(out, s, t);
             if (code)
                 break;
             f += d[0];
@@ -294,7 +287,7 @@ void KnightChecks(const TChessboard& p, int s, TMove*& out)
     for (int i = 0; i < n; ++i) {
         const int x = squares[i][0], y = squares[i][1];
         if (IsOnBoard(x, y) && IsFree(p.m_Squares[MakeSquare(x, y)]))
-            Put(out, s, MakeSquare(x, y));
+            PutMove(out, s, MakeSquare(x, y));
     }
 }
 
@@ -339,7 +332,7 @@ uint8_t GenerateWhiteKingMovesWithCastling(const TChessboard& p, int c, int d, T
             continue;
         if (straight ? (x == e || y == f) : std::abs(e - x) == std::abs(f - y))
             continue;
-        Put(out, from, MakeSquare(x, y));
+        PutMove(out, from, MakeSquare(x, y));
     }
     if (from == 4 && f == 0) {
         const int lo = e < 4 ? e : 4, hi = e < 4 ? 4 : e;
@@ -347,9 +340,9 @@ uint8_t GenerateWhiteKingMovesWithCastling(const TChessboard& p, int c, int d, T
             if (p.m_Squares[s])
                 return static_cast<uint8_t>(out - start);
         if (ShortCastlingAllowed(p) && !IsSquareAttackedByBlack(p, 5, 0) && !IsSquareAttackedByBlack(p, 6, 0))
-            Put(out, 4, 6);
+            PutMove(out, 4, 6);
         if (LongCastlingAllowed(p) && !IsSquareAttackedByBlack(p, 3, 0) && !IsSquareAttackedByBlack(p, 2, 0))
-            Put(out, 4, 2);
+            PutMove(out, 4, 2);
     }
     return static_cast<uint8_t>(out - start);
 }

@@ -12,6 +12,21 @@ int KingDistance(int a, int b)
     return df > dr ? df : dr;
 }
 
+uint8_t* PieceCountOf(TChessboard& p, uint8_t code)
+{
+    const bool white = IsWhitePiece(code);
+    if (!white && !IsBlackPiece(code))
+        return nullptr;
+    switch (PieceKind(code)) {
+    case KIND_PAWN: return white ? &p.m_nWhitePawns : &p.m_nBlackPawns;
+    case KIND_BISHOP: return white ? &p.m_nWhiteBishops : &p.m_nBlackBishops;
+    case KIND_ROOK: return white ? &p.m_nWhiteRooks : &p.m_nBlackRooks;
+    case KIND_QUEEN: return white ? &p.m_nWhiteQueens : &p.m_nBlackQueens;
+    case KIND_KNIGHT: return white ? &p.m_nWhiteKnights : &p.m_nBlackKnights;
+    default: return nullptr;
+    }
+}
+
 TChessboard* ChessboardConstruct(TChessboard* position, bool ownSearchData)
 {
     // Fields the set-up and validation always write are cleared too, so that

@@ -157,6 +157,10 @@ struct TChessboard {
     }
 };
 
+// The count field of a piece code's colour and kind; null for a king or an
+// empty square. A fixed black pawn counts as a pawn.
+uint8_t* PieceCountOf(TChessboard& position, uint8_t code);
+
 // Edge distance of a file or rank: 0, 1, 2, 3, 3, 2, 1, 0.
 inline constexpr int EdgeDistance(int fileOrRank) { return fileOrRank < 4 ? fileOrRank : 7 - fileOrRank; }
 inline void SetBlackKingEdgeDistance(TChessboard& position)

@@ -116,28 +116,11 @@ int8_t ComputeCheckers(const TChessboard& p, int checkSquare, int from, int epSq
     return static_cast<int8_t>(checker);
 }
 
-void RemoveCapturedBlackPiece(TChessboard& p, uint8_t captured)
+// Lowers the count of a captured piece.
+void RemoveCapturedPiece(TChessboard& p, uint8_t captured)
 {
-    switch (PieceKind(captured)) {
-    case KIND_PAWN: --p.m_nBlackPawns; break;
-    case KIND_BISHOP: --p.m_nBlackBishops; break;
-    case KIND_ROOK: --p.m_nBlackRooks; break;
-    case KIND_QUEEN: --p.m_nBlackQueens; break;
-    case KIND_KNIGHT: --p.m_nBlackKnights; break;
-    default: break;
-    }
-}
-
-void RemoveCapturedWhitePiece(TChessboard& p, uint8_t captured)
-{
-    switch (PieceKind(captured)) {
-    case KIND_PAWN: --p.m_nWhitePawns; break;
-    case KIND_BISHOP: --p.m_nWhiteBishops; break;
-    case KIND_ROOK: --p.m_nWhiteRooks; break;
-    case KIND_QUEEN: --p.m_nWhiteQueens; break;
-    case KIND_KNIGHT: --p.m_nWhiteKnights; break;
-    default: break;
-    }
+    if (uint8_t* count = PieceCountOf(p, captured))
+        --*count;
 }
 
 inline void MoveSlot(uint8_t (&slots)[2], int from, int to)
@@ -402,7 +385,7 @@ uint8_t MakeWhiteMoveImpl(TChessboard& p, TMove* move)
 
     // 7. Capture bookkeeping.
     if (captured) {
-        RemoveCapturedBlackPiece(p, captured);
+        RemoveCapturedPiece(p, captured);
         const int logged = (p.m_nVetoMode >> 4) & 3;
         if (logged < 3) {
             sd.m_ScratchE.m_WhiteCaptured[logged] = captured;
@@ -649,7 +632,7 @@ uint8_t MakeBlackMoveImpl(TChessboard& p, TMove* move, uint8_t trust)
 
     // 5. Capture bookkeeping.
     if (captured) {
-        RemoveCapturedWhitePiece(p, captured);
+        RemoveCapturedPiece(p, captured);
         const int logged = (p.m_nVetoMode >> 2) & 3;
         if (logged < 3) {
             sd.m_ScratchE.m_BlackCaptured[logged] = captured;
@@ -855,13 +838,8 @@ void ApplyWhitePromotionCounts(TChessboard& p, const TMove* move)
 void ApplyBlackPromotionCounts(TChessboard& p, const TMove* move)
 {
     --p.m_nBlackPawns;
-    switch (move->PromotionKind()) {
-    case KIND_BISHOP: ++p.m_nBlackBishops; break;
-    case KIND_ROOK: ++p.m_nBlackRooks; break;
-    case KIND_QUEEN: ++p.m_nBlackQueens; break;
-    case KIND_KNIGHT: ++p.m_nBlackKnights; break;
-    default: break;
-    }
+    if (uint8_t* count = PieceCountOf(p, static_cast<uint8_t>(BLACK | move->PromotionKind())))
+        ++*count;
 }
 
 TChessboard* CopyToNextPly(const TChessboard& position)

@@ -4,28 +4,13 @@
 #include <initializer_list>
 
 #include "board/attacks.h"
+#include "board/move_writer.h"
 #include "board/pins.h"
 #include "engine/runtime/search_data.h"
 
 namespace {
 
 inline int Sign(int v) { return (v > 0) - (v < 0); }
-
-inline void Put(TMove*& out, int from, int to, int promotion = 0)
-{
-    out->m_nFrom = static_cast<uint8_t>(from);
-    out->m_nTo = static_cast<uint8_t>(to);
-    out->m_nPromotion = static_cast<uint8_t>(promotion);
-    ++out;
-}
-
-inline void PutPromotions(TMove*& out, int from, int to)
-{
-    Put(out, from, to, KIND_QUEEN);
-    Put(out, from, to, KIND_ROOK);
-    Put(out, from, to, KIND_BISHOP);
-    Put(out, from, to, KIND_KNIGHT);
-}
 
 constexpr int LineDirections[4][2] = {{0, 1}, {0, -1}, {1, 0}, {-1, 0}};          // up, down, right, left
 constexpr int DiagonalDirections[4][2] = {{1, 1}, {-1, 1}, {1, -1}, {-1, -1}};    // +9, +7, -7, -9
@@ -45,10 +30,10 @@ uint8_t RayMoves(const TChessboard& p, int square, const int (&dirs)[4][2], TMov
             const uint8_t code = p.m_Squares[t];
             if (code == 0) {
                 if (!CapturesOnly)
-                    Put(out, square, t);
+                    PutMove(out, square, t);
             } else {
                 if (!(code & Own))
-                    Put(out, square, t);
+                    PutMove(out, square, t);
                 break;
             }
             f += d[0];
@@ -69,7 +54,7 @@ uint8_t KnightMoves(const TChessboard& p, int file, int rank, TMove* out)
             continue;
         const uint8_t code = p.m_Squares[MakeSquare(f, r)];
         if (CapturesOnly ? (code & (Own ^ 0xC0)) != 0 : (code & Own) == 0)
-            Put(out, from, MakeSquare(f, r));
+            PutMove(out, from, MakeSquare(f, r));
     }
     return static_cast<uint8_t>(out - start);
 }
@@ -89,7 +74,7 @@ uint8_t WhitePawnOutOfCheck(TChessboard& p, int file, int rank, TMove* out, bool
         if (cr == 7)
             PutPromotions(out, from, checker);
         else
-            Put(out, from, checker);
+            PutMove(out, from, checker);
     }
     // 2. Blocking the line of a checking line piece.
     const uint8_t checkerCode = p.m_Squares[checker];
@@ -104,9 +89,9 @@ uint8_t WhitePawnOutOfCheck(TChessboard& p, int file, int rank, TMove* out, bool
                     if (r == 7)
                         PutPromotions(out, from, ahead);
                     else
-                        Put(out, from, ahead);
+                        PutMove(out, from, ahead);
                 } else if (rank == 1 && r == 3 && p.m_Squares[MakeSquare(f, r)] == 0) {
-                    Put(out, from, MakeSquare(f, r));
+                    PutMove(out, from, MakeSquare(f, r));
                 }
                 break;
             }
@@ -121,7 +106,7 @@ uint8_t WhitePawnOutOfCheck(TChessboard& p, int file, int rank, TMove* out, bool
         const bool safe = IsWhiteMoveSafeFromPin(p, from, checker + 8);
         p.m_Squares[checker] = BP;
         if (safe)
-            Put(out, from, checker + 8);
+            PutMove(out, from, checker + 8);
     }
     return static_cast<uint8_t>(out - start);
 }
@@ -137,9 +122,9 @@ uint8_t WhitePawnMoves(const TChessboard& p, int file, int rank, TMove* out, boo
         if (rank == 6)
             PutPromotions(out, from, from + 8);
         else
-            Put(out, from, from + 8);
+            PutMove(out, from, from + 8);
         if (rank == 1 && p.m_Squares[from + 16] == 0)
-            Put(out, from, from + 16);
+            PutMove(out, from, from + 16);
     }
     if (rank >= 7)
         return static_cast<uint8_t>(out - start);
@@ -155,11 +140,11 @@ uint8_t WhitePawnMoves(const TChessboard& p, int file, int rank, TMove* out, boo
             if (rank == 6)
                 PutPromotions(out, from, to);
             else
-                Put(out, from, to);
+                PutMove(out, from, to);
         }
         if (rank == 4 && p.m_pParent && p.m_Squares[MakeSquare(f, 4)] == BP &&
             p.m_LastMove.m_nFrom == MakeSquare(f, 6) && p.m_LastMove.m_nTo == MakeSquare(f, 4) && p.m_Squares[to] == 0)
-            Put(out, from, to);
+            PutMove(out, from, to);
     }
     return static_cast<uint8_t>(out - start);
 }
@@ -267,7 +252,7 @@ uint8_t Evasions(TChessboard& p, TMove* out)
         if (cr == promotionRank && (p.m_Squares[from] & 0xDF) == pawn)
             PutPromotions(out, from, checker);
         else
-            Put(out, from, checker);
+            PutMove(out, from, checker);
     }
     // Interpositions.
     const int df = kf - cf, dr = kr - cr;
@@ -284,7 +269,7 @@ uint8_t Evasions(TChessboard& p, TMove* out)
                 if (SquareRank(s) == promotionRank && (p.m_Squares[from] & 0xDF) == pawn)
                     PutPromotions(out, from, s);
                 else
-                    Put(out, from, s);
+                    PutMove(out, from, s);
             }
         }
     }
@@ -299,7 +284,7 @@ uint8_t Evasions(TChessboard& p, TMove* out)
                 continue;
             const int from = MakeSquare(f, epRank);
             if ((p.m_Squares[from] & (White ? 0xFF : 0xDF)) == pawn)
-                Put(out, from, White ? checker + 8 : checker - 8);
+                PutMove(out, from, White ? checker + 8 : checker - 8);
         }
     }
     return static_cast<uint8_t>(out - start);
@@ -401,9 +386,9 @@ uint8_t GenerateBlackPawnMoves(const TChessboard& p, int file, int rank, TMove* 
         if (rank == 1)
             PutPromotions(out, from, from - 8);
         else
-            Put(out, from, from - 8);
+            PutMove(out, from, from - 8);
         if (rank == 6 && p.m_Squares[from - 16] == 0)
-            Put(out, from, from - 16);
+            PutMove(out, from, from - 16);
     }
     for (int df : {-1, 1}) {
         const int f = file + df;
@@ -414,11 +399,11 @@ uint8_t GenerateBlackPawnMoves(const TChessboard& p, int file, int rank, TMove* 
             if (rank == 1)
                 PutPromotions(out, from, to);
             else
-                Put(out, from, to);
+                PutMove(out, from, to);
         }
         if (rank == 3 && p.m_Squares[MakeSquare(f, 3)] == WP && p.m_LastMove.m_nFrom == MakeSquare(f, 1) &&
             p.m_LastMove.m_nTo == MakeSquare(f, 3) && p.m_Squares[to] == 0)
-            Put(out, from, to);
+            PutMove(out, from, to);
     }
     return static_cast<uint8_t>(out - start);
 }
@@ -430,15 +415,15 @@ uint8_t GenerateWhiteKingMoves(const TChessboard& p, int file, int rank, TMove* 
     for (const auto& d : KingSteps) {
         const int f = file + d[0], r = rank + d[1];
         if (IsOnBoard(f, r) && !IsWhitePiece(p.m_Squares[MakeSquare(f, r)]))
-            Put(out, from, MakeSquare(f, r));
+            PutMove(out, from, MakeSquare(f, r));
     }
     if (from == 4 && p.m_nWhiteKingChecker < 0) {
         if (p.m_Squares[5] == 0 && p.m_Squares[6] == 0 && p.m_Squares[7] == WR && HasRookAndKingAtRoot(p, 4, 7) &&
             !IsSquareAttackedByBlack(p, 5, 0) && !IsSquareAttackedByBlack(p, 6, 0))
-            Put(out, 4, 6);
+            PutMove(out, 4, 6);
         if (p.m_Squares[0] == WR && p.m_Squares[1] == 0 && p.m_Squares[2] == 0 && p.m_Squares[3] == 0 &&
             HasRookAndKingAtRoot(p, 4, 0) && !IsSquareAttackedByBlack(p, 3, 0) && !IsSquareAttackedByBlack(p, 2, 0))
-            Put(out, 4, 2);
+            PutMove(out, 4, 2);
     }
     return static_cast<uint8_t>(out - start);
 }
@@ -450,16 +435,16 @@ uint8_t GenerateBlackKingMoves(const TChessboard& p, int file, int rank, TMove* 
     for (const auto& d : KingSteps) {
         const int f = file + d[0], r = rank + d[1];
         if (IsOnBoard(f, r) && !IsBlackPiece(p.m_Squares[MakeSquare(f, r)]))
-            Put(out, from, MakeSquare(f, r));
+            PutMove(out, from, MakeSquare(f, r));
     }
     if (from == 60 && p.m_nBlackKingChecker < 0) {
         if (p.m_Squares[61] == 0 && p.m_Squares[62] == 0 && p.m_Squares[63] == BR && HasRookAndKingAtRoot(p, 60, 63) &&
             !IsSquareAttackedByWhiteEx(p, 5, 7) && !IsSquareAttackedByWhiteEx(p, 6, 7))
-            Put(out, 60, 62);
+            PutMove(out, 60, 62);
         if (p.m_Squares[56] == BR && p.m_Squares[57] == 0 && p.m_Squares[58] == 0 && p.m_Squares[59] == 0 &&
             HasRookAndKingAtRoot(p, 60, 56) && !IsSquareAttackedByWhiteEx(p, 3, 7) &&
             !IsSquareAttackedByWhiteEx(p, 2, 7))
-            Put(out, 60, 58);
+            PutMove(out, 60, 58);
     }
     return static_cast<uint8_t>(out - start);
 }

@@ -4,25 +4,18 @@
 #include <initializer_list>
 
 #include "board/attacks.h"
+#include "board/move_writer.h"
 #include "engine/runtime/search_data.h"
 
 namespace {
-
-inline void Put(TMove*& out, int from, int to, int promotion = 0)
-{
-    out->m_nFrom = static_cast<uint8_t>(from);
-    out->m_nTo = static_cast<uint8_t>(to);
-    out->m_nPromotion = static_cast<uint8_t>(promotion);
-    ++out;
-}
 
 void PutPawnCapture(TMove*& out, int from, int to)
 {
     if (SquareRank(to) == 7) {
         for (int kind : {KIND_QUEEN, KIND_KNIGHT, KIND_ROOK, KIND_BISHOP})
-            Put(out, from, to, kind);
+            PutMove(out, from, to, kind);
     } else {
-        Put(out, from, to);
+        PutMove(out, from, to);
     }
 }
 
@@ -38,9 +31,9 @@ void PawnMovesOnto(const TChessboard& p, TMove*& out, int s)
     }
     if (r == 4 && p.m_Squares[s] == BP && p.m_pParent && p.m_LastMove.m_nFrom == s + 16 && p.m_LastMove.m_nTo == s) {
         if (f > 0 && p.m_Squares[s - 1] == WP)
-            Put(out, s - 1, s + 8);
+            PutMove(out, s - 1, s + 8);
         if (f < 7 && p.m_Squares[s + 1] == WP)
-            Put(out, s + 1, s + 8);
+            PutMove(out, s + 1, s + 8);
     }
 }
 
@@ -62,7 +55,7 @@ bool Reaches(const TChessboard& p, int from, int s, bool straight, bool diagonal
 void KingOnto(const TChessboard& p, TMove*& out, int s)
 {
     if (KingDistance(p.WhiteKingSquare(), s) == 1)
-        Put(out, p.WhiteKingSquare(), s);
+        PutMove(out, p.WhiteKingSquare(), s);
 }
 
 }  // namespace
@@ -75,7 +68,7 @@ uint8_t GenerateWhiteMovesOntoSquare(const TChessboard& p, TMove* out, int s)
     const TKnightJumps& jumps = KnightJumpTable[s];
     for (int i = 0; i < jumps.m_nCount; ++i)
         if (p.m_Squares[s + jumps.m_Offsets[i]] == WN)
-            Put(out, s + jumps.m_Offsets[i], s);
+            PutMove(out, s + jumps.m_Offsets[i], s);
     auto lines = [&](const int (&dirs)[4][2], uint8_t mask) {
         for (const auto& d : dirs) {
             int f = file + d[0], r = rank + d[1];
@@ -83,7 +76,7 @@ uint8_t GenerateWhiteMovesOntoSquare(const TChessboard& p, TMove* out, int s)
                 const uint8_t code = p.m_Squares[MakeSquare(f, r)];
                 if (code) {
                     if ((code & mask) == mask && IsWhitePiece(code))
-                        Put(out, MakeSquare(f, r), s);
+                        PutMove(out, MakeSquare(f, r), s);
                     break;
                 }
                 f += d[0];
@@ -108,16 +101,16 @@ uint8_t GenerateWhiteMovesOntoSquareTracked(const TChessboard& p, TMove* out, in
     for (int i = 0; i < 2 && i < p.m_nWhiteKnights; ++i) {
         const int k = p.m_WhiteKnightSquares[i];
         if (k < 64 && std::abs(SquareFile(k) - SquareFile(s)) * std::abs(SquareRank(k) - SquareRank(s)) == 2)
-            Put(out, k, s);
+            PutMove(out, k, s);
     }
     if (p.m_nWhiteQueens > 0 && Reaches(p, p.m_nWhiteQueenSquare, s, true, true))
-        Put(out, p.m_nWhiteQueenSquare, s);
+        PutMove(out, p.m_nWhiteQueenSquare, s);
     for (int i = 0; i < 2 && i < p.m_nWhiteRooks; ++i)
         if (Reaches(p, p.m_WhiteRookSquares[i], s, true, false))
-            Put(out, p.m_WhiteRookSquares[i], s);
+            PutMove(out, p.m_WhiteRookSquares[i], s);
     for (int i = 0; i < 2 && i < p.m_nWhiteBishops; ++i)
         if (Reaches(p, p.m_WhiteBishopSquares[i], s, false, true))
-            Put(out, p.m_WhiteBishopSquares[i], s);
+            PutMove(out, p.m_WhiteBishopSquares[i], s);
     KingOnto(p, out, s);
     return static_cast<uint8_t>(out - start);
 }
