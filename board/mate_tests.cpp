@@ -13,6 +13,7 @@
 #include "engine/forced_mate/mate_move_play.h"
 #include "engine/predicates/black_king_walls.h"
 #include "engine/runtime/search_data.h"
+#include "engine/search/probe_services.h"
 
 namespace {
 
@@ -239,33 +240,9 @@ bool HasWhiteMateInOne(TChessboard& p)
 
 bool HasWhiteMateInTwo(TChessboard& p)
 {
-    TMove moves[MAX_MOVES];
-    const int n = GenerateWhiteMoves(p, moves);
-    const bool oneMoveOnly = p.m_nMoves < 3;
-    for (int i = 0; i < n; ++i) {
-        TChessboard* next = CopyToNextPly(p);
-        if (!MakeWhiteMoveForAnalysis(*next, &moves[i]))
-            continue;
-        if (next->m_nBlackKingChecker >= 0 && !CanBlackKingEscapeCheck(*next))
-            return true;
-        if (oneMoveOnly)
-            continue;
-        TMove replies[MAX_MOVES];
-        const int m = GenerateBlackMoves(*next, replies);
-        bool allMated = true, anyReply = false;
-        for (int j = 0; j < m && allMated; ++j) {
-            TChessboard* after = CopyToNextPly(*next);
-            const uint8_t made = MakeBlackMove(*after, &replies[j], 0);
-            if (!made)
-                continue;
-            anyReply = true;
-            if ((made & 0x80) || !HasWhiteMateInOne(*after))
-                allMated = false;
-        }
-        if (anyReply && allMated)
-            return true;
-    }
-    return false;
+    // The register decides first, then the three-ply search; with fewer
+    // plies left only the mate in one counts.
+    return p.m_nMoves < 3 ? HasWhiteMateInOne(p) : HasWhiteMateInTwoRegistered(p);
 }
 
 bool TestBlackKingMoveOnPlyStack(TChessboard& /*position*/, uint8_t* /*results*/)
