@@ -3,9 +3,12 @@
 #include <algorithm>
 #include <cstdio>
 #include <fstream>
+#include <map>
+#include <set>
 #include <string>
 #include <vector>
 
+#include "board/notation.h"
 #include "cli/cli_runner.h"
 
 namespace {
@@ -171,6 +174,103 @@ TEST(ConsoleSolver, TimeLimitStopsALongSolve)
     EXPECT_EQ(run.m_nExit, CLI_TIMED_OUT) << run.m_sErr;
     EXPECT_NE(run.m_sOut.find("problem 1: stopped by the time limit of 1 s"), std::string::npos) << run.m_sOut;
     EXPECT_NE(run.m_sOut.find("summary: 0 solved, 1 stopped by the time limit, 0 failed"), std::string::npos);
+}
+
+}  // namespace
+
+namespace {
+
+std::string UciOf(const TMove& move)
+{
+    std::string text;
+    text += static_cast<char>('a' + SquareFile(move.m_nFrom));
+    text += static_cast<char>('1' + SquareRank(move.m_nFrom));
+    text += static_cast<char>('a' + SquareFile(move.m_nTo));
+    text += static_cast<char>('1' + SquareRank(move.m_nTo));
+    switch (move.PromotionKind()) {
+    case KIND_QUEEN: text += 'q'; break;
+    case KIND_ROOK: text += 'r'; break;
+    case KIND_BISHOP: text += 'b'; break;
+    case KIND_KNIGHT: text += 'n'; break;
+    default: break;
+    }
+    return text;
+}
+
+// The keys of a "problem N: KEYS (T s)" line, read back from move text.
+std::set<std::string> KeysOfLine(const std::string& line)
+{
+    std::set<std::string> keys;
+    const size_t colon = line.find(": ");
+    std::string list = line.substr(colon + 2, line.rfind(" (") - colon - 2);
+    if (list == "none")
+        return keys;
+    size_t start = 0;
+    while (start < list.size()) {
+        size_t end = list.find(", ", start);
+        if (end == std::string::npos)
+            end = list.size();
+        TMove move{};
+        ParseMoveNotation(move, list.substr(start, end - start).c_str(), 1);
+        keys.insert(UciOf(move));
+        start = end + 2;
+    }
+    return keys;
+}
+
+// Every problem of a table of published direct mates, solved by the console
+// front end with all solutions and no special heuristics, gives exactly its
+// published keys.
+void ExpectPublishedKeys(const std::string& file)
+{
+    std::ifstream table(std::string(BRENMOOR_SHARED_DIR) + "/problems/" + file);
+    ASSERT_TRUE(table) << file << " not found";
+    std::string line, collection = "UTF-8\n\n";
+    std::map<int, std::set<std::string>> expected;
+    std::map<int, std::string> ids;
+    std::getline(table, line);
+    int number = 0;
+    while (std::getline(table, line)) {
+        std::vector<std::string> fields;
+        size_t start = 0;
+        for (size_t tab; (tab = line.find('\t', start)) != std::string::npos; start = tab + 1)
+            fields.push_back(line.substr(start, tab - start));
+        fields.push_back(line.substr(start));
+        ASSERT_GE(fields.size(), 4u) << line;
+        ++number;
+        ids[number] = fields[0];
+        collection += std::to_string(number) + " #" + fields[2] + "\n{\n\tFEN: " + fields[1].substr(0, fields[1].find(' ')) +
+                      "\n}\n\n";
+        std::set<std::string>& keys = expected[number];
+        std::string uci = fields[3];
+        for (size_t s = 0; s < uci.size();) {
+            size_t e = uci.find(' ', s);
+            if (e == std::string::npos)
+                e = uci.size();
+            if (e > s)
+                keys.insert(uci.substr(s, e - s));
+            s = e + 1;
+        }
+    }
+    const std::string path = WriteCollection(file + ".cp", collection);
+    const TCliRun run = RunCli({path, "--all"});
+    EXPECT_EQ(run.m_nExit, CLI_OK) << run.m_sErr;
+    for (const auto& [n, keys] : expected) {
+        const auto lines = LinesStartingWith(run.m_sOut, "problem " + std::to_string(n) + ":");
+        ASSERT_EQ(lines.size(), 1u) << ids[n];
+        EXPECT_EQ(KeysOfLine(lines[0]), keys) << ids[n] << ": " << lines[0];
+    }
+}
+
+TEST(ConsoleSolver, PublishedDirectMatesGiveTheirKeys)
+{
+    ExpectPublishedKeys("directmates.tsv");
+}
+
+// Positions where a plausible shortcut gives a wrong answer.
+TEST(ConsoleSolver, TrickyPositionsGiveTheirKeys)
+{
+    ExpectPublishedKeys("tricky.tsv");
 }
 
 }  // namespace
