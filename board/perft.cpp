@@ -64,6 +64,23 @@ bool FindLegalMove(TChessboard& position, const TMove& move, TMove* legal)
     return false;
 }
 
+std::string MoveToCoordinateText(const TMove& move)
+{
+    std::string text;
+    text += static_cast<char>('a' + SquareFile(move.m_nFrom));
+    text += static_cast<char>('1' + SquareRank(move.m_nFrom));
+    text += static_cast<char>('a' + SquareFile(move.m_nTo));
+    text += static_cast<char>('1' + SquareRank(move.m_nTo));
+    switch (move.PromotionKind()) {
+    case KIND_QUEEN: text += 'q'; break;
+    case KIND_ROOK: text += 'r'; break;
+    case KIND_BISHOP: text += 'b'; break;
+    case KIND_KNIGHT: text += 'n'; break;
+    default: break;
+    }
+    return text;
+}
+
 uint64_t Perft(TChessboard& position, int depth)
 {
     if (depth == 0)
@@ -88,18 +105,7 @@ std::vector<std::pair<std::string, uint64_t>> PerftDivide(TChessboard& position,
         TChessboard* next = CopyToNextPly(position);
         MakeForAnalysis(*next, &moves[i]);
         const uint64_t count = depth <= 1 ? 1 : Perft(*next, depth - 1);
-        std::string text;
-        text += static_cast<char>('a' + SquareFile(moves[i].m_nFrom));
-        text += static_cast<char>('1' + SquareRank(moves[i].m_nFrom));
-        text += static_cast<char>('a' + SquareFile(moves[i].m_nTo));
-        text += static_cast<char>('1' + SquareRank(moves[i].m_nTo));
-        switch (moves[i].PromotionKind()) {
-        case KIND_QUEEN: text += 'q'; break;
-        case KIND_ROOK: text += 'r'; break;
-        case KIND_BISHOP: text += 'b'; break;
-        case KIND_KNIGHT: text += 'n'; break;
-        default: break;
-        }
+        const std::string text = MoveToCoordinateText(moves[i]);
         result.emplace_back(text, count);
     }
     return result;

@@ -23,6 +23,9 @@ private:
 };
 
 uint64_t Perft(TChessboard& position, int depth);
+// A move as from-square, to-square and promotion letter ("e7e8q"), the form
+// of perft's divide lines and of the problem tables.
+std::string MoveToCoordinateText(const TMove& move);
 // Leaf counts below each legal root move, with the move's text.
 std::vector<std::pair<std::string, uint64_t>> PerftDivide(TChessboard& position, int depth);
 // Legal moves of the side to move, made with the analysis makers.

@@ -199,21 +199,8 @@ TEST(Pins, PinnedPiecesAndEnPassantExposure)
 std::vector<std::string> MoveTexts(const TMove* moves, int n)
 {
     std::vector<std::string> texts;
-    for (int i = 0; i < n; ++i) {
-        std::string t;
-        t += static_cast<char>('a' + SquareFile(moves[i].m_nFrom));
-        t += static_cast<char>('1' + SquareRank(moves[i].m_nFrom));
-        t += static_cast<char>('a' + SquareFile(moves[i].m_nTo));
-        t += static_cast<char>('1' + SquareRank(moves[i].m_nTo));
-        switch (moves[i].PromotionKind()) {
-        case KIND_QUEEN: t += 'q'; break;
-        case KIND_ROOK: t += 'r'; break;
-        case KIND_BISHOP: t += 'b'; break;
-        case KIND_KNIGHT: t += 'n'; break;
-        default: break;
-        }
-        texts.push_back(t);
-    }
+    for (int i = 0; i < n; ++i)
+        texts.push_back(MoveToCoordinateText(moves[i]));
     return texts;
 }
 

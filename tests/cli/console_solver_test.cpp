@@ -10,6 +10,7 @@
 
 #include "board/notation.h"
 #include "cli/cli_runner.h"
+#include "tests/support/solve_support.h"
 
 namespace {
 
@@ -180,23 +181,6 @@ TEST(ConsoleSolver, TimeLimitStopsALongSolve)
 
 namespace {
 
-std::string UciOf(const TMove& move)
-{
-    std::string text;
-    text += static_cast<char>('a' + SquareFile(move.m_nFrom));
-    text += static_cast<char>('1' + SquareRank(move.m_nFrom));
-    text += static_cast<char>('a' + SquareFile(move.m_nTo));
-    text += static_cast<char>('1' + SquareRank(move.m_nTo));
-    switch (move.PromotionKind()) {
-    case KIND_QUEEN: text += 'q'; break;
-    case KIND_ROOK: text += 'r'; break;
-    case KIND_BISHOP: text += 'b'; break;
-    case KIND_KNIGHT: text += 'n'; break;
-    default: break;
-    }
-    return text;
-}
-
 // The keys of a "problem N: KEYS (T s)" line, read back from move text.
 std::set<std::string> KeysOfLine(const std::string& line)
 {
@@ -212,7 +196,7 @@ std::set<std::string> KeysOfLine(const std::string& line)
             end = list.size();
         TMove move{};
         ParseMoveNotation(move, list.substr(start, end - start).c_str(), 1);
-        keys.insert(UciOf(move));
+        keys.insert(solve_support::Uci(move));
         start = end + 2;
     }
     return keys;
@@ -223,42 +207,19 @@ std::set<std::string> KeysOfLine(const std::string& line)
 // published keys.
 void ExpectPublishedKeys(const std::string& file)
 {
-    std::ifstream table(std::string(BRENMOOR_SHARED_DIR) + "/problems/" + file);
-    ASSERT_TRUE(table) << file << " not found";
-    std::string line, collection = "UTF-8\n\n";
-    std::map<int, std::set<std::string>> expected;
-    std::map<int, std::string> ids;
-    std::getline(table, line);
-    int number = 0;
-    while (std::getline(table, line)) {
-        std::vector<std::string> fields;
-        size_t start = 0;
-        for (size_t tab; (tab = line.find('\t', start)) != std::string::npos; start = tab + 1)
-            fields.push_back(line.substr(start, tab - start));
-        fields.push_back(line.substr(start));
-        ASSERT_GE(fields.size(), 4u) << line;
-        ++number;
-        ids[number] = fields[0];
-        collection += std::to_string(number) + " #" + fields[2] + "\n{\n\tFEN: " + fields[1].substr(0, fields[1].find(' ')) +
-                      "\n}\n\n";
-        std::set<std::string>& keys = expected[number];
-        std::string uci = fields[3];
-        for (size_t s = 0; s < uci.size();) {
-            size_t e = uci.find(' ', s);
-            if (e == std::string::npos)
-                e = uci.size();
-            if (e > s)
-                keys.insert(uci.substr(s, e - s));
-            s = e + 1;
-        }
-    }
+    const auto rows = solve_support::ReadProblemTable(file);
+    ASSERT_FALSE(rows.empty()) << file << " not found";
+    std::string collection = "UTF-8\n\n";
+    for (size_t i = 0; i < rows.size(); ++i)
+        collection += std::to_string(i + 1) + " #" + std::to_string(rows[i].m_nMoves) + "\n{\n\tFEN: " +
+                      rows[i].m_sFen.substr(0, rows[i].m_sFen.find(' ')) + "\n}\n\n";
     const std::string path = WriteCollection(file + ".cp", collection);
     const TCliRun run = RunCli({path, "--all"});
     EXPECT_EQ(run.m_nExit, CLI_OK) << run.m_sErr;
-    for (const auto& [n, keys] : expected) {
-        const auto lines = LinesStartingWith(run.m_sOut, "problem " + std::to_string(n) + ":");
-        ASSERT_EQ(lines.size(), 1u) << ids[n];
-        EXPECT_EQ(KeysOfLine(lines[0]), keys) << ids[n] << ": " << lines[0];
+    for (size_t i = 0; i < rows.size(); ++i) {
+        const auto lines = LinesStartingWith(run.m_sOut, "problem " + std::to_string(i + 1) + ":");
+        ASSERT_EQ(lines.size(), 1u) << rows[i].m_sId;
+        EXPECT_EQ(KeysOfLine(lines[0]), solve_support::UciSet(rows[i].m_sKeysUci)) << rows[i].m_sId << ": " << lines[0];
     }
 }
 

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "board/chessboard.h"
+#include "board/perft.h"
 #include "board/small_sets.h"
 #include "engine/search/solve_problem.h"
 #include "problem/chess_problem.h"
@@ -22,19 +23,7 @@ namespace solve_support {
 
 inline std::string Uci(const TMove& move)
 {
-    std::string text;
-    text += static_cast<char>('a' + SquareFile(move.m_nFrom));
-    text += static_cast<char>('1' + SquareRank(move.m_nFrom));
-    text += static_cast<char>('a' + SquareFile(move.m_nTo));
-    text += static_cast<char>('1' + SquareRank(move.m_nTo));
-    switch (move.PromotionKind()) {
-    case KIND_QUEEN: text += 'q'; break;
-    case KIND_ROOK: text += 'r'; break;
-    case KIND_BISHOP: text += 'b'; break;
-    case KIND_KNIGHT: text += 'n'; break;
-    default: break;
-    }
-    return text;
+    return MoveToCoordinateText(move);
 }
 
 inline std::set<std::string> UciSet(const std::vector<TMove>& moves)
