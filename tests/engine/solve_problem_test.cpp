@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <stdexcept>
 
 #include "board/chess_exception.h"
 #include "board/perft.h"
@@ -74,6 +75,20 @@ TEST(SolveProblem, ReportsNoSolution)
     EXPECT_TRUE(run.m_Keys.empty());
     EXPECT_NE(run.m_sStdout.find("] Prob.#17 M0 No solution ("), std::string::npos) << run.m_sStdout;
     EXPECT_TRUE(problem->m_FoundMoves.m_Moves.empty());
+}
+
+// An error inside the search ends the solve with that error, never with "no
+// solution", and leaves a stop request behind for every worker.
+TEST(SolveProblem, AnErrorInTheSearchIsNoVerdict)
+{
+    auto problem = MakeProblem("8/3Q4/5k2/8/8/3PB1P1/8/K2B4 w", 2, 18);
+    problem->m_pfnSolutionFound = [](uint32_t, const char* text, uint32_t, int) {
+        if (text)
+            throw std::runtime_error("callback failed");
+    };
+    EXPECT_THROW(Solve(*problem, true), std::runtime_error);
+    EXPECT_EQ(problem->m_nInterrupt.load(), 3);
+    EXPECT_EQ(problem->m_nInterruptSlot.load(), -1);
 }
 
 // One-solution mode stops at the first key; the position after it is kept.
