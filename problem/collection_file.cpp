@@ -403,11 +403,13 @@ std::string WithPath(const std::string& text, const std::wstring& path)
 
 }  // namespace
 
+const char* const PieceListItemInvalidText = " figure specification is invalid: ";
+
 void ReadPieceSpecification(TChessboard& position, const std::string& lexem, bool white)
 {
     const char* side = white ? "White" : "Black";
     if (lexem.size() != 2 && lexem.size() != 3)
-        throw std::string(side) + " figure specification is invalid: " + lexem;
+        throw std::string(side) + PieceListItemInvalidText + lexem;
     const uint8_t kind = lexem.size() == 3 ? FigureLetterToCode(lexem[0]) : static_cast<uint8_t>(KIND_PAWN);
     const int square = SquareOf(lexem.c_str() + lexem.size() - 2);
     if (square < 0)

@@ -22,6 +22,9 @@ void ReadProblemCollection(const std::wstring& path, TProblemMap& problems, bool
                            TDefaultClauses* clauses = nullptr);
 // Fills problem from the entry at cursor; answers the cursor after it.
 const char* ParseProblemEntry(TChessProblem& problem, const char* cursor, bool utf8, const TDefaultClauses& clauses);
+// The reader's text for a piece of a piece list that is not a letter and a
+// square, after "White" or "Black"; the words are the program's own message.
+extern const char* const PieceListItemInvalidText;
 // One piece of a piece list ("Ke1", or "e2" for a pawn) onto its square.
 void ReadPieceSpecification(TChessboard& position, const std::string& lexem, bool white);
 // Reads the piece lists after "W" (from its colon on); answers the lexem

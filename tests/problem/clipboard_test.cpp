@@ -6,6 +6,7 @@
 #include "board/text_utils.h"
 #include "problem/chess_problem.h"
 #include "problem/clipboard_entry.h"
+#include "problem/collection_file.h"
 #include "problem/display_services.h"
 #include "problem/fen.h"
 #include "problem/options.h"
@@ -94,14 +95,15 @@ TEST(Clipboard, FailuresLeaveEverythingAsItWas)
     problem.m_sTags.insert(L"kept");
     uint8_t before[64];
     std::memcpy(before, start.m_Squares, 64);
+    const std::string missingBlackPiece = std::string("Black") + PieceListItemInvalidText + "}";
     struct Row {
         const char* text;
-        const char* error;
+        std::string error;
     } rows[] = {
         {"{ FEN: 8/8/8/8/8/8/8/K6k }", "Invalid chessboard definition"},
         {"s#2 { FEN: 8/8/8/8/8/8/8/K6k }", "Invalid chessboard definition"},
         {"#2 { D: Test", "Invalid data"},
-        {"#2 { W: Ke1 B: }", "Black figure specification is invalid: }"},
+        {"#2 { W: Ke1 B: }", missingBlackPiece},
         {"#2 //#TAGS\n//#lost\n{ FEN: 8/8/8/8/8/8/8/8 }", "Illegal number of kings."},
         {"#2 { FEN: 8/8/8/8/8/8/8/K6 }", "Improper FEN code"},
         {"#2 { FEN: 8/8/8/8/8/8/8/K6k", "Unexpected end of file."},

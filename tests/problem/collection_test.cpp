@@ -361,7 +361,7 @@ TEST_F(Collection, MalformedFilesGiveTheirMessages)
         {good + "2 #2 { W: Ke1, Ke1 B: Ke8 }", "Square e1 already occupied."},
         {good + "2 #2 { W: Xe1 B: Ke8 }", "Unknown figure letter: X"},
         {good + "2 #2 { W: Ke9 B: Ke8 }", "White figure position is invalid: Ke9"},
-        {good + "2 #2 { W: Ke1 B: Kee8 }", "Black figure specification is invalid: Kee8"},
+        {good + "2 #2 { W: Ke1 B: Kee8 }", std::string("Black") + PieceListItemInvalidText + "Kee8"},
         {good + "2 #2 { W: Ke1 Ke8 }", "Black figures identifier expected (B, BL or BLACK)."},
         {good + "2 #2 { W: Ke1 B Ke8 }", "Colon expected after black figures identifier."},
         {good + "2 #2 { W Ke1 B: Ke8 }", "Colon ':' expected after white figures identifier."},
