@@ -23,16 +23,13 @@ bool PathToKingClear(const TChessboard& p, int file, int rank, int kf, int kr)
     return true;
 }
 
-bool IsPinnedAgainstKing(const TChessboard& p, int file, int rank, int kf, int kr, int straightCount,
-                         int diagonalCount, uint8_t straightMask, uint8_t diagonalMask, uint8_t colour)
+// True when the squares strictly between and the first piece beyond `from`
+// (away from the king) make a line to the king from a piece of `mask`.
+bool LineFromBeyond(const TChessboard& p, int file, int rank, int kf, int kr, uint8_t mask, uint8_t colour)
 {
     if (!PathToKingClear(p, file, rank, kf, kr))
         return false;
     const int sf = Sign(file - kf), sr = Sign(rank - kr);
-    const bool straight = sf == 0 || sr == 0;
-    if ((straight ? straightCount : diagonalCount) == 0)
-        return false;
-    const uint8_t mask = straight ? straightMask : diagonalMask;
     int f = file + sf, r = rank + sr;
     while (IsOnBoard(f, r)) {
         uint8_t code = p.m_Squares[MakeSquare(f, r)];
@@ -42,6 +39,15 @@ bool IsPinnedAgainstKing(const TChessboard& p, int file, int rank, int kf, int k
         r += sr;
     }
     return false;
+}
+
+bool IsPinnedAgainstKing(const TChessboard& p, int file, int rank, int kf, int kr, int straightCount,
+                         int diagonalCount, uint8_t straightMask, uint8_t diagonalMask, uint8_t colour)
+{
+    const bool straight = file == kf || rank == kr;
+    if ((straight ? straightCount : diagonalCount) == 0)
+        return false;
+    return LineFromBeyond(p, file, rank, kf, kr, straight ? straightMask : diagonalMask, colour);
 }
 
 // The pin test of a move for a piece of the side whose king is at (kf, kr).
@@ -75,23 +81,6 @@ bool MoveSafeFromPin(const TChessboard& p, int from, int to)
     return Black ? !IsPinnedAgainstBlackKing(p, ff, fr) : !IsPinnedAgainstWhiteKing(p, ff, fr);
 }
 
-// True when the squares strictly between and the first piece beyond `from`
-// (away from the king) make a line to the king from a piece of `mask`.
-bool LineFromBeyond(const TChessboard& p, int file, int rank, int kf, int kr, uint8_t mask, uint8_t colour)
-{
-    if (!PathToKingClear(p, file, rank, kf, kr))
-        return false;
-    const int sf = Sign(file - kf), sr = Sign(rank - kr);
-    int f = file + sf, r = rank + sr;
-    while (IsOnBoard(f, r)) {
-        uint8_t code = p.m_Squares[MakeSquare(f, r)];
-        if (code)
-            return (code & mask) == mask && (code & 0xC0) == colour;
-        f += sf;
-        r += sr;
-    }
-    return false;
-}
 
 inline bool OnDiagonal(int a, int b)
 {

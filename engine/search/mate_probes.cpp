@@ -64,40 +64,10 @@ bool SearchMateInPlies(TChessboard& p, bool deep)
         if (answer == 0 || answer == 1)
             return answer == 1;
     }
-    bool undecided = false, mate = false;
-    TMove moves[MAX_MOVES];
-    const int n = GenerateProbeWhiteMoves(p, moves);
-    for (int i = 0; i < n && !mate; ++i) {
-        TChessboard* next = CopyToNextPly(p);
-        if (!MakeWhiteMove(*next, &moves[i]))
-            continue;
-        TMove replies[MAX_MOVES];
-        int m = GenerateBlackMovesWithPass(*next, replies);
-        m = FilterBlackDefencesBasic(*next, m, replies);
-        if (m < 0) {
-            undecided = true;
-            continue;
-        }
-        if (m == 0) {
-            mate = next->m_nBlackKingChecker >= 0;
-            continue;
-        }
-        bool any = false, all = true;
-        for (int j = 0; j < m && all; ++j) {
-            TChessboard* after = CopyToNextPly(*next);
-            const uint8_t made = MakeBlackMove(*after, &replies[j], 0);
-            if (made == MOVE_REFUSED)
-                continue;
-            any = true;
-            if (made != MOVE_MADE)
-                all = false;
-            else if (deep)
-                all = IsMateInPlies(*after);
-            else
-                all = ReplyMatesWithinThree(*after);
-        }
-        mate = any ? all : next->m_nBlackKingChecker >= 0;
-    }
+    bool undecided = false;
+    const bool mate = HasWhiteMoveAnsweringEveryReply(p, true, &undecided, [deep](TChessboard& after) {
+        return deep ? IsMateInPlies(after) : ReplyMatesWithinThree(after);
+    });
     if (registered && p.m_nMoves > 2 && (mate || !undecided) && MayStoreProbeAnswer(p))
         StoreProbeAnswer(p, horizon, mate);
     return mate;

@@ -104,28 +104,9 @@ bool IsFlight(const TChessboard& p, int f, int r)
 // White mates within three plies, exactly, without the register.
 bool SearchWhiteMateInTwo(TChessboard& p)
 {
-    TMove moves[MAX_MOVES];
-    const int n = GenerateProbeWhiteMoves(p, moves);
-    for (int i = 0; i < n; ++i) {
-        TChessboard* next = CopyToNextPly(p);
-        if (!MakeWhiteMove(*next, &moves[i]))
-            continue;
-        TMove replies[MAX_MOVES];
-        const int m = GenerateBlackMovesWithPass(*next, replies);
-        bool any = false, all = true;
-        for (int j = 0; j < m && all; ++j) {
-            TChessboard* after = CopyToNextPly(*next);
-            const uint8_t made = MakeBlackMove(*after, &replies[j], 0);
-            if (made == MOVE_REFUSED)
-                continue;
-            any = true;
-            if (made != MOVE_MADE || after->m_nMoves < 1 || !HasWhiteMateInOne(*after))
-                all = false;
-        }
-        if (any ? all : next->m_nBlackKingChecker >= 0)
-            return true;
-    }
-    return false;
+    return HasWhiteMoveAnsweringEveryReply(p, false, nullptr, [](TChessboard& after) {
+        return after.m_nMoves >= 1 && HasWhiteMateInOne(after);
+    });
 }
 
 }  // namespace

@@ -7,6 +7,9 @@
 #include <cstdint>
 
 #include "board/chessboard.h"
+#include "board/mate_tests.h"
+#include "board/move_makers.h"
+#include "board/small_sets.h"
 #include "engine/predicates/search_predicates.h"
 
 // White's moves of a probe: evasions in check, otherwise every white
@@ -41,6 +44,44 @@ int AreAllBlackRepliesRegisteredMates(TChessboard& position, uint16_t plies);
 // Least form of the light defence filter: keeps the legal replies in order
 // and returns their number.
 int FilterBlackDefencesBasic(TChessboard& position, int count, TMove* moves);
+
+// White, to move, has a move after which every Black reply the maker accepts
+// (and, with filtered, the defence filter keeps) satisfies answered(reply
+// position); a move without replies counts when it checks. A move whose
+// replies the filter cannot decide sets *undecided and is passed over.
+template <typename Answered>
+bool HasWhiteMoveAnsweringEveryReply(TChessboard& p, bool filtered, bool* undecided, Answered answered)
+{
+    TMove moves[MAX_MOVES];
+    const int n = GenerateProbeWhiteMoves(p, moves);
+    for (int i = 0; i < n; ++i) {
+        TChessboard* next = CopyToNextPly(p);
+        if (!MakeWhiteMove(*next, &moves[i]))
+            continue;
+        TMove replies[MAX_MOVES];
+        int m = GenerateBlackMovesWithPass(*next, replies);
+        if (filtered) {
+            m = FilterBlackDefencesBasic(*next, m, replies);
+            if (m < 0) {
+                if (undecided)
+                    *undecided = true;
+                continue;
+            }
+        }
+        bool any = false, all = true;
+        for (int j = 0; j < m && all; ++j) {
+            TChessboard* after = CopyToNextPly(*next);
+            const uint8_t made = MakeBlackMove(*after, &replies[j], 0);
+            if (made == MOVE_REFUSED)
+                continue;
+            any = true;
+            all = made == MOVE_MADE && answered(*after);
+        }
+        if (any ? all : next->m_nBlackKingChecker >= 0)
+            return true;
+    }
+    return false;
+}
 
 // ---- Black king and pieces ---------------------------------------------------
 // Flight squares inside c3-f6.
