@@ -15,6 +15,7 @@
 #include "board/small_sets.h"
 #include "board/validation.h"
 #include "problem/fen.h"
+#include "tests/support/board_text.h"
 
 namespace {
 
@@ -46,20 +47,6 @@ std::vector<TPerftRow> ReadPerftRows()
     return rows;
 }
 
-std::string DescribeLine(const TChessboard& p)
-{
-    std::string line;
-    for (const TChessboard* q = &p; q && q->m_pParent; q = q->m_pParent) {
-        std::string move;
-        move += static_cast<char>('a' + SquareFile(q->m_LastMove.m_nFrom));
-        move += static_cast<char>('1' + SquareRank(q->m_LastMove.m_nFrom));
-        move += static_cast<char>('a' + SquareFile(q->m_LastMove.m_nTo));
-        move += static_cast<char>('1' + SquareRank(q->m_LastMove.m_nTo));
-        line = move + " " + line;
-    }
-    return line;
-}
-
 // Black to move has no legal move.
 bool BlackHasNoMove(TChessboard& p)
 {
@@ -71,8 +58,8 @@ void CheckNode(TChessboard& p, const std::string& fen)
 {
     TChessboard fresh;
     std::memcpy(static_cast<void*>(&fresh), &p, sizeof fresh);
-    ASSERT_TRUE(ValidatePositionQuiet(fresh, false)) << fen << " after " << DescribeLine(p);
-    SCOPED_TRACE(fen + " after " + DescribeLine(p));
+    ASSERT_TRUE(ValidatePositionQuiet(fresh, false)) << fen << " after " << board_text::DescribeLine(p);
+    SCOPED_TRACE(fen + " after " + board_text::DescribeLine(p));
     EXPECT_EQ(p.m_nWhiteQueens, fresh.m_nWhiteQueens);
     EXPECT_EQ(p.m_nBlackQueens, fresh.m_nBlackQueens);
     EXPECT_EQ(p.m_nWhiteRooks, fresh.m_nWhiteRooks);

@@ -7,6 +7,7 @@
 #include "board/mate_tests.h"
 #include "board/move_makers.h"
 #include "board/perft.h"
+#include "tests/support/board_text.h"
 #include "board/small_sets.h"
 #include "board/validation.h"
 
@@ -84,25 +85,7 @@ std::string RandomSmallFen(std::mt19937& random, bool whiteToMove)
         placeNear('K', coin(random) == 0 ? 0 : 4);
         for (const char* c = material.m_White; *c; ++c)
             placeNear(*c, coin(random) == 0 ? 0 : 4);
-        std::string fen;
-        for (int r = 7; r >= 0; --r) {
-            int empty = 0;
-            for (int f = 0; f < 8; ++f) {
-                const char c = board[MakeSquare(f, r)];
-                if (!c) {
-                    ++empty;
-                    continue;
-                }
-                if (empty)
-                    fen += static_cast<char>('0' + empty);
-                empty = 0;
-                fen += c;
-            }
-            if (empty)
-                fen += static_cast<char>('0' + empty);
-            if (r)
-                fen += '/';
-        }
+        std::string fen = board_text::PlacementOfLetters(board);
         fen += whiteToMove ? " w - - 0 1" : " b - - 0 1";
         try {
             TRootPosition root(fen, 1);
@@ -135,25 +118,12 @@ void WalkLegalTree(TChessboard& position, int depth, const std::function<void(TC
 
 std::string MoveText(const TMove& move)
 {
-    std::string text;
-    text += static_cast<char>('a' + SquareFile(move.m_nFrom));
-    text += static_cast<char>('1' + SquareRank(move.m_nFrom));
-    text += static_cast<char>('a' + SquareFile(move.m_nTo));
-    text += static_cast<char>('1' + SquareRank(move.m_nTo));
-    if (move.PromotionKind())
-        text += move.PromotionKind() == KIND_QUEEN    ? "q"
-                : move.PromotionKind() == KIND_ROOK   ? "r"
-                : move.PromotionKind() == KIND_BISHOP ? "b"
-                                                      : "n";
-    return text;
+    return MoveToCoordinateText(move);
 }
 
 std::string DescribeLine(const TChessboard& p)
 {
-    std::string line;
-    for (const TChessboard* q = &p; q && q->m_pParent; q = q->m_pParent)
-        line = MoveText(q->m_LastMove) + " " + line;
-    return line;
+    return board_text::DescribeLine(p);
 }
 
 bool BlackIsInCheck(const TChessboard& position)

@@ -17,6 +17,7 @@
 #include "engine/search/mate_probes.h"
 #include "engine/search/mate_search.h"
 #include "engine/search/probe_services.h"
+#include "tests/support/board_text.h"
 #include "tests/support/brute_force.h"
 
 namespace {
@@ -71,24 +72,7 @@ std::string RandomFen(std::mt19937& random)
                 continue;
             board[s] = c;
         }
-        std::string fen;
-        for (int r = 7; r >= 0; --r) {
-            int empty = 0;
-            for (int f = 0; f < 8; ++f) {
-                const char c = board[MakeSquare(f, r)];
-                if (!c) {
-                    ++empty;
-                    continue;
-                }
-                if (empty)
-                    fen += std::to_string(empty), empty = 0;
-                fen += c;
-            }
-            if (empty)
-                fen += std::to_string(empty);
-            if (r)
-                fen += '/';
-        }
+        std::string fen = board_text::PlacementOfLetters(board);
         fen += " w - - 0 1";
         try {
             TRootPosition probe(fen, 1);

@@ -1,0 +1,45 @@
+// Texts of positions and lines for the tests' messages and set-ups.
+#pragma once
+
+#include <string>
+
+#include "board/chessboard.h"
+#include "board/perft.h"
+
+namespace board_text {
+
+// The moves played from the root of the line, oldest first.
+inline std::string DescribeLine(const TChessboard& position)
+{
+    std::string line;
+    for (const TChessboard* q = &position; q && q->m_pParent; q = q->m_pParent)
+        line = MoveToCoordinateText(q->m_LastMove) + " " + line;
+    return line;
+}
+
+// The FEN placement of 64 FEN letters (0 for an empty square), a1 first.
+inline std::string PlacementOfLetters(const char (&board)[64])
+{
+    std::string fen;
+    for (int r = 7; r >= 0; --r) {
+        int empty = 0;
+        for (int f = 0; f < 8; ++f) {
+            const char c = board[MakeSquare(f, r)];
+            if (!c) {
+                ++empty;
+                continue;
+            }
+            if (empty)
+                fen += static_cast<char>('0' + empty);
+            empty = 0;
+            fen += c;
+        }
+        if (empty)
+            fen += static_cast<char>('0' + empty);
+        if (r)
+            fen += '/';
+    }
+    return fen;
+}
+
+}  // namespace board_text
