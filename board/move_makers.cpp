@@ -7,6 +7,7 @@
 #include "board/attack_lists.h"
 #include "board/attacks.h"
 #include "board/mate_tests.h"
+#include "board/movegen.h"
 #include "board/pins.h"
 #include "engine/heuristics/special_heuristics.h"
 #include "engine/predicates/material_predicates.h"
@@ -121,6 +122,17 @@ void RemoveCapturedPiece(TChessboard& p, uint8_t captured)
 {
     if (uint8_t* count = PieceCountOf(p, captured))
         --*count;
+}
+
+// Castling needs the rook square of the parent as it was at the root, and
+// no move of the line ended on it.
+bool CastlingRookUnmoved(const TChessboard& p, int rookSquare)
+{
+    const TChessboard* parent = p.m_pParent;
+    const TChessboard* root = parent && parent->m_pSearchData ? parent->m_pSearchData->m_pRootBoard : nullptr;
+    if (!parent || !root || parent->m_Squares[rookSquare] != root->m_Squares[rookSquare])
+        return false;
+    return IsSquareUntouchedSinceRoot(*parent, rookSquare);
 }
 
 inline void MoveSlot(uint8_t (&slots)[2], int from, int to)
@@ -339,13 +351,8 @@ uint8_t MakeWhiteMoveImpl(TChessboard& p, TMove* move)
         // 4. King moves and castling.
         if (ff == 4 && std::abs(tf - ff) == 2) {
             const int rookFrom = tf == 6 ? 7 : 0, rookTo = tf == 6 ? 5 : 3;
-            const TChessboard* parent = p.m_pParent;
-            const TChessboard* root = parent && parent->m_pSearchData ? parent->m_pSearchData->m_pRootBoard : nullptr;
-            if (!parent || !root || parent->m_Squares[rookFrom] != root->m_Squares[rookFrom])
+            if (!CastlingRookUnmoved(p, rookFrom))
                 return MOVE_REFUSED;
-            for (const TChessboard* q = parent; q && q->m_pParent; q = q->m_pParent)
-                if (q->m_LastMove.m_nTo == rookFrom)
-                    return MOVE_REFUSED;
             p.m_Squares[rookTo] = p.m_Squares[rookFrom];
             p.m_Squares[rookFrom] = 0;
             MoveSlot(p.m_WhiteRookSquares, rookFrom, rookTo);
@@ -614,13 +621,8 @@ uint8_t MakeBlackMoveImpl(TChessboard& p, TMove* move, uint8_t trust)
     int checkSquare = to;
     if (kind == KIND_KING && ff == 4 && std::abs(tf - ff) > 1) {
         const int rookFrom = tf - ff == 2 ? 63 : 56, rookTo = tf - ff == 2 ? 61 : 59;
-        const TChessboard* parent = p.m_pParent;
-        const TChessboard* root = parent && parent->m_pSearchData ? parent->m_pSearchData->m_pRootBoard : nullptr;
-        if (!parent || !root || parent->m_Squares[rookFrom] != root->m_Squares[rookFrom])
+        if (!CastlingRookUnmoved(p, rookFrom))
             return MOVE_REFUSED;
-        for (const TChessboard* q = parent; q && q->m_pParent; q = q->m_pParent)
-            if (q->m_LastMove.m_nTo == rookFrom)
-                return MOVE_REFUSED;
         p.m_Squares[rookTo] = BR;
         p.m_Squares[rookFrom] = 0;
         if (p.m_nHeuristics & SH_DONTLETFIGUREUNBLOCK)
