@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "board/chess_exception.h"
-#include "board/text_utils.h"
+#include "platform/text_utils.h"
 
 char FigureCodeToLetter(uint8_t kind)
 {

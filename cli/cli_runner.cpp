@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "board/chess_exception.h"
-#include "board/text_utils.h"
+#include "platform/text_utils.h"
 #include "engine/search/solve_bookkeeping.h"
 #include "engine/search/solve_problem.h"
 #include "platform/sync.h"

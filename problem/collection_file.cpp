@@ -7,9 +7,9 @@
 #include <new>
 
 #include "board/chess_exception.h"
-#include "board/file_utils.h"
+#include "platform/file_utils.h"
 #include "board/notation.h"
-#include "board/text_utils.h"
+#include "platform/text_utils.h"
 #include "board/validation.h"
 #include "engine/runtime/search_data.h"
 #include "problem/display_services.h"

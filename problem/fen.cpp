@@ -8,7 +8,7 @@
 
 #include "board/chessboard_id.h"
 #include "board/notation.h"
-#include "board/text_utils.h"
+#include "platform/text_utils.h"
 #include "board/validation.h"
 #include "engine/runtime/search_data.h"
 

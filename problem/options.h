@@ -6,8 +6,8 @@
 #include <cstdint>
 #include <string>
 
-#include "board/file_utils.h"
-#include "board/text_utils.h"
+#include "platform/file_utils.h"
+#include "platform/text_utils.h"
 
 extern int g_nLogMoves;                          // "LogMoves", default 0
 extern int g_nSchedulerThreadPool;               // "SchedulerThreadPool", default 1
@@ -22,7 +22,7 @@ extern int g_nUsePredefinedIndications;          // "UsePredefinedIndications", 
 extern int CommentCompatibilityMode;          // "CommentCompatibilityMode", default 0
 
 // LanguageId ("LanguageId", default 1) is declared with the texts it
-// chooses, in board/text_utils.h; ProgramDirectory with the paths built on
+// chooses, in platform/text_utils.h; ProgramDirectory with the paths built on
 // it, in board/file_utils.h.
 
 // Set when the main window closes.

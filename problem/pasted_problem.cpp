@@ -3,7 +3,7 @@
 #include <cwctype>
 #include <vector>
 
-#include "board/text_utils.h"
+#include "platform/text_utils.h"
 #include "problem/chess_problem.h"
 #include "problem/fen.h"
 

@@ -3,7 +3,7 @@
 #include <cctype>
 
 #include "board/notation.h"
-#include "board/text_utils.h"
+#include "platform/text_utils.h"
 #include "problem/options.h"
 
 namespace {

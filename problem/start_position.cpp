@@ -5,7 +5,7 @@
 #include <cstring>
 
 #include "board/chess_exception.h"
-#include "board/text_utils.h"
+#include "platform/text_utils.h"
 #include "board/validation.h"
 #include "problem/chess_problem.h"
 #include "problem/heuristic_services.h"

@@ -5,7 +5,7 @@
 #include <set>
 
 #include "board/notation.h"
-#include "board/text_utils.h"
+#include "platform/text_utils.h"
 #include "problem/display_services.h"
 #include "problem/options.h"
 

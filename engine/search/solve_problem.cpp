@@ -7,7 +7,7 @@
 
 #include "board/chess_exception.h"
 #include "board/move_makers.h"
-#include "board/text_utils.h"
+#include "platform/text_utils.h"
 #include "engine/runtime/progress.h"
 #include "engine/runtime/search_data.h"
 #include "engine/search/mate_search.h"

@@ -2,7 +2,6 @@
 
 #include <cstdio>
 
-#include "board/file_utils.h"
 #include "platform/file_utils.h"
 #include "platform/ini_file.h"
 #include "platform/ui/message.h"

@@ -3,7 +3,7 @@
 #include <cstring>
 
 #include "board/chess_exception.h"
-#include "board/text_utils.h"
+#include "platform/text_utils.h"
 #include "problem/chess_problem.h"
 #include "problem/clipboard_entry.h"
 #include "problem/collection_file.h"

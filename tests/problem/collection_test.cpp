@@ -9,7 +9,7 @@
 
 #include "board/chess_exception.h"
 #include "board/notation.h"
-#include "board/text_utils.h"
+#include "platform/text_utils.h"
 #include "problem/collection_file.h"
 #include "problem/collection_lexer.h"
 #include "problem/fen.h"

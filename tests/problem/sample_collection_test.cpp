@@ -5,7 +5,7 @@
 #include <set>
 #include <sstream>
 
-#include "board/text_utils.h"
+#include "platform/text_utils.h"
 #include "problem/collection_file.h"
 #include "problem/fen.h"
 

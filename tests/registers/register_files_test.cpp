@@ -5,7 +5,7 @@
 #include <fstream>
 #include <gtest/gtest.h>
 
-#include "board/file_utils.h"
+#include "platform/file_utils.h"
 #include <iterator>
 #include <random>
 

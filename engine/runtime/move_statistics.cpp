@@ -1,4 +1,4 @@
-#include "board/move_statistics.h"
+#include "engine/runtime/move_statistics.h"
 
 #include "platform/sync.h"
 

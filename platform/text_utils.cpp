@@ -1,4 +1,4 @@
-#include "board/text_utils.h"
+#include "platform/text_utils.h"
 
 #include <cctype>
 #include <cstdio>

@@ -1,4 +1,4 @@
-#include "board/solution_tree.h"
+#include "problem/solution_tree.h"
 
 TSolutionTreeNode::~TSolutionTreeNode()
 {

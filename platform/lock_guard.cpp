@@ -1,4 +1,4 @@
-#include "board/lock_guard.h"
+#include "platform/lock_guard.h"
 
 TCriticalSectionGuard::TCriticalSectionGuard(platform::TCriticalSection& section, bool enter)
     : m_nCount(0), m_pSection(&section)

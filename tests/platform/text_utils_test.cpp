@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "board/text_utils.h"
+#include "platform/text_utils.h"
 
 namespace {
 

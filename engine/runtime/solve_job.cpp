@@ -1,4 +1,4 @@
-#include "board/solve_job.h"
+#include "engine/runtime/solve_job.h"
 
 void DeleteSolveJob(TSolveJob* job)
 {

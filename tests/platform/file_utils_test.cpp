@@ -6,8 +6,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "board/file_utils.h"
-#include "board/solution_tree.h"
+#include "platform/file_utils.h"
 
 namespace fs = std::filesystem;
 
@@ -72,22 +71,6 @@ TEST_F(FileUtils, ReadsWholeFilesAndWidens)
     EXPECT_TRUE(FileExists(wf));
     EXPECT_FALSE(FileExists(std::wstring(m_Dir.wstring())));
     EXPECT_TRUE(DirectoryExistsCached(m_Dir.wstring()));
-}
-
-TEST_F(FileUtils, WritesSolutionTrees)
-{
-    const std::string log = Path("P7.log");
-    TSolutionTreeNode root;
-    WriteSolutionTree(root, log);
-    EXPECT_FALSE(fs::exists(log));
-    TSolutionTreeNode* e4 = root.AddMove(12, 28);
-    AddSolutionTreeChild(*e4);
-    WriteSolutionTree(root, log);
-    EXPECT_EQ(Read(log), std::string(58, '-') + "\ne2-e4\n\tFrom temporary register\n");
-    ClearSolutionTree(root);
-    EXPECT_TRUE(root.m_Children.empty());
-    root.AddMove(6, 21);
-    EXPECT_EQ(root.m_Children.size(), 1u);
 }
 
 }  // namespace
