@@ -6,7 +6,6 @@
 #include "board/move_writer.h"
 #include "board/probe_attackers.h"
 #include "board/movegen.h"
-#include "engine/runtime/search_data.h"
 
 namespace {
 

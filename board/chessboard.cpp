@@ -2,8 +2,8 @@
 
 #include <cstdlib>
 #include <cstring>
-
-#include "engine/runtime/search_data.h"
+#include <initializer_list>
+#include <new>
 
 int KingDistance(int a, int b)
 {
@@ -43,9 +43,9 @@ TChessboard* ChessboardConstruct(TChessboard* position, bool ownSearchData)
     position->m_nWhiteQueenSquare = NoSquare;
     position->m_LastMove = TMove{0, 0, 0, 0};
     if (ownSearchData) {
-        auto* data = new TSearchData(position);
-        data->m_pStartBoard = position;
-        position->m_pSearchData = data;
+        TSearchLine* line = MakeSearchLine(position);
+        line->m_pStartBoard = position;
+        position->m_pSearchData = line;
     }
     return position;
 }
@@ -54,13 +54,65 @@ void ChessboardRelease(TChessboard* position)
 {
     if (!position->m_pSearchData)
         return;
-    DeleteSearchData(position->m_pSearchData);
+    delete position->m_pSearchData;
     position->m_pSearchData = nullptr;
 }
 
 TChessboard* CopyChessboardForWorker(TChessboard* destination, const TChessboard* source)
 {
     std::memcpy(static_cast<void*>(destination), source, sizeof(TChessboard));
-    destination->m_pSearchData = source->m_pSearchData ? CloneSearchData(source->m_pSearchData, destination) : nullptr;
+    destination->m_pSearchData = source->m_pSearchData ? source->m_pSearchData->CloneFor(destination) : nullptr;
     return destination;
+}
+
+TSearchLine::TSearchLine()
+{
+    void* stack = std::calloc(PLY_STACK_SIZE, sizeof(TChessboard));
+    if (!stack)
+        throw std::bad_alloc();
+    m_pPlyStack = static_cast<TChessboard*>(stack);
+}
+
+TSearchLine::~TSearchLine()
+{
+    std::free(m_pPlyStack);
+}
+
+void TSearchLine::CopyPlyStackFrom(const TSearchLine& source)
+{
+    std::memcpy(static_cast<void*>(m_pPlyStack), source.m_pPlyStack, PLY_STACK_SIZE * sizeof(TChessboard));
+    for (int i = 0; i < PLY_STACK_SIZE; ++i)
+        m_pPlyStack[i].m_pSearchData = this;
+}
+
+TSearchLine* TSearchLine::CloneFor(TChessboard* board) const
+{
+    auto* clone = new TSearchLine;
+    clone->CopyPlyStackFrom(*this);
+    clone->m_pStartBoard = board;
+    clone->m_pRootBoard = board;
+    return clone;
+}
+
+namespace {
+
+TSearchLine* MakePlainLine(TChessboard* position)
+{
+    auto* line = new TSearchLine;
+    line->m_pRootBoard = position;
+    return line;
+}
+
+TSearchLineMaker g_pfnSearchLineMaker = MakePlainLine;
+
+}  // namespace
+
+void SetSearchLineMaker(TSearchLineMaker maker)
+{
+    g_pfnSearchLineMaker = maker ? maker : MakePlainLine;
+}
+
+TSearchLine* MakeSearchLine(TChessboard* position)
+{
+    return g_pfnSearchLineMaker(position);
 }

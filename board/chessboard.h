@@ -5,7 +5,7 @@
 #include <cstdint>
 
 struct TChessProblem;
-struct TSearchData;
+struct TSearchLine;
 
 // Squares: 8 * rank + file, a1 = 0, h1 = 7, a8 = 56, h8 = 63; 255 (or a
 // negative value in signed fields) means none.
@@ -106,7 +106,7 @@ struct TChessboard {
     TChessProblem* m_pProblem;
     uint8_t m_BlockedSquares[8];      // squares of blocked black figures; 255 empty
     const TChessboard* m_pParent;     // the position before the last move
-    TSearchData* m_pSearchData;       // the owning thread's search data
+    TSearchLine* m_pSearchData;       // the owning thread's line (the search's data extends it)
     TMove m_LastMove;                 // byte 3 holds the en-passant flag
     uint16_t m_nMoves;                // plies left; odd: White to move
     uint16_t m_nRootMoves;            // plies left at the root of this search
@@ -169,6 +169,37 @@ inline void SetBlackKingEdgeDistance(TChessboard& position)
     int d = f < r ? f : r;
     position.m_wStateFlags = static_cast<uint16_t>((position.m_wStateFlags & ~STATE_EDGE_DISTANCE_MASK) | (d << 3));
 }
+
+constexpr int PLY_STACK_SIZE = 600;
+
+// What the rules of chess need of a thread's working state: the position the
+// line of play started from, the root of the current search (castling rights
+// are judged against it) and the ply slots a move is made in. The search's
+// per-thread data extends it; a record made here alone serves perft and
+// analysis.
+struct TSearchLine {
+    TChessboard* m_pStartBoard = nullptr;
+    TChessboard* m_pRootBoard = nullptr;
+    TChessboard* m_pPlyStack = nullptr;   // PLY_STACK_SIZE positions, owned
+    bool m_bSearchData = false;           // true for the search's own extension
+
+    TSearchLine();
+    virtual ~TSearchLine();
+    TSearchLine(const TSearchLine&) = delete;  // owns its ply stack; copies go through CloneFor
+    TSearchLine& operator=(const TSearchLine&) = delete;
+    // A new record for a worker whose position is board, with a copy of the
+    // ply stack whose slots point at the new record.
+    virtual TSearchLine* CloneFor(TChessboard* board) const;
+    // Copies the ply stack into this record's own, slots pointing here.
+    void CopyPlyStackFrom(const TSearchLine& source);
+};
+
+// Makes the record of a position constructed with its own search data. The
+// search installs its own maker at start-up, so that such records carry its
+// per-thread state too; without one a plain line is made.
+using TSearchLineMaker = TSearchLine* (*)(TChessboard* position);
+void SetSearchLineMaker(TSearchLineMaker maker);
+TSearchLine* MakeSearchLine(TChessboard* position);
 
 // Sets the fresh state; with ownSearchData the record gets a new search data
 // whose start and root positions are this record.

@@ -16,21 +16,19 @@ constexpr uint8_t MOVE_MADE = 1;
 // Made, and White can no longer force mate from the new position.
 constexpr uint8_t MOVE_NO_MATE_LEFT = 255;
 
-// The search's maker of White's moves: keeps every derived field, refuses
-// illegal moves, moves the veto mode forbids and captures after which White
-// can no longer force mate.
-uint8_t MakeWhiteMove(TChessboard& position, TMove* move);
-// Black's counterpart; with trust set the own-king tests are skipped.
-uint8_t MakeBlackMove(TChessboard& position, TMove* move, uint8_t trust);
-
-// The same bookkeeping for callers outside the search: every legal move the
-// veto mode allows is made; Black's maker never answers 255.
+// The makers for callers outside the search: every legal move the veto mode
+// allows is made, keeping every derived field; Black's maker never answers
+// 255. (The search's own makers, with their material rules, are the
+// engine's.) On a position of the search they keep the search's bookkeeping
+// as well, through the makers the search installs here.
 uint8_t MakeWhiteMoveForAnalysis(TChessboard& position, TMove* move);
 uint8_t MakeBlackMoveForAnalysis(TChessboard& position, TMove* move, uint8_t trust);
 
-// White's move for a mate test: the search maker's refusals and bookkeeping
-// without its heuristic follow-ups; sets the black king's checker.
-bool PlayWhiteMoveForMateTest(TChessboard& position, TMove* move);
+struct TAnalysisMakers {
+    uint8_t (*m_pfnWhite)(TChessboard& position, TMove* move);
+    uint8_t (*m_pfnBlack)(TChessboard& position, TMove* move, uint8_t trust);
+};
+void SetSearchAnalysisMakers(const TAnalysisMakers& makers);
 
 void ApplyWhitePromotionCounts(TChessboard& position, const TMove* move);
 void ApplyBlackPromotionCounts(TChessboard& position, const TMove* move);

@@ -6,7 +6,6 @@
 #include "board/attacks.h"
 #include "board/move_writer.h"
 #include "board/pins.h"
-#include "engine/runtime/search_data.h"
 
 namespace {
 

@@ -1,11 +1,11 @@
 #include "board/perft.h"
 
+#include "board/escapes.h"
 #include "board/fen_placement.h"
-#include "board/mate_tests.h"
 #include "board/move_makers.h"
+#include "board/movegen.h"
 #include "board/small_sets.h"
 #include "board/validation.h"
-#include "engine/runtime/search_data.h"
 
 TRootPosition::TRootPosition(const std::string& fen, int depth)
 {

@@ -5,7 +5,6 @@
 
 #include "board/attacks.h"
 #include "board/move_writer.h"
-#include "engine/runtime/search_data.h"
 
 namespace {
 

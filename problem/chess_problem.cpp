@@ -5,9 +5,8 @@
 #include <new>
 
 #include "board/chess_exception.h"
-#include "engine/runtime/search_data.h"
 #include "platform/system.h"
-#include "problem/heuristic_services.h"
+#include "problem/heuristic_names.h"
 #include "problem/options.h"
 #include "problem/start_position.h"
 
@@ -15,8 +14,6 @@ namespace {
 
 // Guards every problem's found-move list and all-solutions slot.
 platform::TCriticalSection g_csFoundMoves(4000);
-// Guards every problem's snapshot.
-platform::TCriticalSection g_csSnapshots(4000);
 
 uint8_t PhysicalCores()
 {
@@ -426,8 +423,6 @@ TChessboard* TChessProblem::ResetSolveState(uint8_t requestedRootThreads)
         else
             m_nMultithreadingLevels = static_cast<uint8_t>(g_nMultithreadingLevels);
     }
-    if (m_pStartBoard->m_pSearchData)
-        m_pStartBoard->m_pSearchData->m_nAbandonRequests = 0;
     return m_pStartBoard;
 }
 
@@ -517,44 +512,6 @@ void TChessProblem::InsertMoveFirst(const TMove& move)
         m_vAnalysedMoveFlags.insert(m_vAnalysedMoveFlags.begin(), false);
 }
 
-void TChessProblem::ApplyHeuristicOptions(TChessboard& position)
-{
-    for (const auto& [bit, text] : m_mHeuristicOptions) {
-        std::string upper = text;
-        for (char& c : upper)
-            c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-        if (upper == "OFF") {
-            position.m_nHeuristics &= ~bit;
-        } else {
-            position.m_nHeuristics |= bit;
-            if (bit == 0x4)
-                position.m_nHeuristics &= ~0x80040u;
-            else if (bit == 0x40)
-                position.m_nHeuristics &= ~0x80004u;
-            else if (bit == 0x80000)
-                position.m_nHeuristics &= ~0x44u;
-            if (bit == 0x80) {
-                TSmallByteSet squares;
-                ParseSetOfSquares(squares, text);
-                if (m_bMirrored || m_bMirrorIteration)
-                    for (int i = 0; i < squares.m_nCount; ++i)
-                        squares.m_Members[i] = static_cast<uint8_t>(MakeSquare(7 - SquareFile(squares.m_Members[i]),
-                                                                               SquareRank(squares.m_Members[i])));
-                if (position.m_nPass < 2 && position.m_pSearchData) {
-                    TSearchData* data = position.m_pSearchData;
-                    const int count = squares.m_nCount > 8 ? 8 : squares.m_nCount;
-                    data->m_nBlockedFigures = static_cast<uint8_t>(count);
-                    for (int i = 0; i < count; ++i)
-                        data->m_BlockedFigureSquares[i] = squares.m_Members[i];
-                    EnableDontLetFigureUnblock(position);
-                }
-            }
-        }
-        position.m_nHeurParams = ComputeHeuristicsCode(position);
-    }
-    position.m_nHeurParams = ComputeHeuristicsCode(position);
-}
-
 bool TChessProblem::HasPassInMoveSet() const
 {
     if (!m_pMovePairs)
@@ -570,97 +527,6 @@ bool TChessProblem::ContainsMove(const TMove& move) const
     return m_pMovePairs && m_pMovePairs->m_mPairs.count(move) != 0;
 }
 
-void TChessProblem::StoreSnapshot(const TChessboard& position)
-{
-    platform::TCriticalSectionLock lock(g_csSnapshots);
-    const int8_t kind = m_bSolvingFromCurrent ? -1 : 1;
-    if (m_Snapshot.m_nKind == 0 || kind > m_Snapshot.m_nKind ||
-        (kind == m_Snapshot.m_nKind && std::memcmp(m_Snapshot.m_Squares, position.m_Squares, 64) != 0))
-        SaveBoardSnapshot(m_Snapshot, position, m_bSolvingFromCurrent != 0);
-}
-
-bool TChessProblem::RestoreSnapshot(TChessboard& position)
-{
-    if (m_Snapshot.m_nKind == 0)
-        return false;
-    RestoreBoardSnapshot(m_Snapshot, position);
-    return true;
-}
-
-void SaveBoardSnapshot(TBoardSnapshot& snapshot, const TChessboard& position, bool solvingFromCurrent)
-{
-    std::memcpy(snapshot.m_Squares, position.m_Squares, 64);
-    snapshot.m_nKind = solvingFromCurrent ? -1 : 1;
-    snapshot.m_nHeuristics = position.m_nHeuristics;
-    snapshot.m_nHeurParams = position.m_nHeurParams;
-    if (const TChessProblem* problem = position.m_pProblem) {
-        snapshot.m_bSafeMode = problem->m_bSafeMode;
-        snapshot.m_nQuickerMateDepthLimit = problem->m_nQuickerMateDepthLimit;
-        snapshot.m_nKeySquare = problem->m_nKeySquare;
-        snapshot.m_nKeyDiagonal = problem->m_nKeyDiagonal;
-    }
-    if (const TSearchData* data = position.m_pSearchData) {
-        snapshot.m_nBlockedFigures = data->m_nBlockedFigures;
-        for (int i = 0; i < 8; ++i) {
-            const bool used = i < data->m_nBlockedFigures;
-            snapshot.m_BlockedSquares[i] = used ? data->m_BlockedFigureSquares[i] : 255;
-            snapshot.m_BlockedSquares2[i] = used ? data->m_BlockedFigureSquares2[i] : 255;
-        }
-        snapshot.FindForcedMateLevel = data->FindForcedMateLevel;
-        snapshot.VerifyHeuristics = data->VerifyHeuristics;
-        snapshot.m_bCustomHeuristics = data->m_bCustomHeuristics;
-        snapshot.m_bPreliminaryPass = data->m_bPreliminaryPass;
-        snapshot.m_nSavedHeuristics = data->m_nSavedHeuristics;
-        snapshot.m_nKeyWhiteFigureSquare = data->m_HeuristicBytesA.m_nKeyWhiteFigureSquare;
-        snapshot.m_bKeyFigureOnLine = data->m_HeuristicBytesA.m_bKeyFigureOnLine;
-        snapshot.m_nKeySquareOfData = data->m_HeuristicBytesA.m_nKeySquare;
-    }
-}
-
-bool RestoreBoardSnapshot(const TBoardSnapshot& snapshot, TChessboard& position)
-{
-    if (snapshot.m_nKind == 0)
-        return false;
-    TChessProblem* problem = position.m_pProblem;
-    if (problem) {
-        problem->m_bSafeMode = snapshot.m_bSafeMode;
-        problem->m_nQuickerMateDepthLimit = snapshot.m_nQuickerMateDepthLimit;
-    }
-    if (!problem || std::memcmp(problem->m_pStartBoard->m_Squares, snapshot.m_Squares, 64) != 0)
-        return false;
-    position.m_nHeuristics = snapshot.m_nHeuristics;
-    position.m_nHeurParams = snapshot.m_nHeurParams;
-    problem->m_nKeySquare = snapshot.m_nKeySquare;
-    problem->m_nKeyDiagonal = snapshot.m_nKeyDiagonal;
-    if (TSearchData* data = position.m_pSearchData) {
-        data->m_nBlockedFigures = snapshot.m_nBlockedFigures;
-        for (int i = 0; i < 8; ++i) {
-            // The blocked figures are followed to where they stand now.
-            const uint8_t a = snapshot.m_BlockedSquares[i] == 255 ? 255
-                                                                  : TraceSquareFromRoot(position, snapshot.m_BlockedSquares[i]);
-            const uint8_t b = snapshot.m_BlockedSquares2[i] == 255
-                                  ? 255
-                                  : TraceSquareFromRoot(position, snapshot.m_BlockedSquares2[i]);
-            if (a != 255)
-                position.m_BlockedSquares[i] = a;
-            data->m_BlockedFigureSquares[i] = a;
-            data->m_BlockedFigureSquares2[i] = b;
-        }
-        data->FindForcedMateLevel = snapshot.FindForcedMateLevel;
-        data->VerifyHeuristics = snapshot.VerifyHeuristics;
-        data->m_bCustomHeuristics = snapshot.m_bCustomHeuristics;
-        data->m_bPreliminaryPass = snapshot.m_bPreliminaryPass;
-        data->m_nSavedHeuristics = snapshot.m_nSavedHeuristics;
-        data->m_HeuristicBytesA.m_nKeyWhiteFigureSquare = snapshot.m_nKeyWhiteFigureSquare;
-        data->m_HeuristicBytesA.m_bKeyFigureOnLine = snapshot.m_bKeyFigureOnLine;
-        data->m_HeuristicBytesA.m_nKeySquare = snapshot.m_nKeySquareOfData;
-        if (position.m_nHeuristics & 0x400000) {
-            const uint8_t sq = data->m_HeuristicBytesA.m_nKeyWhiteFigureSquare;
-            data->m_HeuristicBytesA.m_bKeyFigureOnLine = sq < 64 && position.m_Squares[sq] == WR;
-        }
-    }
-    return true;
-}
 
 void TChessProblem::CopySolvedIntoTemporaryRegister(const TChessboard& position)
 {

@@ -309,9 +309,11 @@ struct TChessProblem {
     void SetAnalysedMoveFlag(const TMove& move, bool flag);
     bool RemoveFlaggedMove(const TMove& move);
     void InsertMoveFirst(const TMove& move);
-    void ApplyHeuristicOptions(TChessboard& position);
     bool HasPassInMoveSet() const;
     bool ContainsMove(const TMove& move) const;
+    // These three read and write the search's per-thread state, so they are
+    // defined with the search (its problem services), which alone calls them.
+    void ApplyHeuristicOptions(TChessboard& position);
     void StoreSnapshot(const TChessboard& position);
     bool RestoreSnapshot(TChessboard& position);
     void CopySolvedIntoTemporaryRegister(const TChessboard& position);
@@ -333,6 +335,7 @@ private:
     bool m_bCleanedUp = false;
 };
 
+// Defined with the search, as the snapshot methods above.
 void SaveBoardSnapshot(TBoardSnapshot& snapshot, const TChessboard& position, bool solvingFromCurrent);
 bool RestoreBoardSnapshot(const TBoardSnapshot& snapshot, TChessboard& position);
 

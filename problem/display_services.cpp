@@ -10,7 +10,6 @@
 #include "board/notation.h"
 #include "board/perft.h"
 #include "board/small_sets.h"
-#include "engine/runtime/search_data.h"
 
 uint8_t ShownAnalysisSquares[64] = {};
 
@@ -33,7 +32,7 @@ uint8_t MakeForAnalysis(TChessboard& next, TMove* move)
 bool HasLegalMove(const TChessboard& position)
 {
     TOwnedChessboard scratch(true);
-    TSearchData* data = scratch->m_pSearchData;
+    TSearchLine* data = scratch->m_pSearchData;
     std::memcpy(static_cast<void*>(scratch.get()), &position, sizeof(TChessboard));
     scratch->m_pSearchData = data;
     if (position.m_pSearchData) {

@@ -10,7 +10,6 @@
 #include "board/notation.h"
 #include "platform/text_utils.h"
 #include "board/validation.h"
-#include "engine/runtime/search_data.h"
 
 namespace {
 

@@ -2,7 +2,6 @@
 
 #include "board/notation.h"
 #include "board/validation.h"
-#include "engine/runtime/search_data.h"
 #include "problem/chess_problem.h"
 #include "problem/collection_file.h"
 #include "problem/display_services.h"

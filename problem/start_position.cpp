@@ -8,7 +8,7 @@
 #include "platform/text_utils.h"
 #include "board/validation.h"
 #include "problem/chess_problem.h"
-#include "problem/heuristic_services.h"
+#include "problem/heuristic_names.h"
 #include "problem/options.h"
 #include "problem/problem_collection.h"
 

@@ -1,7 +1,8 @@
 #include "engine/forced_mate/mate_move_play.h"
 
-#include "board/mate_tests.h"
+#include "engine/predicates/mate_tests.h"
 #include "board/move_makers.h"
+#include "engine/runtime/search_move_makers.h"
 
 bool IsMateByWhiteMove(TChessboard& position, int from, int to, int promotion)
 {

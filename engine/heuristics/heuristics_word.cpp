@@ -7,44 +7,6 @@
 
 namespace {
 
-const char* const kNoName = "...";
-
-// Names by bit number; the bits without a rule read "...".
-const char* const kNames[32] = {
-    "SH_AREKINGSNEAR",
-    "SH_SWEEPINGWHITEROOK",
-    "SH_KEEPKINGONTHEEDGE",
-    "SH_ONECOLORPLAYPOSSIBLE",
-    "SH_ZUGZWANGTRIANGLES",
-    "SH_DONTLEAVEMAINDIAGONAL",
-    "SH_KEEPKINGWITHINEXTEDGE",
-    "SH_DONTLETFIGUREUNBLOCK",
-    kNoName,
-    "SH_FINDFORCEDMATE",
-    "SH_DONTRECEDEBLACKKING",
-    "SH_DONTLETPROMOTEDQUEENMOVE",
-    "SH_KEYLINE",
-    "SH_KEYDIAGONAL",
-    "SH_SAVEQUEEN/ROOK",
-    "SH_DONTLOSEANYFIGURES",
-    "SH_DONTLETBLACKQUEENCHECKTWICE",
-    "SH_USEBLOCKBLACKPAWNSLEVEL",
-    "SH_KEYSQUARE",
-    "SH_ASSERTBLACKKINGSURROUNDED",
-    "SH_SINGLEQUEENMATE",
-    "SH_3MOVESTOMATE",
-    "SH_KEYWHITEFIGURE",
-    "SH_CAPTUREKNIGHT",
-    "SH_SKIPWORSTWHITEMOVES",
-    "SH_DONTLETPROMOTEDFIGUREMOVE",
-    "SH_KEEPKINGNEARCORNER",
-    "SH_SEASNAKE",
-    kNoName,
-    kNoName,
-    "SH_REDUCTIONTOGLOBREGPOS",
-    "SH_ZUGZWANG",
-};
-
 const char* const kForcedMateLevels[10] = {"", "", "CheckOnly", "#1", "#1+", "#2", "#2+", "#3", "#4", "#5"};
 
 // Appends "," when the text is not empty.
@@ -90,30 +52,6 @@ void AppendEdgeRelaxation(std::string& text, const TSearchData& data, bool withC
 
 }  // namespace
 
-const char* GetSpecialHeuristicName(uint32_t value)
-{
-    if (value == 0 || (value & (value - 1)) != 0)
-        return kNoName;
-    return kNames[__builtin_ctz(value)];
-}
-
-std::string SquareToString(int square, const char* fallback)
-{
-    const unsigned value = static_cast<uint8_t>(square);
-    if (value >= 64)
-        return fallback ? std::string(fallback) : std::string();
-    const char text[2] = {static_cast<char>('A' + SquareFile(value)), static_cast<char>('1' + SquareRank(value))};
-    return std::string(text, 2);
-}
-
-void SplitSpecialHeuristics(uint32_t word, std::set<uint32_t>& bits)
-{
-    bits.clear();
-    for (int i = 0; i < 32; ++i)
-        if ((word >> i) & 1)
-            bits.insert(uint32_t{1} << i);
-}
-
 std::string GetSpecialHeuristicParams(uint32_t bit, const TChessboard* position)
 {
     if (!position)
@@ -146,7 +84,7 @@ std::string GetSpecialHeuristicParams(uint32_t bit, const TChessboard* position,
     default:
         break;
     }
-    const TSearchData* data = position->m_pSearchData;
+    const TSearchData* data = SearchDataOf(*position);
     if (!data)
         return text;
     const THeuristicParams& p = data->m_HeuristicParams;
@@ -262,7 +200,7 @@ std::string GetSpecialHeuristicsText(const TChessboard* position, bool quickMode
             result += ", ";
         result += " QuickMode";
     }
-    const TSearchData* data = position->m_pSearchData;
+    const TSearchData* data = SearchDataOf(*position);
     if (data && data->m_HeuristicParams.m_bDynamicDlfu == 0)
         result += " (CannotApplyDLFUDynamically)";
     return result;

@@ -8,19 +8,9 @@
 
 #include "engine/heuristics/problem_heuristic_values.h"
 #include "engine/heuristics/special_heuristics.h"
+#include "problem/heuristic_names.h"
 
 struct TChessboard;
-
-// The name of one heuristic bit; "..." for 0, a bit without a rule or
-// several bits at once. The text is a constant.
-const char* GetSpecialHeuristicName(uint32_t value);
-
-// A square as a capital file letter and a rank digit ("A1"); for 64 or more
-// (as a byte) the fallback, or an empty text when there is none.
-std::string SquareToString(int square, const char* fallback = nullptr);
-
-// Empties the set, then inserts 1 << i for every set bit i of the word.
-void SplitSpecialHeuristics(uint32_t word, std::set<uint32_t>& bits);
 
 // The parameter text of one bit for the position (empty when the bit has no
 // parameters or none is set, or when there is no position). The problem's

@@ -3,7 +3,7 @@
 #include <cstdlib>
 
 #include "board/attacks.h"
-#include "board/mate_tests.h"
+#include "engine/predicates/mate_tests.h"
 #include "board/move_makers.h"
 #include "board/movegen.h"
 #include "board/pins.h"

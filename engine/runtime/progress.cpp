@@ -180,7 +180,7 @@ uint32_t GetCurrentLineForGui(const TChessboard* position)
         return position->m_nHeuristics;
     try {
         uint16_t base = position->m_nRootMoves;
-        const TSearchData* data = position->m_pSearchData;
+        const TSearchData* data = SearchDataOf(*position);
         if (data && data->m_pRootBoard) {
             base = data->m_pRootBoard->m_nRootMoves;
             if (base < position->m_nMoves)
@@ -199,7 +199,7 @@ uint32_t GetCurrentLineForGui(const TChessboard* position)
             record.m_sText = MoveNotationString(line[i].m_Move, kind, line[i].m_bCapture);
             record.m_nPliesLeft = static_cast<uint16_t>(p.m_nMoves + 1);
             record.m_nDepth = static_cast<uint16_t>(base - p.m_nMoves);
-            record.m_nWorkerSlot = p.m_pSearchData ? p.m_pSearchData->m_nWorkerSlot : 0;
+            record.m_nWorkerSlot = p.m_pSearchData ? SearchDataOf(p)->m_nWorkerSlot : 0;
             std::memcpy(record.m_Squares, p.m_Squares, 64);
             g_CurrentLine.push_back(std::move(record));
         }

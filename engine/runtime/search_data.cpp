@@ -13,23 +13,46 @@ TSearchData::TSearchData(TChessboard* root)
     m_nThreadsPerLevel = 255;
     ResetSearchData(this, false);
     m_nThreadsPerLevel = 255;  // 1 only after the first reset by a solve
-    void* stack = std::calloc(PLY_STACK_SIZE, sizeof(TChessboard));
-    if (!stack)
-        throw std::runtime_error("Cannot allocate memory");
-    m_pPlyStack = static_cast<TChessboard*>(stack);
+    m_bSearchData = true;
     m_pRootBoard = root;
 }
 
-TSearchData::~TSearchData()
+TSearchData::~TSearchData() = default;
+
+TSearchLine* TSearchData::CloneFor(TChessboard* board) const
 {
-    std::free(m_pPlyStack);
+    return CloneSearchData(this, board);
+}
+
+namespace {
+
+TSearchLine* MakeFullSearchData(TChessboard* position)
+{
+    return new TSearchData(position);
+}
+
+}  // namespace
+
+void InstallSearchDataMaker()
+{
+    SetSearchLineMaker(MakeFullSearchData);
+}
+
+void EnsureSearchData(TChessboard& position)
+{
+    TSearchLine* line = position.m_pSearchData;
+    if (!line || line->m_bSearchData)
+        return;
+    auto* data = new TSearchData(line->m_pRootBoard);
+    data->m_pStartBoard = line->m_pStartBoard;
+    data->CopyPlyStackFrom(*line);
+    position.m_pSearchData = data;
+    delete line;
 }
 
 void ResetSearchData(TSearchData* data, bool keepBoards)
 {
     TSearchDataPlain& d = *data;
-    TChessboard* start = d.m_pStartBoard;
-    TChessboard* root = d.m_pRootBoard;
     void* log = d.m_pMovesLog;
     const int32_t logSlot = d.m_nMovesLogSlot;
     TSearchData* parent = d.m_pParentSearchData;
@@ -37,9 +60,9 @@ void ResetSearchData(TSearchData* data, bool keepBoards)
     const uint16_t poolPlies = d.m_nPoolPlies;
 
     std::memset(&d, 0, sizeof(TSearchDataPlain));
-    if (keepBoards) {
-        d.m_pStartBoard = start;
-        d.m_pRootBoard = root;
+    if (!keepBoards) {
+        data->m_pStartBoard = nullptr;
+        data->m_pRootBoard = nullptr;
     }
     d.m_pMovesLog = log;
     d.m_nMovesLogSlot = logSlot;
@@ -105,9 +128,7 @@ void AssignSearchDataInner(TSearchData* destination, const TSearchData* source)
 TSearchData* CloneSearchData(const TSearchData* source, TChessboard* board)
 {
     auto* clone = new TSearchData(board);
-    std::memcpy(static_cast<void*>(clone->m_pPlyStack), source->m_pPlyStack, PLY_STACK_SIZE * sizeof(TChessboard));
-    for (int i = 0; i < PLY_STACK_SIZE; ++i)
-        clone->m_pPlyStack[i].m_pSearchData = clone;
+    clone->CopyPlyStackFrom(*source);
     AssignSearchDataInner(clone, source);
     clone->m_pStartBoard = board;
     clone->m_pRootBoard = board;

@@ -15,8 +15,6 @@
 struct TWorkerPool;
 struct TMultithreadingLevelBlock;
 
-constexpr int PLY_STACK_SIZE = 600;
-
 // Switches and small values of the heuristics selection, the blocked-figure
 // analysis and black-node pruning.
 struct THeuristicBytesA {
@@ -110,8 +108,6 @@ struct TSeaSnakeRecord {
 
 // Plain part of the search data: copied byte for byte into clones.
 struct TSearchDataPlain {
-    TChessboard* m_pStartBoard;
-    TChessboard* m_pRootBoard;
     int16_t m_nLevelThreadBase;
     int16_t m_nWorkerSlot;
     uint8_t m_nThreadsPerLevel;
@@ -201,8 +197,9 @@ struct TSearchDataPlain {
     TProbeSearchState m_Probe;            // quicker-mate probes and pass-1 move tests
 };
 
-struct TSearchData : TSearchDataPlain {
-    TChessboard* m_pPlyStack = nullptr;               // PLY_STACK_SIZE positions
+// The search's per-thread data: the line of play the rules of chess see,
+// and the plain part every reset and clone copies as a block.
+struct TSearchData : TSearchLine, TSearchDataPlain {
     std::vector<TMove> m_SolutionMoves;
     uint8_t m_bSolutionMovesFlag = 0;
     std::map<uint16_t, TWorkerPool*> m_WorkerPools;   // guarded by m_csWorkerPools
@@ -210,10 +207,23 @@ struct TSearchData : TSearchDataPlain {
     std::vector<uint64_t> m_ExtraRecords;
 
     explicit TSearchData(TChessboard* root);
-    ~TSearchData();
-    TSearchData(const TSearchData&) = delete;  // clones go through CloneSearchData
-    TSearchData& operator=(const TSearchData&) = delete;
+    ~TSearchData() override;
+    TSearchLine* CloneFor(TChessboard* board) const override;
 };
+
+// The search data of a position of the search. Positions reach the search
+// with the search's own records (InstallSearchDataMaker, EnsureSearchData).
+inline TSearchData* SearchDataOf(const TChessboard& position)
+{
+    return static_cast<TSearchData*>(position.m_pSearchData);
+}
+
+// Makes every record constructed with its own search data a full search
+// data; called once at start-up by the programs that search.
+void InstallSearchDataMaker();
+// Gives a position whose record is still a plain line (made before the
+// search was installed) a full search data with the same line.
+void EnsureSearchData(TChessboard& position);
 
 // A new search data for a worker whose position is board.
 TSearchData* CloneSearchData(const TSearchData* source, TChessboard* board);

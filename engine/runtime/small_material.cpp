@@ -1,7 +1,8 @@
 #include "engine/runtime/small_material.h"
 
-#include "board/mate_tests.h"
+#include "engine/predicates/mate_tests.h"
 #include "board/move_makers.h"
+#include "engine/runtime/search_move_makers.h"
 #include "board/movegen.h"
 #include "board/small_sets.h"
 

@@ -2,11 +2,12 @@
 #include <cstring>
 
 #include "board/attack_lists.h"
-#include "board/king_probes.h"
-#include "board/mate_tests.h"
+#include "engine/predicates/king_probes.h"
+#include "engine/predicates/mate_tests.h"
 #include "board/move_makers.h"
+#include "engine/runtime/search_move_makers.h"
 #include "board/movegen.h"
-#include "board/safe_checks.h"
+#include "engine/predicates/safe_checks.h"
 #include "board/small_sets.h"
 #include "engine/heuristics/special_heuristics.h"
 #include "engine/predicates/search_predicates.h"
@@ -28,7 +29,7 @@ enum class TInterruptAction { Go, Leave, Skipped };
 TInterruptAction ServeInterrupt(TChessboard& p, TMove* moves, int& count, int& i, bool allowReorder)
 {
     TChessProblem* problem = p.m_pProblem;
-    TSearchData& sd = *p.m_pSearchData;
+    TSearchData& sd = *SearchDataOf(p);
     for (;;) {
         const uint8_t level = problem->m_nInterrupt.load(std::memory_order_relaxed);
         if (level == 0)
@@ -154,7 +155,7 @@ bool ProbeQuickerMate(TChessboard& c)
 // A white-node result of -3 and below passes up while the target lies above.
 int8_t CarryRepetition(TChessboard& p, int8_t r, bool fromWhiteNode)
 {
-    TSearchData& sd = *p.m_pSearchData;
+    TSearchData& sd = *SearchDataOf(p);
     const int n = p.m_nMoves;
     if (sd.m_PlyResult[n] > n) {
         sd.m_PlyResult[n + 1] = sd.m_PlyResult[n];
@@ -175,7 +176,7 @@ uint8_t MakeBlackPassMove(TChessboard& child)
     const uint8_t king = static_cast<uint8_t>(child.BlackKingSquare());
     child.m_LastMove = TMove{king, king, 0, 0};
     --child.m_nMoves;
-    child.m_pSearchData->m_PlyResult[child.m_nMoves + 1] = 0;
+    SearchDataOf(child)->m_PlyResult[child.m_nMoves + 1] = 0;
     child.m_nWhiteKingChecker = parent ? parent->m_nWhiteKingChecker : -1;
     return 1;
 }
@@ -190,7 +191,7 @@ bool PushNullMove(TChessboard& position)
 
 int8_t FindMateBlackNode(TChessboard& p)
 {
-    TSearchData& sd = *p.m_pSearchData;
+    TSearchData& sd = *SearchDataOf(p);
     TChessProblem* problem = p.m_pProblem;
     const int n = p.m_nMoves;
 
@@ -358,7 +359,7 @@ int8_t FindMateBlackNode(TChessboard& p)
 
 int8_t EnterBlackNode(TChessboard& p)
 {
-    TSearchData& sd = *p.m_pSearchData;
+    TSearchData& sd = *SearchDataOf(p);
     const uint32_t word = p.m_nHeuristics, params = p.m_nHeurParams;
     const uint8_t keepKing = sd.m_Node.m_bDontLetBlackKingMove;
     p.m_nHeuristics |= SH_KEEPKINGONTHEEDGE;

@@ -54,7 +54,7 @@ bool DecideGlobalRegisterFlag(TChessboard& p, TGlobalRegisterVariant variant)
         if (!p.IsRoot()) {
             if (p.m_nWhiteQueens == 0)
                 return SetFlag(p, false);
-            const TProbeSearchState& probe = p.m_pSearchData->m_Probe;
+            const TProbeSearchState& probe = SearchDataOf(p)->m_Probe;
             const int t = p.m_LastMove.m_nTo;
             if (LastMoveWasCapture(p) && probe.m_ReductionSquares[0].Contains(static_cast<uint8_t>(t)) &&
                 !probe.m_ReductionSquares[1].Contains(static_cast<uint8_t>(t)))

@@ -4,11 +4,12 @@
 
 #include "board/attack_lists.h"
 #include "board/attacks.h"
-#include "board/mate_tests.h"
+#include "engine/predicates/mate_tests.h"
 #include "board/move_makers.h"
+#include "engine/runtime/search_move_makers.h"
 #include "board/movegen.h"
 #include "engine/heuristics/special_heuristics.h"
-#include "engine/predicates/material_predicates.h"
+#include "board/material_predicates.h"
 #include "engine/predicates/position_services.h"
 #include "engine/runtime/search_data.h"
 #include "engine/search/mate_search.h"
@@ -81,7 +82,7 @@ TChessboard& MakeWhitePass(TChessboard& p)
     copy->m_LastMove = MakeMove(king, king, 0);
     copy->m_nMoves = static_cast<uint16_t>(p.m_nMoves - 1);
     if (p.m_pSearchData)
-        p.m_pSearchData->m_PlyResult[p.m_nMoves] = 0;
+        SearchDataOf(p)->m_PlyResult[p.m_nMoves] = 0;
     copy->m_nWhiteKingChecker = -1;
     copy->m_nBlackKingChecker = p.m_nBlackKingChecker;
     return *copy;
@@ -168,7 +169,7 @@ bool IsMateInPliesDeep(TChessboard& p)
 void FindWhiteMoveToRegisteredMate(TChessboard& p, TMove* move, uint16_t plies)
 {
     std::memset(move, 0, sizeof *move);
-    const TSearchData* sd = p.m_pSearchData;
+    const TSearchData* sd = SearchDataOf(p);
     const bool allowance = sd && sd->m_Node.m_nProbeNesting != 0 && sd->m_Node.m_nProbeAdditionalMoves != 0;
     if (p.m_nRootMoves <= 9 || !(p.m_nMoves > 2 || allowance) || !PassesCompleteBoardRule(p))
         return;
@@ -301,7 +302,7 @@ bool HasMoreBlackKingFlightsThan(TChessboard& p, int n)
 
 uint8_t AddBlockedBlackFigure(TChessboard& p, int s)
 {
-    TSearchData& sd = *p.m_pSearchData;
+    TSearchData& sd = *SearchDataOf(p);
     if (p.m_nHeuristics & SH_DONTLETFIGUREUNBLOCK) {
         for (int i = 0; i < 8; ++i)
             if (p.m_BlockedSquares[i] == s)
@@ -330,7 +331,7 @@ uint8_t AddBlockedBlackFigure(TChessboard& p, int s)
 
 bool IsBlackKingCaughtOnEdgeAfterReply(TChessboard& p)
 {
-    const TSearchData* sd = p.m_pSearchData;
+    const TSearchData* sd = SearchDataOf(p);
     const TChessboard* w = p.m_pParent;
     if (!sd || !sd->m_Probe.m_bHeuristicsFallback || !w || !w->m_pParent)
         return false;

@@ -4,11 +4,12 @@
 
 #include "board/attack_lists.h"
 #include "board/attacks.h"
-#include "board/mate_tests.h"
+#include "engine/predicates/mate_tests.h"
 #include "board/move_makers.h"
+#include "engine/runtime/search_move_makers.h"
 #include "board/movegen.h"
 #include "board/small_sets.h"
-#include "engine/predicates/material_predicates.h"
+#include "board/material_predicates.h"
 #include "engine/predicates/position_services.h"
 #include "engine/runtime/search_data.h"
 #include "engine/search/mate_search.h"
@@ -157,7 +158,7 @@ void RegisterKeyPosition(const TChessboard& p, TChessboard& keyed)
 bool MayStoreProbeAnswer(const TChessboard& p)
 {
     const TChessProblem* problem = p.m_pProblem;
-    const TSearchData* sd = p.m_pSearchData;
+    const TSearchData* sd = SearchDataOf(p);
     if (!problem || !problem->m_TemporaryRegister || !sd)
         return false;
     const int16_t slot = problem->m_nInterruptSlot.load();

@@ -7,8 +7,9 @@
 #include <cstdint>
 
 #include "board/chessboard.h"
-#include "board/mate_tests.h"
+#include "engine/predicates/mate_tests.h"
 #include "board/move_makers.h"
+#include "engine/runtime/search_move_makers.h"
 #include "board/small_sets.h"
 #include "engine/predicates/search_predicates.h"
 

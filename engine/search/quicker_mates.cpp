@@ -5,14 +5,15 @@
 
 #include "board/attack_lists.h"
 #include "board/attacks.h"
-#include "board/black_mobility.h"
-#include "board/mate_tests.h"
+#include "engine/predicates/black_mobility.h"
+#include "engine/predicates/mate_tests.h"
 #include "board/move_makers.h"
+#include "engine/runtime/search_move_makers.h"
 #include "board/movegen.h"
-#include "board/pattern_probes.h"
-#include "board/king_probes.h"
+#include "engine/predicates/pattern_probes.h"
+#include "engine/predicates/king_probes.h"
 #include "engine/heuristics/special_heuristics.h"
-#include "engine/predicates/material_predicates.h"
+#include "board/material_predicates.h"
 #include "engine/predicates/position_services.h"
 #include "engine/runtime/search_data.h"
 #include "engine/search/mate_probes.h"
@@ -41,7 +42,7 @@ struct TProbeFrame {
 
 TProbeFrame EnterProbe(TChessboard& p)
 {
-    TSearchData& sd = *p.m_pSearchData;
+    TSearchData& sd = *SearchDataOf(p);
     TProbeFrame frame{};
     frame.m_nNodes = p.m_pProblem ? p.m_pProblem->m_nNodes.load() : 0;
     frame.m_nReducedMoves = sd.m_Probe.m_nReducedMoves;
@@ -58,7 +59,7 @@ TProbeFrame EnterProbe(TChessboard& p)
 
 void LeaveProbe(TChessboard& p, const TProbeFrame& frame)
 {
-    TSearchData& sd = *p.m_pSearchData;
+    TSearchData& sd = *SearchDataOf(p);
     if (p.m_pProblem)
         p.m_pProblem->m_nNodes.exchange(frame.m_nNodes);
     sd.m_Probe.m_nReducedMoves = frame.m_bOutermost ? 0 : frame.m_nReducedMoves;
@@ -70,7 +71,7 @@ bool PinnedRookProbeAllowed(const TChessboard& p)
 {
     const uint16_t m = p.m_nMoves;
     const uint16_t least = (p.m_wClassFlags & CLASS_PINNED_ROOK_DEEP) ? 13 : 11;
-    return p.m_nPass <= 1 && p.m_nWhiteKingChecker < 0 && !p.m_pSearchData->m_Probe.m_bPinnedRookProbe &&
+    return p.m_nPass <= 1 && p.m_nWhiteKingChecker < 0 && !SearchDataOf(p)->m_Probe.m_bPinnedRookProbe &&
            m > least && !(p.m_nHeuristics & SH_SWEEPINGWHITEROOK);
 }
 
@@ -83,7 +84,7 @@ bool OnlyOneWhitePieceAndNoBlack(const TChessboard& p)
 // the caller holds the probe frame.
 bool RunProbeLoop(TChessboard& p, int cap)
 {
-    TSearchData& sd = *p.m_pSearchData;
+    TSearchData& sd = *SearchDataOf(p);
     const uint16_t m = p.m_nMoves;
     bool pinnedRook = PinnedRookProbeAllowed(p);
     const bool outermost = sd.m_Node.m_nProbeNesting == 1;
@@ -180,7 +181,7 @@ bool HasWhitePawnOnSeventh(const TChessboard& p)
 // The bound of LookForQuickerMate (its step 3).
 int ChooseQuickerMateBound(TChessboard& p)
 {
-    const TSearchData& sd = *p.m_pSearchData;
+    const TSearchData& sd = *SearchDataOf(p);
     const int m = p.m_nMoves;
     const uint32_t h = p.m_nHeuristics;
     const int16_t setting = p.m_pProblem ? p.m_pProblem->m_nQuickerMateDepthLimit : -1;
@@ -260,7 +261,7 @@ bool RunQueenEndingProbe(TChessboard& p)
     if (m <= 15 || KingDistance(p.WhiteKingSquare(), p.BlackKingSquare()) != 2 || p.m_nWhiteKingChecker >= 0 ||
         p.m_nWhiteQueens != 1 || p.m_nWhiteRooks || p.m_nWhiteBishops || p.m_nWhiteKnights)
         return false;
-    const TSearchData& sd = *p.m_pSearchData;
+    const TSearchData& sd = *SearchDataOf(p);
     const int e = p.BlackEdgeDistance();
     const int king = p.BlackKingSquare();
     if (p.m_nBlackRooks || p.m_nBlackQueens || p.m_nBlackBishops + p.m_nBlackKnights >= 2) {
@@ -453,7 +454,7 @@ bool TryQuickerMate(TChessboard& p, int bound)
 
 bool LookForQuickerMate(TChessboard& p)
 {
-    TSearchData& sd = *p.m_pSearchData;
+    TSearchData& sd = *SearchDataOf(p);
     if (sd.m_Probe.m_nDeepeningNesting != 0)
         return false;
     const TProbeFrame frame = EnterProbe(p);

@@ -38,12 +38,12 @@ bool InterruptAimsAtMe(const TChessboard& p, uint8_t level)
         return false;
     platform::TSpinFlagLock lock(problem->m_bInterruptLock);
     const int16_t slot = problem->m_nInterruptSlot.load();
-    return problem->m_nInterrupt.load() >= level && (slot == -1 || slot == p.m_pSearchData->m_nWorkerSlot);
+    return problem->m_nInterrupt.load() >= level && (slot == -1 || slot == SearchDataOf(p)->m_nWorkerSlot);
 }
 
 bool MayStoreWhiteNodeFact(TChessboard& p)
 {
-    const TSearchData& sd = *p.m_pSearchData;
+    const TSearchData& sd = *SearchDataOf(p);
     return p.m_nRootMoves > 9 && p.m_nMoves >= 3 && p.m_pProblem && p.m_pProblem->m_TemporaryRegister &&
            !InterruptAimsAtMe(p, 2) && sd.m_nPauseState <= 1 && !sd.m_Node.m_bNoStore && RegisterKeyRuleHolds(p);
 }

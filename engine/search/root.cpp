@@ -2,8 +2,9 @@
 #include <cstring>
 #include <vector>
 
-#include "board/mate_tests.h"
+#include "engine/predicates/mate_tests.h"
 #include "board/move_makers.h"
+#include "engine/runtime/search_move_makers.h"
 #include "board/movegen.h"
 #include "board/notation.h"
 #include "board/small_sets.h"
@@ -59,7 +60,7 @@ bool ReplyProvenWithoutSearch(TChessboard& d, bool solveFromStart)
 {
     TChessProblem* problem = d.m_pProblem;
     const int plies = d.m_nMoves;
-    const bool lookUp = !solveFromStart || (d.m_nRootMoves > 9 && (plies > 2 || d.m_pSearchData->m_Node.m_nProbeNesting));
+    const bool lookUp = !solveFromStart || (d.m_nRootMoves > 9 && (plies > 2 || SearchDataOf(d)->m_Node.m_nProbeNesting));
     if (lookUp && problem && problem->m_TemporaryRegister && RegisterKeyRuleHolds(d)) {
         TRemovedBishopKey key(d);
         if (problem->m_TemporaryRegister->Find(static_cast<uint16_t>(plies), d, 0, 0) == 1)
@@ -120,7 +121,7 @@ int8_t FindMateAtRoot(TChessboard* position, uint16_t plies, TMoveList* results,
                       uint8_t firstPass)
 {
     TChessboard& P = *position;
-    TSearchData& sd = *P.m_pSearchData;
+    TSearchData& sd = *SearchDataOf(P);
     TChessProblem* problem = P.m_pProblem;
     const bool fromCurrent = problem && problem->m_bSolvingFromCurrent;
     const bool clearOption = RegisterSettings().m_nClearRegisterOnStartSolving.load() != 0;

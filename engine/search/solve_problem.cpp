@@ -7,6 +7,7 @@
 
 #include "board/chess_exception.h"
 #include "board/move_makers.h"
+#include "engine/runtime/search_move_makers.h"
 #include "platform/text_utils.h"
 #include "engine/runtime/progress.h"
 #include "engine/runtime/search_data.h"
@@ -26,6 +27,15 @@
 #include "registers/temporary/temporary_register.h"
 
 namespace {
+
+// Resets the problem for a solve; the start record it leaves carries the
+// search's own data from then on.
+void ResetSolveStateForSearch(TChessProblem& problem, uint8_t requestedRootThreads)
+{
+    TChessboard* start = problem.ResetSolveState(requestedRootThreads);
+    EnsureSearchData(*start);
+    SearchDataOf(*start)->m_nAbandonRequests = 0;
+}
 
 TSolveSwitches g_SolveSwitches;
 TSolveWindowServices g_SolveWindowServices;
@@ -277,6 +287,7 @@ TMoveList SolveProblem(TChessProblem* problem, void* window, uint64_t* elapsed, 
 {
     TChessProblem& pr = *problem;
     TSolveSwitches& sw = g_SolveSwitches;
+    EnsureSearchData(*pr.m_pStartBoard);
 
     // 1. Held for the call, put back on every way out.
     TRestoreValue<uint32_t> requiredGuard(pr.m_nRequiredHeuristics, requiredHeuristics);
@@ -301,7 +312,7 @@ TMoveList SolveProblem(TChessProblem* problem, void* window, uint64_t* elapsed, 
     const uint64_t stamp = platform::GetTickCount64();
     pr.m_nCreatedTicks = static_cast<uint32_t>(stamp);
     if (pr.m_pStartBoard->m_pSearchData)
-        pr.m_pStartBoard->m_pSearchData->m_nStartTicks = static_cast<uint32_t>(stamp);
+        SearchDataOf(*pr.m_pStartBoard)->m_nStartTicks = static_cast<uint32_t>(stamp);
 
     // 3.
     const bool hasWindow = window != nullptr;
@@ -388,7 +399,7 @@ TMoveList SolveProblem(TChessProblem* problem, void* window, uint64_t* elapsed, 
             if (!prepared) {
                 // 18.
                 if (!hasWindow || k != 0 || regressionRun) {
-                    pr.ResetSolveState(k);
+                    ResetSolveStateForSearch(pr, k);
                     SetProgressCallback(PrintProgressLineCallback);
                     if (hasWindow && pr.m_pfnStartRecordChanged)
                         pr.m_pfnStartRecordChanged(&pr, k);
@@ -519,7 +530,7 @@ TMoveList SolveProblem(TChessProblem* problem, void* window, uint64_t* elapsed, 
             }
             // Declined: once more with the old count, timed from now.
             if (start->m_pSearchData)
-                start->m_pSearchData->m_Node.m_bThreadRequestBlock = 1;
+                SearchDataOf(*start)->m_Node.m_bThreadRequestBlock = 1;
             t0 = platform::GetTickCount64();
             if (questionTime)
                 *questionTime = 0;
@@ -665,7 +676,7 @@ TMoveList SolveProblemWrapper(uint64_t* elapsed, TSolvedDbInfo* dbInfo, uint8_t 
         if (g_SolveWindowServices.m_pfnResetDisplayForProblem)
             g_SolveWindowServices.m_pfnResetDisplayForProblem(pr.m_nNumber);
         else
-            pr.ResetSolveState(0);
+            ResetSolveStateForSearch(pr, 0);
         const uint64_t before = elapsed ? *elapsed : 0;
         result = SolveProblem(&pr, window, elapsed, useSolvedDb, dbInfo, nullptr, 0, 0, RestartSolveClock,
                               &sw.m_bTimedOut);

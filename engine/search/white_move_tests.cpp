@@ -5,7 +5,7 @@
 
 #include "board/attack_lists.h"
 #include "board/attacks.h"
-#include "board/mate_tests.h"
+#include "engine/predicates/mate_tests.h"
 #include "board/move_makers.h"
 #include "engine/heuristics/special_heuristics.h"
 #include "engine/predicates/position_services.h"
@@ -50,7 +50,7 @@ bool IsNextToBlackKing(const TChessboard& c, int square) { return KingDistance(s
 TMoveTestOutcome TestSweepingRook(TChessboard& p, TChessboard& c, uint8_t cap, const TChessboard* pp)
 {
     const int f = c.m_LastMove.m_nFrom, t = c.m_LastMove.m_nTo;
-    const TSearchData& sd = *c.m_pSearchData;
+    const TSearchData& sd = *SearchDataOf(c);
     if (c.m_Squares[t] == WR && SquareRank(t) != 0) {
         bool toCapture = false;
         if (sd.m_Node.m_nProbeNesting != 0 && !OnBlackKingEdgeLine(c, f))
@@ -128,7 +128,7 @@ bool CanRookGiveSafeCheck(TChessboard& c, int rook)
 // 2. The black king must stay surrounded.
 TMoveTestOutcome TestKingSurrounded(TChessboard& p, TChessboard& c, uint8_t cap, const TChessboard* pp)
 {
-    const TSearchData& sd = *c.m_pSearchData;
+    const TSearchData& sd = *SearchDataOf(c);
     if ((c.m_nHeuristics & SH_FINDFORCEDMATE) && sd.m_Probe.m_nForcedMateParameter)
         return TMoveTestOutcome::Pass;
     if (sd.m_Probe.m_bOneEdgeSwitch)
@@ -206,7 +206,7 @@ TMoveTestOutcome RunChildTests(TChessboard& p, TChessboard& c, bool atRoot)
     if (p.m_nPass != 1 || !(c.m_nHeuristics & CHILD_TEST_HEURISTICS))
         return TMoveTestOutcome::Pass;
     const TChessboard* pp = p.m_pParent;
-    const TSearchData& sd = *c.m_pSearchData;
+    const TSearchData& sd = *SearchDataOf(c);
     const int f = c.m_LastMove.m_nFrom, t = c.m_LastMove.m_nTo;
     const uint8_t cap = c.m_LastMove.IsPass() ? 0 : p.m_Squares[t];
     TMoveTestOutcome outcome = TMoveTestOutcome::Pass;

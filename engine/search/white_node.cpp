@@ -2,8 +2,9 @@
 #include <algorithm>
 #include <cstring>
 
-#include "board/mate_tests.h"
+#include "engine/predicates/mate_tests.h"
 #include "board/move_makers.h"
+#include "engine/runtime/search_move_makers.h"
 #include "board/movegen.h"
 #include "board/small_sets.h"
 #include "engine/heuristics/special_heuristics.h"
@@ -77,7 +78,7 @@ bool RepetitionCounts(const TChessboard& p, const TChessboard& c, const TChessbo
         return false;
     if (plies > 15)
         return true;
-    if (ePlies - c.m_nMoves <= 4 && p.m_pSearchData->m_Node.m_nProbeNesting == 0)
+    if (ePlies - c.m_nMoves <= 4 && SearchDataOf(p)->m_Node.m_nProbeNesting == 0)
         return true;
     // Only when E itself repeats an earlier position.
     const TChessboard* earlier = FindRepetition(e);
@@ -97,7 +98,7 @@ struct TCandidates {
 
 int8_t FindMateWhiteNode(TChessboard& P, bool probe)
 {
-    TSearchData& sd = *P.m_pSearchData;
+    TSearchData& sd = *SearchDataOf(P);
     TChessProblem* problem = P.m_pProblem;
     TAggregatedTemporaryChessboardRegister* reg = problem ? problem->m_TemporaryRegister : nullptr;
     const int p = P.m_nMoves;

@@ -26,11 +26,12 @@ inline bool IsCountedBlackPiece(uint8_t code, bool withPawns)
 // The board the blocked figures are ranked on: the top of the search, or for
 // a solve from a position reached on the board, the top of the position's
 // own line.
-const TChessboard* RankingBoard(const TChessboard& position, const TSearchDataPlain& data)
+const TChessboard* RankingBoard(const TChessboard& position)
 {
     const TProblemHeuristicValues problem = ReadProblemHeuristicValues(position.m_pProblem);
-    if (!problem.m_bSolvingFromCurrent && data.m_pRootBoard)
-        return data.m_pRootBoard;
+    const TChessboard* root = position.m_pSearchData ? position.m_pSearchData->m_pRootBoard : nullptr;
+    if (!problem.m_bSolvingFromCurrent && root)
+        return root;
     const TChessboard* top = &position;
     while (top->m_pParent)
         top = top->m_pParent;
@@ -43,7 +44,7 @@ const TChessboard* RankingBoard(const TChessboard& position, const TSearchDataPl
 uint32_t BlockedFigurePart(const TChessboard& position, const TSearchDataPlain& data)
 {
     const THeuristicParams& p = data.m_HeuristicParams;
-    const TChessboard& s = *RankingBoard(position, data);
+    const TChessboard& s = *RankingBoard(position);
     const bool withPawns = p.m_bBlockedPawnFigures != 0;
     const bool listedAtRoot = p.m_bBlockedListedAtRoot != 0;
     const unsigned n = 1 + s.m_nBlackQueens + s.m_nBlackRooks + s.m_nBlackBishops + s.m_nBlackKnights +
@@ -92,7 +93,8 @@ uint32_t ComputeHeuristicsCode(const TChessboard& position)
         return 0;
     // A position without search data reads every parameter as zero.
     static const TSearchDataPlain kNoData{};
-    const TSearchDataPlain* data = position.m_pSearchData ? position.m_pSearchData : &kNoData;
+    const bool full = position.m_pSearchData && position.m_pSearchData->m_bSearchData;
+    const TSearchDataPlain* data = full ? static_cast<const TSearchDataPlain*>(SearchDataOf(position)) : &kNoData;
     const THeuristicParams& p = data->m_HeuristicParams;
     const uint16_t edge = position.m_wStateFlags;
 

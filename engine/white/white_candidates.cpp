@@ -4,6 +4,7 @@
 #include "board/attack_lists.h"
 #include "board/attacks.h"
 #include "board/move_makers.h"
+#include "engine/runtime/search_move_makers.h"
 #include "engine/search/mate_search.h"
 
 namespace {

@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "test_position.h"
+#include "tests/support/test_position.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 
 #include "board/attacks.h"
 #include "board/chess_exception.h"
-#include "board/mate_tests.h"
+#include "engine/predicates/mate_tests.h"
 #include "board/move_makers.h"
 #include "board/movegen.h"
 #include "board/perft.h"
@@ -35,12 +35,12 @@ TEST(Record, FreshStateAndWorkerCopies)
     ASSERT_NE(board->m_pSearchData, nullptr);
     EXPECT_EQ(board->m_pSearchData->m_pRootBoard, board.get());
 
-    board->m_pSearchData->m_PlyResult[7] = 42;
+    board->m_pSearchData->m_pPlyStack[7].m_nMoves = 42;
     TChessboard copy;
     CopyChessboardForWorker(&copy, board.get());
     ASSERT_NE(copy.m_pSearchData, board->m_pSearchData);
     EXPECT_EQ(copy.m_pSearchData->m_pRootBoard, &copy);
-    EXPECT_EQ(copy.m_pSearchData->m_PlyResult[7], 42);
+    EXPECT_EQ(copy.m_pSearchData->m_pPlyStack[7].m_nMoves, 42);
     for (int i = 0; i < PLY_STACK_SIZE; ++i)
         ASSERT_EQ(copy.m_pSearchData->m_pPlyStack[i].m_pSearchData, copy.m_pSearchData);
     EXPECT_EQ(board->m_pSearchData->m_pRootBoard, board.get());

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "board/mate_tests.h"
+#include "engine/predicates/mate_tests.h"
 #include "board/notation.h"
 #include "board/move_makers.h"
 #include "board/perft.h"

@@ -12,7 +12,7 @@ namespace {
 
 struct HeuristicsCode : ::testing::Test {
     TOwnedChessboard board;
-    TSearchData& data() { return *board->m_pSearchData; }
+    TSearchData& data() { return *SearchDataOf(*board); }
     THeuristicParams& params() { return data().m_HeuristicParams; }
     uint32_t Code(uint32_t word)
     {
@@ -146,7 +146,7 @@ TEST_F(HeuristicsCode, FollowsEveryChange)
     };
     for (const Row& row : rows) {
         TOwnedChessboard fresh;
-        TSearchData& d = *fresh->m_pSearchData;
+        TSearchData& d = *SearchDataOf(*fresh);
         d.m_nSingleQueenMode = 0;
         SetSpecialHeuristics(*fresh, row.bit);
         const uint32_t before = fresh->m_nHeurParams;

@@ -14,7 +14,7 @@ namespace {
 // the texts carry no suffix unless a case asks for it.
 struct HeuristicsText : ::testing::Test {
     TOwnedChessboard board;
-    TSearchData& data() { return *board->m_pSearchData; }
+    TSearchData& data() { return *SearchDataOf(*board); }
     THeuristicParams& params() { return data().m_HeuristicParams; }
     void SetUp() override { params().m_bDynamicDlfu = 1; }
     std::string Text(uint32_t word, bool quick = false, TProblemHeuristicValues problem = {})
@@ -169,8 +169,8 @@ TEST_F(HeuristicsText, SmallParameterTexts)
     };
     for (const Row& row : rows) {
         TOwnedChessboard fresh;
-        fresh->m_pSearchData->m_HeuristicParams.m_bDynamicDlfu = 1;
-        row.set(*fresh, *fresh->m_pSearchData);
+        SearchDataOf(*fresh)->m_HeuristicParams.m_bDynamicDlfu = 1;
+        row.set(*fresh, *SearchDataOf(*fresh));
         fresh->m_nHeuristics = row.bit;
         EXPECT_EQ(GetSpecialHeuristicsText(fresh.get(), false, {}), row.text);
     }

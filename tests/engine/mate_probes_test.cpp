@@ -181,8 +181,8 @@ TEST(MateProbes, ProbesRestoreThePosition)
         EXPECT_TRUE(TryQuickerMate(p, 13));
         EXPECT_EQ(0, std::memcmp(before.m_Squares, p.m_Squares, 64));
         EXPECT_EQ(before.m_nMoves, p.m_nMoves);
-        EXPECT_EQ(0, p.m_pSearchData->m_Node.m_nProbeNesting);
-        EXPECT_EQ(0, p.m_pSearchData->m_Node.m_nProbeAdditionalMoves);
+        EXPECT_EQ(0, SearchDataOf(p)->m_Node.m_nProbeNesting);
+        EXPECT_EQ(0, SearchDataOf(p)->m_Node.m_nProbeAdditionalMoves);
     });
 }
 
@@ -190,9 +190,9 @@ TEST(MateProbes, LookForQuickerMateHonoursTheDepthSettingAndTheDeepeningProbe)
 {
     const std::string fen = "8/3Q4/5k2/8/8/3PB1P1/8/K2B4 w - - 0 1";  // mate in two
     WithPlies(fen, 9, [&](TChessboard& p) {
-        p.m_pSearchData->m_Probe.m_nDeepeningNesting = 1;
+        SearchDataOf(p)->m_Probe.m_nDeepeningNesting = 1;
         EXPECT_FALSE(LookForQuickerMate(p));
-        p.m_pSearchData->m_Probe.m_nDeepeningNesting = 0;
+        SearchDataOf(p)->m_Probe.m_nDeepeningNesting = 0;
         EXPECT_TRUE(LookForQuickerMate(p));
     });
 }
@@ -268,7 +268,7 @@ TEST(MateProbes, AddBlockedBlackFigureRefusesDuplicatesAndANinth)
     TRootPosition root("k7/pppppppp/8/8/8/8/n7/K7 w - - 0 1", 3);
     TChessboard& p = root.Board();
     std::memset(p.m_BlockedSquares, 255, 8);
-    p.m_pSearchData->m_Probe.m_bPawnFigures = 1;
+    SearchDataOf(p)->m_Probe.m_bPawnFigures = 1;
     for (int f = 0; f < 8; ++f)
         EXPECT_EQ(f, AddBlockedBlackFigure(p, MakeSquare(f, 6)));
     EXPECT_EQ(255, AddBlockedBlackFigure(p, MakeSquare(0, 6)));  // listed already

@@ -49,4 +49,38 @@ TEST(SolveJob, DeleteFreesPositionAndSearchData)
     DeleteSolveJob(nullptr);
 }
 
+TEST(SearchData, WorkerCopiesCloneTheSearchState)
+{
+    TOwnedChessboard board;  // the test environment installs the search's records
+    ASSERT_TRUE(board->m_pSearchData->m_bSearchData);
+    SearchDataOf(*board)->m_PlyResult[7] = 42;
+    board->m_pSearchData->m_pPlyStack[3].m_nMoves = 9;
+    TChessboard copy;
+    CopyChessboardForWorker(&copy, board.get());
+    ASSERT_TRUE(copy.m_pSearchData->m_bSearchData);
+    EXPECT_EQ(SearchDataOf(copy)->m_PlyResult[7], 42);
+    EXPECT_EQ(copy.m_pSearchData->m_pPlyStack[3].m_nMoves, 9);
+    EXPECT_EQ(copy.m_pSearchData->m_pStartBoard, &copy);
+    EXPECT_EQ(copy.m_pSearchData->m_pRootBoard, &copy);
+    ChessboardRelease(&copy);
+}
+
+// A record made before the search was installed (a problem read from a file)
+// becomes a full search data with the same line when a solve needs it.
+TEST(SearchData, EnsureSearchDataKeepsTheLine)
+{
+    SetSearchLineMaker(nullptr);
+    TOwnedChessboard board;
+    InstallSearchDataMaker();
+    ASSERT_FALSE(board->m_pSearchData->m_bSearchData);
+    board->m_pSearchData->m_pPlyStack[5].m_nMoves = 11;
+    EnsureSearchData(*board);
+    ASSERT_TRUE(board->m_pSearchData->m_bSearchData);
+    EXPECT_EQ(board->m_pSearchData->m_pStartBoard, board.get());
+    EXPECT_EQ(board->m_pSearchData->m_pRootBoard, board.get());
+    EXPECT_EQ(board->m_pSearchData->m_pPlyStack[5].m_nMoves, 11);
+    EXPECT_EQ(board->m_pSearchData->m_pPlyStack[5].m_pSearchData, board->m_pSearchData);
+    EXPECT_EQ(SearchDataOf(*board)->FindForcedMateLevel, 2);  // reset values, not zeros
+}
+
 }  // namespace

@@ -7,8 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "board/mate_tests.h"
+#include "engine/predicates/mate_tests.h"
 #include "board/move_makers.h"
+#include "engine/runtime/search_move_makers.h"
 #include "board/perft.h"
 #include "board/small_sets.h"
 #include "board/validation.h"
@@ -142,8 +143,8 @@ TEST(MakerRules, ListModeRemovesBlackBishopOnlyInTheSearch)
     TFixture fixture("4k3/8/2b5/8/8/8/4P3/4K3 w", 5);
     TChessboard& p = fixture.Board();
     p.m_nVetoMode = 3;
-    p.m_pSearchData->m_ClassifySets.m_V1.Clear();
-    p.m_pSearchData->m_ClassifySets.m_V2.Clear();
+    SearchDataOf(p)->m_ClassifySets.m_V1.Clear();
+    SearchDataOf(p)->m_ClassifySets.m_V2.Clear();
     TMove move = Move("e2e3");
     TChessboard* next = CopyToNextPly(p);
     ASSERT_EQ(MakeWhiteMove(*next, &move), MOVE_MADE);

@@ -1,4 +1,4 @@
-#include "board/white_attacking_moves.h"
+#include "engine/predicates/white_attacking_moves.h"
 
 #include <cstdlib>
 #include <cstring>

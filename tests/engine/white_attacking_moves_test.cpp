@@ -1,4 +1,4 @@
-#include "board/white_attacking_moves.h"
+#include "engine/predicates/white_attacking_moves.h"
 
 #include <gtest/gtest.h>
 
@@ -9,7 +9,7 @@
 #include "board/chessboard.h"
 #include "board/move_makers.h"
 #include "engine/runtime/search_data.h"
-#include "test_position.h"
+#include "tests/support/test_position.h"
 
 namespace {
 

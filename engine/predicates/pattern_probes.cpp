@@ -1,10 +1,10 @@
-#include "board/pattern_probes.h"
+#include "engine/predicates/pattern_probes.h"
 
 #include <cstdlib>
 
 #include "engine/forced_mate/board_services.h"
 #include "engine/heuristics/special_heuristics.h"
-#include "engine/predicates/material_predicates.h"
+#include "board/material_predicates.h"
 #include "engine/predicates/position_services.h"
 #include "engine/runtime/search_data.h"
 
@@ -158,7 +158,7 @@ bool HasBlackPawnPairNearRookPawn(const TChessboard& p, int pawn)
 
 bool TryEnableSingleQueenMate(TChessboard& p)
 {
-    TSearchData& sd = *p.m_pSearchData;
+    TSearchData& sd = *SearchDataOf(p);
     if (p.m_nBlackKingChecker >= 0) {
         sd.m_nSingleQueenMode = 255;
         return false;

@@ -6,15 +6,15 @@
 #include <random>
 #include <set>
 
-#include "board/black_mobility.h"
-#include "board/king_probes.h"
-#include "board/mate_tests.h"
+#include "engine/predicates/black_mobility.h"
+#include "engine/predicates/king_probes.h"
+#include "engine/predicates/mate_tests.h"
 #include "board/move_makers.h"
 #include "board/movegen.h"
-#include "board/pattern_probes.h"
+#include "engine/predicates/pattern_probes.h"
 #include "board/perft.h"
-#include "board/promotion_race.h"
-#include "board/safe_checks.h"
+#include "engine/predicates/promotion_race.h"
+#include "engine/predicates/safe_checks.h"
 #include "board/small_sets.h"
 #include "board/square_moves.h"
 #include "probe_test_support.h"

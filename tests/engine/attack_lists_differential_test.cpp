@@ -15,7 +15,7 @@
 #include "board/move_makers.h"
 #include "board/perft.h"
 #include "board/small_sets.h"
-#include "board/white_attacking_moves.h"
+#include "engine/predicates/white_attacking_moves.h"
 
 namespace {
 

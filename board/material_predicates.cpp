@@ -1,4 +1,4 @@
-#include "engine/predicates/material_predicates.h"
+#include "board/material_predicates.h"
 
 #include <cstdlib>
 #include <initializer_list>

@@ -1,10 +1,7 @@
-// Escape, flight and short-mate tests.
+// The moves of a side, and the escape and flight tests built on them.
 #pragma once
 
-#include <cstdint>
-
 #include "board/chessboard.h"
-#include "board/pattern_probes.h"
 
 // All pseudo-legal moves of the side (the evasions when in check); the
 // output needs room for MAX_MOVES.
@@ -26,12 +23,3 @@ bool HasBlackPieceLegalMove(TChessboard& position, int file, int rank);
 bool HasBlackKingFlightSquare(const TChessboard& position, int file, int rank);
 bool HasBlackKingFlightSquare(const TChessboard& position);
 
-// White, to move, mates in one; the next ply slot holds the last move tried.
-bool HasWhiteMateInOne(TChessboard& position);
-// White mates within min(plies left, 3) plies.
-bool HasWhiteMateInTwo(TChessboard& position);
-
-// The key-white-figure trial after a black king move.
-bool TestBlackKingMoveOnPlyStack(TChessboard& position, uint8_t* results);
-// Black's move may enable the single-queen mate pattern.
-void TrySingleQueenSection(TChessboard& position);

@@ -4,7 +4,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "board/mate_tests.h"
+#include "engine/predicates/mate_tests.h"
 #include "board/move_makers.h"
 #include "board/perft.h"
 #include "tests/support/board_text.h"

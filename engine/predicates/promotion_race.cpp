@@ -1,4 +1,4 @@
-#include "board/promotion_race.h"
+#include "engine/predicates/promotion_race.h"
 
 #include <cstdlib>
 #include <cstring>
@@ -7,9 +7,10 @@
 
 #include "board/attack_lists.h"
 #include "board/attacks.h"
-#include "board/black_mobility.h"
-#include "board/mate_tests.h"
+#include "engine/predicates/black_mobility.h"
+#include "engine/predicates/mate_tests.h"
 #include "board/move_makers.h"
+#include "engine/runtime/search_move_makers.h"
 #include "board/movegen.h"
 #include "board/pins.h"
 #include "board/probe_attackers.h"
@@ -141,7 +142,7 @@ uint8_t FindKingWalk(const TChessboard& p, int f, int r, int tf, int tr, const u
     const int length = depth + 1;
     if (f == tf && r == tr)
         return static_cast<uint8_t>(length);
-    const bool auxiliary = p.m_pSearchData && p.m_pSearchData->m_bAuxiliaryRun;
+    const bool auxiliary = p.m_pSearchData && SearchDataOf(p)->m_bAuxiliaryRun;
     if (length > p.m_nMoves / 2 + 1 && !auxiliary)
         return NoSquare;
     const TSmallByteSet* entry = nullptr;

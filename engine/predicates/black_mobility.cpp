@@ -1,11 +1,12 @@
-#include "board/black_mobility.h"
+#include "engine/predicates/black_mobility.h"
 
 #include <cstdlib>
 #include <initializer_list>
 
 #include "board/attacks.h"
-#include "board/mate_tests.h"
+#include "engine/predicates/mate_tests.h"
 #include "board/move_makers.h"
+#include "engine/runtime/search_move_makers.h"
 #include "board/movegen.h"
 #include "board/pins.h"
 #include "board/probe_attackers.h"
@@ -40,7 +41,7 @@ TChessboard* MakePassCopy(TChessboard& p, bool white)
     const int king = white ? p.WhiteKingSquare() : p.BlackKingSquare();
     next->m_LastMove = MakeMove(king, king, 0);
     --next->m_nMoves;
-    p.m_pSearchData->m_PlyResult[next->m_nMoves] = 0;
+    SearchDataOf(p)->m_PlyResult[next->m_nMoves] = 0;
     if (white)
         next->m_nBlackKingChecker = -1;
     else
@@ -101,7 +102,7 @@ bool EscapesMate(TChessboard& p)
 int ExemptSquare(const TChessboard& p, const uint8_t* pair)
 {
     if (p.m_nHeuristics & SH_SEASNAKE) {
-        const TSeaSnakeRecord& record = p.m_pSearchData->m_SeaSnake;
+        const TSeaSnakeRecord& record = SearchDataOf(p)->m_SeaSnake;
         const int code = record.m_nPiece;
         const int first = record.m_Bytes[0], second = record.m_Bytes[1];
         if (first < 64 && p.m_Squares[first] == code)

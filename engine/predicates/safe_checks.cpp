@@ -1,4 +1,4 @@
-#include "board/safe_checks.h"
+#include "engine/predicates/safe_checks.h"
 
 #include <initializer_list>
 
@@ -6,6 +6,7 @@
 #include "board/attacks.h"
 #include "board/checking_moves.h"
 #include "board/move_makers.h"
+#include "engine/runtime/search_move_makers.h"
 #include "board/movegen.h"
 #include "board/pins.h"
 #include "board/small_sets.h"
@@ -60,7 +61,7 @@ uint8_t RunTest(TChessboard& p, int square, TTest test)
         const int king = p.BlackKingSquare();
         pass->m_LastMove = MakeMove(king, king, 0);
         --pass->m_nMoves;
-        p.m_pSearchData->m_PlyResult[pass->m_nMoves] = 0;
+        SearchDataOf(p)->m_PlyResult[pass->m_nMoves] = 0;
         pass->m_nWhiteKingChecker = -1;
         return RunTest(*pass, square, test == TTest::SafeNoRepetition ? TTest::Safe : test);
     }

@@ -1,4 +1,4 @@
-#include "board/king_probes.h"
+#include "engine/predicates/king_probes.h"
 
 #include "board/attacks.h"
 #include "board/probe_attackers.h"

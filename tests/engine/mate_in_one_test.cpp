@@ -7,7 +7,7 @@
 #include <random>
 
 #include "board/checking_moves.h"
-#include "board/mate_tests.h"
+#include "engine/predicates/mate_tests.h"
 #include "board/move_makers.h"
 #include "board/perft.h"
 #include "board/small_sets.h"

@@ -1,0 +1,24 @@
+// The search's move makers: the rules of chess with the search's refusals
+// (material that can no longer force mate, veto modes), its heuristic
+// follow-ups and its per-thread bookkeeping. Called as the analysis makers
+// are: on a copy of the position in its next ply slot (CopyToNextPly).
+#pragma once
+
+#include <cstdint>
+
+#include "board/chessboard.h"
+#include "board/move_makers.h"
+
+// The search's maker of White's moves: keeps every derived field, refuses
+// illegal moves, moves the veto mode forbids and captures after which White
+// can no longer force mate.
+uint8_t MakeWhiteMove(TChessboard& position, TMove* move);
+// Black's counterpart; with trust set the own-king tests are skipped.
+uint8_t MakeBlackMove(TChessboard& position, TMove* move, uint8_t trust);
+// White's move for a mate test: the search maker's refusals and bookkeeping
+// without its heuristic follow-ups; sets the black king's checker.
+bool PlayWhiteMoveForMateTest(TChessboard& position, TMove* move);
+
+// Lets the analysis makers keep the search's bookkeeping on search positions;
+// every search data installs it when made.
+void InstallSearchAnalysisMakers();
