@@ -1,31 +1,19 @@
 // Calls per second of the attacker list and the first-attacker finders over
 // every square of the perft positions.
 // Usage: attack_lists_bench [perft.tsv] [seconds per measurement]
+// (default: tests/data/perft.tsv)
 #include <chrono>
 #include <cstdio>
-#include <fstream>
-#include <set>
 #include <string>
 #include <vector>
 
 #include "board/attack_lists.h"
 #include "board/perft.h"
+#include "tests/support/test_data.h"
 
 namespace {
 
 using TClock = std::chrono::steady_clock;
-
-std::vector<std::string> ReadFens(const std::string& path)
-{
-    std::ifstream in(path);
-    std::set<std::string> fens;
-    std::string line;
-    std::getline(in, line);
-    while (std::getline(in, line))
-        if (!line.empty())
-            fens.insert(line.substr(0, line.find('\t')));
-    return std::vector<std::string>(fens.begin(), fens.end());
-}
 
 template <typename TCall>
 void Measure(const char* name, const std::vector<TChessboard*>& positions, double seconds, TCall call)
@@ -47,9 +35,9 @@ void Measure(const char* name, const std::vector<TChessboard*>& positions, doubl
 
 int main(int argc, char** argv)
 {
-    const std::string path = argc > 1 ? argv[1] : "../shared/perft.tsv";
+    const std::string path = argc > 1 ? argv[1] : test_data::Path("perft.tsv");
     const double seconds = argc > 2 ? std::stod(argv[2]) : 1.0;
-    const std::vector<std::string> fens = ReadFens(path);
+    const std::vector<std::string> fens = test_data::PerftFens(path);
     if (fens.empty()) {
         std::fprintf(stderr, "No positions read from %s\n", path.c_str());
         return 1;

@@ -1,12 +1,11 @@
 // Times the solve of every published direct mate (all solutions, no special
 // heuristics, one root thread): prints each problem's time, the total and
 // the slowest five.
-//   solve_bench [PROBLEMS.tsv]   (default: the shared directmates.tsv)
+//   solve_bench [PROBLEMS.tsv]   (default: tests/data/directmates.tsv)
 #include <algorithm>
 #include <cstdio>
 #include <fstream>
 #include <memory>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -16,6 +15,7 @@
 #include "problem/chess_problem.h"
 #include "problem/fen.h"
 #include "problem/problem_registers.h"
+#include "tests/support/test_data.h"
 
 namespace {
 
@@ -30,23 +30,14 @@ struct TTiming {
 
 int main(int argc, char** argv)
 {
-    const std::string path = argc > 1 ? argv[1] : std::string(BRENMOOR_SHARED_DIR) + "/problems/directmates.tsv";
-    std::ifstream in(path);
-    if (!in) {
+    const std::string path = argc > 1 ? argv[1] : test_data::Path("directmates.tsv");
+    if (!std::ifstream(path)) {
         std::fprintf(stderr, "solve_bench: cannot open %s\n", path.c_str());
         return 1;
     }
     std::vector<TTiming> timings;
-    std::string line;
-    std::getline(in, line);
-    while (std::getline(in, line)) {
-        std::vector<std::string> fields;
-        std::istringstream split(line);
-        for (std::string field; std::getline(split, field, '\t');)
-            fields.push_back(field);
-        if (fields.size() < 3)
-            continue;
-        const int n = std::stoi(fields[2]);
+    for (const test_data::TPublishedProblem& row : test_data::ReadProblemFile(path)) {
+        const int n = row.m_nMoves;
         auto problem = std::make_unique<TChessProblem>();
         problem->m_nType = 1;
         problem->SetMateInN(n);
@@ -56,10 +47,10 @@ int main(int argc, char** argv)
         start.m_nMoves = start.m_nRootMoves = problem->m_nStipulationPlies;
         bool castling = false, enPassant = false;
         try {
-            if (!ParseFen(start, fields[1].c_str(), castling, enPassant))
+            if (!ParseFen(start, row.m_sFen.c_str(), castling, enPassant))
                 throw std::string("no placement");
         } catch (...) {
-            std::fprintf(stderr, "solve_bench: %s: bad FEN\n", fields[0].c_str());
+            std::fprintf(stderr, "solve_bench: %s: bad FEN\n", row.m_sId.c_str());
             continue;
         }
         StartRegisterSetNoFiles(problem->m_StartRegister, true);
@@ -71,12 +62,12 @@ int main(int argc, char** argv)
         try {
             keys = SolveProblem(problem.get(), nullptr, nullptr, 0, nullptr, nullptr, 0, 0, nullptr, nullptr);
         } catch (...) {
-            std::fprintf(stderr, "solve_bench: %s: the solve failed\n", fields[0].c_str());
+            std::fprintf(stderr, "solve_bench: %s: the solve failed\n", row.m_sId.c_str());
         }
         problem->m_pForcedSettings = nullptr;
         const uint64_t ms = platform::GetTickCount64() - t0;
-        timings.push_back({fields[0], n, ms, keys.Size()});
-        std::fprintf(stderr, "%-8s #%d %8llu ms %zu key(s)\n", fields[0].c_str(), n, static_cast<unsigned long long>(ms),
+        timings.push_back({row.m_sId, n, ms, keys.Size()});
+        std::fprintf(stderr, "%-8s #%d %8llu ms %zu key(s)\n", row.m_sId.c_str(), n, static_cast<unsigned long long>(ms),
                      keys.Size());
     }
     uint64_t total = 0;

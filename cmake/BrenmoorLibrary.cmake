@@ -18,8 +18,7 @@ function(brenmoor_test name folder)
   endif()
   add_executable(${name} ${srcs})
   target_link_libraries(${name} PRIVATE ${ARGN} GTest::gtest GTest::gtest_main)
-  target_compile_definitions(${name} PRIVATE
-    BRENMOOR_SHARED_DIR="${BRENMOOR_SHARED_DIR}"
-    BRENMOOR_TEST_DATA_DIR="${CMAKE_SOURCE_DIR}/tests/data")
+  # The chess truth (perft counts, published problems) and the test files.
+  target_compile_definitions(${name} PRIVATE BRENMOOR_TEST_DATA_DIR="${CMAKE_SOURCE_DIR}/tests/data")
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 900)
 endfunction()

@@ -3,8 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -16,36 +14,12 @@
 #include "board/validation.h"
 #include "problem/fen.h"
 #include "tests/support/board_text.h"
+#include "tests/support/test_data.h"
 
 namespace {
 
-struct TPerftRow {
-    std::string m_Fen;
-    int m_nDepth;
-    uint64_t m_nNodes;
-    std::string m_Name;
-};
-
-std::vector<TPerftRow> ReadPerftRows()
-{
-    std::vector<TPerftRow> rows;
-    std::ifstream in(std::string(BRENMOOR_SHARED_DIR) + "/perft.tsv");
-    std::string line;
-    std::getline(in, line);  // header
-    while (std::getline(in, line)) {
-        std::istringstream fields(line);
-        TPerftRow row;
-        std::string depth, nodes;
-        std::getline(fields, row.m_Fen, '\t');
-        std::getline(fields, depth, '\t');
-        std::getline(fields, nodes, '\t');
-        std::getline(fields, row.m_Name, '\t');
-        row.m_nDepth = std::stoi(depth);
-        row.m_nNodes = std::stoull(nodes);
-        rows.push_back(row);
-    }
-    return rows;
-}
+using test_data::ReadPerftRows;
+using test_data::TPerftRow;
 
 // Black to move has no legal move.
 bool BlackHasNoMove(TChessboard& p)
@@ -170,15 +144,6 @@ INSTANTIATE_TEST_SUITE_P(Published, PerftRows, ::testing::ValuesIn(SmallRows()),
                              return name;
                          });
 
-std::vector<std::string> DistinctFens()
-{
-    std::vector<std::string> fens;
-    for (const auto& row : ReadPerftRows())
-        if (fens.empty() || fens.back() != row.m_Fen)
-            fens.push_back(row.m_Fen);
-    return fens;
-}
-
 class PerftTrees : public ::testing::TestWithParam<std::string> {};
 
 TEST_P(PerftTrees, IncrementalFieldsEscapesAndTextsHoldAtEveryNode)
@@ -187,6 +152,6 @@ TEST_P(PerftTrees, IncrementalFieldsEscapesAndTextsHoldAtEveryNode)
     WalkTree(root.Board(), 3, GetParam());
 }
 
-INSTANTIATE_TEST_SUITE_P(Published, PerftTrees, ::testing::ValuesIn(DistinctFens()));
+INSTANTIATE_TEST_SUITE_P(Published, PerftTrees, ::testing::ValuesIn(test_data::PerftFens()));
 
 }  // namespace

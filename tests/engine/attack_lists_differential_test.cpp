@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <fstream>
 #include <random>
 #include <set>
 #include <sstream>
@@ -16,18 +15,16 @@
 #include "board/perft.h"
 #include "board/small_sets.h"
 #include "engine/predicates/white_attacking_moves.h"
+#include "tests/support/test_data.h"
 
 namespace {
 
+// The perft positions in a fixed order, so that the seed picks the same games.
 std::vector<std::string> PerftFens()
 {
-    std::ifstream in(std::string(BRENMOOR_SHARED_DIR) + "/perft.tsv");
-    std::set<std::string> fens;
-    std::string line;
-    std::getline(in, line);  // header
-    while (std::getline(in, line))
-        fens.insert(line.substr(0, line.find('\t')));
-    return std::vector<std::string>(fens.begin(), fens.end());
+    std::vector<std::string> fens = test_data::PerftFens();
+    std::sort(fens.begin(), fens.end());
+    return fens;
 }
 
 std::string Describe(const TChessboard& p)

@@ -2,9 +2,7 @@
 // search: every "mate" they answer must be a real mate, and the exact ones
 // must find every mate within their horizon.
 #include <algorithm>
-#include <fstream>
 #include <random>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -19,6 +17,7 @@
 #include "engine/search/probe_services.h"
 #include "tests/support/board_text.h"
 #include "tests/support/brute_force.h"
+#include "tests/support/test_data.h"
 
 namespace {
 
@@ -27,24 +26,13 @@ struct TProblemRow {
     int m_nMoves;
 };
 
+// The published problems of at most maxMoves moves that have a key.
 std::vector<TProblemRow> ShortProblems(int maxMoves)
 {
     std::vector<TProblemRow> rows;
-    std::ifstream in(std::string(BRENMOOR_SHARED_DIR) + "/problems/directmates.tsv");
-    std::string line;
-    std::getline(in, line);
-    while (std::getline(in, line)) {
-        std::istringstream fields(line);
-        std::string id, fen, moves;
-        std::getline(fields, id, '\t');
-        std::getline(fields, fen, '\t');
-        std::getline(fields, moves, '\t');
-        std::string keys;
-        std::getline(fields, keys, '\t');
-        const int n = std::atoi(moves.c_str());
-        if (n >= 1 && n <= maxMoves && !keys.empty())
-            rows.push_back({fen, n});
-    }
+    for (const test_data::TPublishedProblem& problem : test_data::ReadProblemTable("directmates.tsv"))
+        if (problem.m_nMoves >= 1 && problem.m_nMoves <= maxMoves && !problem.m_sKeysUci.empty())
+            rows.push_back({problem.m_sFen, problem.m_nMoves});
     return rows;
 }
 

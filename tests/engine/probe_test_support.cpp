@@ -1,8 +1,6 @@
 #include "probe_test_support.h"
 
 #include <cstring>
-#include <fstream>
-#include <sstream>
 
 #include "engine/predicates/mate_tests.h"
 #include "board/move_makers.h"
@@ -12,20 +10,6 @@
 #include "board/validation.h"
 
 namespace probe_test {
-
-std::vector<std::string> PerftFens()
-{
-    std::vector<std::string> fens;
-    std::ifstream in(std::string(BRENMOOR_SHARED_DIR) + "/perft.tsv");
-    std::string line;
-    std::getline(in, line);  // header
-    while (std::getline(in, line)) {
-        const std::string fen = line.substr(0, line.find('\t'));
-        if (fens.empty() || fens.back() != fen)
-            fens.push_back(fen);
-    }
-    return fens;
-}
 
 namespace {
 

@@ -9,11 +9,12 @@
 #include <vector>
 
 #include "board/chessboard.h"
+#include "tests/support/test_data.h"
 
 namespace probe_test {
 
 // The distinct FENs of the published perft table.
-std::vector<std::string> PerftFens();
+using test_data::PerftFens;
 
 // A random legal position with few men: White to move when whiteToMove,
 // the side not to move never in check. Placement is biased towards the

@@ -1,13 +1,12 @@
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <map>
 #include <set>
-#include <sstream>
 
 #include "platform/text_utils.h"
 #include "problem/collection_file.h"
 #include "problem/fen.h"
+#include "tests/support/test_data.h"
 
 namespace {
 
@@ -15,19 +14,8 @@ namespace {
 std::map<std::string, std::set<std::string>> PublishedKeys()
 {
     std::map<std::string, std::set<std::string>> keys;
-    std::ifstream in(std::string(BRENMOOR_SHARED_DIR) + "/problems/directmates.tsv");
-    std::string line;
-    std::getline(in, line);
-    while (std::getline(in, line)) {
-        std::vector<std::string> fields;
-        SplitString(line, '\t', fields);
-        if (fields.size() < 4)
-            continue;
-        std::istringstream uci(fields[3]);
-        std::set<std::string>& set = keys[fields[1].substr(0, fields[1].find(' '))];
-        for (std::string key; uci >> key;)
-            set.insert(key);
-    }
+    for (const test_data::TPublishedProblem& problem : test_data::ReadProblemTable("directmates.tsv"))
+        keys[problem.m_sFen.substr(0, problem.m_sFen.find(' '))] = test_data::UciSet(problem.m_sKeysUci);
     return keys;
 }
 

@@ -4,10 +4,8 @@
 
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <memory>
 #include <set>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -18,6 +16,7 @@
 #include "problem/chess_problem.h"
 #include "problem/fen.h"
 #include "problem/problem_registers.h"
+#include "tests/support/test_data.h"
 
 namespace solve_support {
 
@@ -34,14 +33,10 @@ inline std::set<std::string> UciSet(const std::vector<TMove>& moves)
     return keys;
 }
 
-inline std::set<std::string> UciSet(const std::string& spaced)
-{
-    std::set<std::string> keys;
-    std::istringstream in(spaced);
-    for (std::string key; in >> key;)
-        keys.insert(key);
-    return keys;
-}
+// The published problems and their key sets.
+using test_data::ReadProblemTable;
+using test_data::TPublishedProblem;
+using test_data::UciSet;
 
 // A mate-in-n problem of the FEN's placement; it touches no files.
 inline std::unique_ptr<TChessProblem> MakeProblem(const std::string& fen, int n, uint32_t number = 1)
@@ -92,31 +87,6 @@ inline TSolveRun Solve(TChessProblem& problem, bool allSolutions, bool noHeurist
     problem.m_pForcedSettings = nullptr;
     run.m_sStdout = testing::internal::GetCapturedStdout();
     return run;
-}
-
-struct TPublishedProblem {
-    std::string m_sId, m_sFen;
-    int m_nMoves = 0;
-    std::string m_sKeysUci;
-};
-
-inline std::vector<TPublishedProblem> ReadProblemTable(const std::string& name)
-{
-    std::vector<TPublishedProblem> rows;
-    std::ifstream in(std::string(BRENMOOR_SHARED_DIR) + "/problems/" + name);
-    std::string line;
-    std::getline(in, line);  // column names
-    while (std::getline(in, line)) {
-        std::vector<std::string> fields;
-        std::string field;
-        std::istringstream split(line);
-        while (std::getline(split, field, '\t'))
-            fields.push_back(field);
-        if (fields.size() < 3)
-            continue;
-        rows.push_back({fields[0], fields[1], std::stoi(fields[2]), fields.size() > 3 ? fields[3] : ""});
-    }
-    return rows;
 }
 
 }  // namespace solve_support
