@@ -50,6 +50,15 @@ TChessboard* ChessboardConstruct(TChessboard* position, bool ownSearchData)
     return position;
 }
 
+void EnsureSearchLine(TChessboard& position)
+{
+    if (position.m_pSearchData)
+        return;
+    TSearchLine* line = MakeSearchLine(&position);
+    line->m_pStartBoard = &position;
+    position.m_pSearchData = line;
+}
+
 void ChessboardRelease(TChessboard* position)
 {
     if (!position->m_pSearchData)

@@ -201,6 +201,11 @@ using TSearchLineMaker = TSearchLine* (*)(TChessboard* position);
 void SetSearchLineMaker(TSearchLineMaker maker);
 TSearchLine* MakeSearchLine(TChessboard* position);
 
+// Gives a record made without search data a line of its own, with the record
+// as its start and root; records are made light and get their line (a ply
+// stack of PLY_STACK_SIZE positions) only when moves are first made on them.
+void EnsureSearchLine(TChessboard& position);
+
 // Sets the fresh state; with ownSearchData the record gets a new search data
 // whose start and root positions are this record.
 TChessboard* ChessboardConstruct(TChessboard* position, bool ownSearchData);

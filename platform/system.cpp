@@ -10,7 +10,9 @@
 
 namespace platform {
 
-TProcessorCounts GetProcessorCounts()
+namespace {
+
+TProcessorCounts ReadProcessorCounts()
 {
     TProcessorCounts counts;
     long online = sysconf(_SC_NPROCESSORS_ONLN);
@@ -28,6 +30,16 @@ TProcessorCounts GetProcessorCounts()
         cores.emplace(p, c);
     }
     counts.m_nPhysical = cores.empty() ? counts.m_nLogical : static_cast<unsigned>(cores.size());
+    return counts;
+}
+
+}  // namespace
+
+TProcessorCounts GetProcessorCounts()
+{
+    // Read once: every problem asks when it is made, and a collection may
+    // hold tens of thousands of them.
+    static const TProcessorCounts counts = ReadProcessorCounts();
     return counts;
 }
 

@@ -37,7 +37,9 @@ bool SameMoveKey(const TMove& a, const TMove& b)
 TRootBoard::TRootBoard(int16_t rootThreads, int16_t processors)
     : m_nProcessors(processors), m_nRootThreads(rootThreads), m_HandOut{}, m_nPreviousRootThreads(0)
 {
-    ChessboardConstruct(this, true);
+    // The search data comes when a solve or a line of moves needs it: a
+    // collection of many problems stays light.
+    ChessboardConstruct(this, false);
 }
 
 uint32_t TemporaryRegisterEntriesForPlies(uint16_t plies)
@@ -53,7 +55,7 @@ void TChessProblem::BuildStartRecord(uint8_t rootThreads, const uint8_t* squares
 {
     if (rootThreads < 2) {
         auto* board = static_cast<TChessboard*>(::operator new(sizeof(TChessboard)));
-        ChessboardConstruct(board, true);
+        ChessboardConstruct(board, false);  // light until a solve or a move needs a line
         m_pStartBoard = board;
         m_bStartIsRootBoard = false;
     } else {

@@ -56,6 +56,8 @@ bool IsInCheck(const TChessboard& position)
 
 TChessboard* MakeMove(const TChessboard* position, const char* moveText)
 {
+    if (position && !position->m_pParent)
+        EnsureSearchLine(const_cast<TChessboard&>(*position));  // a light start record
     if (!position || !moveText || !CanTakeMove(*position))
         return nullptr;
     TMove wanted;
@@ -69,6 +71,8 @@ TChessboard* MakeMove(const TChessboard* position, const char* moveText)
 
 TChessboard* PlayMove(const TChessboard* position, const TMove& wanted)
 {
+    if (position && !position->m_pParent)
+        EnsureSearchLine(const_cast<TChessboard&>(*position));  // a light start record
     if (!position || !CanTakeMove(*position))
         return nullptr;
     TChessboard& p = const_cast<TChessboard&>(*position);

@@ -41,7 +41,13 @@ void InstallSearchDataMaker()
 void EnsureSearchData(TChessboard& position)
 {
     TSearchLine* line = position.m_pSearchData;
-    if (!line || line->m_bSearchData)
+    if (!line) {
+        auto* data = new TSearchData(&position);
+        data->m_pStartBoard = &position;
+        position.m_pSearchData = data;
+        return;
+    }
+    if (line->m_bSearchData)
         return;
     auto* data = new TSearchData(line->m_pRootBoard);
     data->m_pStartBoard = line->m_pStartBoard;

@@ -221,8 +221,9 @@ inline TSearchData* SearchDataOf(const TChessboard& position)
 // Makes every record constructed with its own search data a full search
 // data; called once at start-up by the programs that search.
 void InstallSearchDataMaker();
-// Gives a position whose record is still a plain line (made before the
-// search was installed) a full search data with the same line.
+// Gives a position whose record has no search data yet, or only a plain
+// line (made before the search was installed), a full search data with the
+// same line.
 void EnsureSearchData(TChessboard& position);
 
 // A new search data for a worker whose position is board.

@@ -64,15 +64,34 @@ TEST(Problem, CopyIsDeepAndPlain)
     source.m_pStartBoard->m_nRootMoves = 25;
     source.m_sTags.insert(L"castling");
     source.m_mHeuristicOptions[0x1000] = "a1";
+    EnsureSearchLine(*source.m_pStartBoard);
     TChessProblem copy(source);
     EXPECT_NE(copy.m_pStartBoard, source.m_pStartBoard);
     EXPECT_EQ(copy.m_pStartBoard->m_Squares[10], BK);
     EXPECT_EQ(copy.m_pStartBoard->m_pProblem, &copy);
+    ASSERT_NE(copy.m_pStartBoard->m_pSearchData, nullptr);
     EXPECT_NE(copy.m_pStartBoard->m_pSearchData, source.m_pStartBoard->m_pSearchData);
+    EXPECT_EQ(copy.m_pStartBoard->m_pSearchData->m_pStartBoard, copy.m_pStartBoard);
     EXPECT_EQ(copy.m_sTags, source.m_sTags);
     EXPECT_EQ(TemporaryRegisterDepth(copy.m_TemporaryRegister), 0x80000u);  // 25 plies, budget at most 8192 MB or not
     source.m_sTags.clear();
     EXPECT_EQ(copy.m_sTags.size(), 1u);
+}
+
+// A collection of many problems must open on a small machine: a problem
+// that is read but not solved has no ply stack (the bulk of a solve's
+// per-thread memory); moves played on it give it one.
+TEST(Problem, StartRecordIsLightUntilMovesAreMade)
+{
+    for (uint8_t rootThreads : {uint8_t{1}, uint8_t{4}}) {
+        TChessProblem p;
+        p.SetRootThreadCount(rootThreads);
+        EXPECT_EQ(p.m_pStartBoard->m_pSearchData, nullptr);
+        EnsureSearchLine(*p.m_pStartBoard);
+        ASSERT_NE(p.m_pStartBoard->m_pSearchData, nullptr);
+        EXPECT_EQ(p.m_pStartBoard->m_pSearchData->m_pStartBoard, p.m_pStartBoard);
+        EXPECT_EQ(p.m_pStartBoard->m_pSearchData->m_pRootBoard, p.m_pStartBoard);
+    }
 }
 
 TEST(Problem, InterruptLevels)

@@ -13,6 +13,7 @@
 #include "board/perft.h"
 #include "board/small_sets.h"
 #include "engine/search/solve_problem.h"
+#include "engine/runtime/search_data.h"
 #include "problem/chess_problem.h"
 #include "problem/fen.h"
 #include "problem/problem_registers.h"
@@ -46,6 +47,7 @@ inline std::unique_ptr<TChessProblem> MakeProblem(const std::string& fen, int n,
     problem->m_nNumber = number;
     problem->SetMateInN(n);
     TChessboard& start = *problem->m_pStartBoard;
+    EnsureSearchData(start);  // the engine's tests work on the record as a solve does
     start.m_nMoves = start.m_nRootMoves = problem->m_nStipulationPlies;
     bool castling = false, enPassant = false;
     if (!ParseFen(start, fen.c_str(), castling, enPassant))
