@@ -144,7 +144,7 @@ std::wstring& ReadProblemEntry(TChessboard& position, std::wstring& description,
             n = n * 10 + (c - '0');
         }
         if (n < 1 || n > 299)
-            throw std::string("Stipulation out of range (#1 to #299): ") + movesText;
+            throw std::string("Stipulation out of range (#1 to #299): ") + EchoLexem(movesText);
         position.m_nMoves = position.m_nRootMoves = static_cast<uint16_t>(2 * n - 1);
         std::string lexem = NextLexemLine(cursor, true, problem != nullptr);
         if (problem)

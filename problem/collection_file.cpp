@@ -13,6 +13,7 @@
 #include "board/validation.h"
 #include "problem/display_services.h"
 #include "problem/collection_lexer.h"
+#include "problem/collection_text.h"
 #include "problem/fen.h"
 #include "problem/heuristic_names.h"
 #include "problem/game_moves.h"
@@ -45,7 +46,7 @@ int64_t OptionNumber(const std::string& keyword, const std::string& lexem, int64
 {
     const int64_t value = LeadingNumber(lexem, limit);
     if (value < 0)
-        throw std::string("Value out of range for option ") + keyword + ": " + lexem;
+        throw std::string("Value out of range for option ") + EchoLexem(keyword) + ": " + EchoLexem(lexem);
     return value;
 }
 
@@ -81,36 +82,36 @@ void ReadAnswers(const char*& cursor, TMoveList& list)
                 throw std::string("Hyphen expected to separate correct answer elements");
             lexem = NextLexemLine(cursor, true, false);
             if (lexem != "0")
-                throw std::string("Invalid correct answer: ") + lexem;
+                throw std::string("Invalid correct answer: ") + EchoLexem(lexem);
             move.m_nFrom = 4;
             move.m_nTo = 6;
             lexem = NextLexemLine(cursor, true, false);
             if (lexem == "-") {
                 lexem = NextLexemLine(cursor, true, false);
                 if (lexem != "0")
-                    throw std::string("Invalid correct answer: ") + lexem;
+                    throw std::string("Invalid correct answer: ") + EchoLexem(lexem);
                 move.m_nTo = 2;
                 lexem = NextLexemLine(cursor, true, false);
             }
             list.Add(move);
             if (lexem != "," && lexem != "}")
-                throw std::string("Comma should separate various solutions of the problem, but encountered: ") + lexem;
+                throw std::string("Comma should separate various solutions of the problem, but encountered: ") + EchoLexem(lexem);
             continue;
         }
         if ((lexem.size() != 2 && lexem.size() != 3) || !IsIdentifierStart(lexem[0]))
-            throw std::string("Invalid correct answer ('from' element): ") + lexem;
+            throw std::string("Invalid correct answer ('from' element): ") + EchoLexem(lexem);
         const int from = SquareOf(lexem.c_str() + lexem.size() - 2);
         if (from < 0)
-            throw std::string("Invalid correct answer ('from' element): ") + lexem;
+            throw std::string("Invalid correct answer ('from' element): ") + EchoLexem(lexem);
         const std::string separator = NextLexemLine(cursor, true, false);
         if (separator != "-" && separator != ":")
             throw std::string("Hyphen expected to separate correct answer elements");
         lexem = NextLexemLine(cursor, true, false);
         if ((lexem.size() != 2 && lexem.size() != 3) || !IsIdentifierStart(lexem[0]))
-            throw std::string("Invalid correct answer ('to' element): ") + lexem;
+            throw std::string("Invalid correct answer ('to' element): ") + EchoLexem(lexem);
         const int to = SquareOf(lexem.c_str());
         if (to < 0)
-            throw std::string("Invalid correct answer ('to' element): ") + lexem;
+            throw std::string("Invalid correct answer ('to' element): ") + EchoLexem(lexem);
         move.m_nFrom = static_cast<uint8_t>(from);
         move.m_nTo = static_cast<uint8_t>(to);
         if (lexem.size() == 3)
@@ -135,7 +136,7 @@ std::string ReadOptions(TChessProblem& problem, const char*& cursor, std::string
             const std::string value = NextLexemLine(peek, false, true);
             const int64_t count = LeadingNumber(value, std::numeric_limits<int16_t>::max());
             if (count < 0)
-                throw std::string("Value out of range for option ") + word + ": " + value;
+                throw std::string("Value out of range for option ") + EchoLexem(word) + ": " + EchoLexem(value);
             if (count >= 1) {
                 problem.m_nGuiCheckDepth = static_cast<int16_t>(count);
                 cursor = peek;
@@ -202,7 +203,7 @@ std::string ReadOptions(TChessProblem& problem, const char*& cursor, std::string
         } else {
             const int64_t bit = HeuristicBitByName(word);
             if (bit < 0)
-                throw std::string("Opening bracket expected { or unrecognized option encountered: ") + word;
+                throw std::string("Opening bracket expected { or unrecognized option encountered: ") + EchoLexem(word);
             const std::string value = next();
             std::string& text = problem.m_mHeuristicOptions[static_cast<uint32_t>(bit)];
             if (UpperCase(value) == "OFF") {
@@ -212,7 +213,7 @@ std::string ReadOptions(TChessProblem& problem, const char*& cursor, std::string
                      item = NextLexemLine(cursor, true, false))
                     text += item;
             } else {
-                throw std::string("Unexpected lexem after ") + word + ": " + value +
+                throw std::string("Unexpected lexem after ") + EchoLexem(word) + ": " + EchoLexem(value) +
                     " (expected opening bracket or OFF)";
             }
         }
@@ -395,9 +396,9 @@ bool WriteFileText(const std::wstring& path, const std::string& text)
     return std::fclose(file) == 0 && ok;
 }
 
-std::string WithPath(const std::string& text, const std::wstring& path)
+std::string WithPath(const std::string& text, const std::string& nativePath)
 {
-    return text + "\nwhen loading file " + NativePath(path);
+    return text + "\nwhen loading file " + nativePath;
 }
 
 }  // namespace
@@ -408,11 +409,11 @@ void ReadPieceSpecification(TChessboard& position, const std::string& lexem, boo
 {
     const char* side = white ? "White" : "Black";
     if (lexem.size() != 2 && lexem.size() != 3)
-        throw std::string(side) + PieceListItemInvalidText + lexem;
+        throw std::string(side) + PieceListItemInvalidText + EchoLexem(lexem);
     const uint8_t kind = lexem.size() == 3 ? FigureLetterToCode(lexem[0]) : static_cast<uint8_t>(KIND_PAWN);
     const int square = SquareOf(lexem.c_str() + lexem.size() - 2);
     if (square < 0)
-        throw std::string(side) + " figure position is invalid: " + lexem;
+        throw std::string(side) + " figure position is invalid: " + EchoLexem(lexem);
     if (position.m_Squares[square] != 0)
         throw std::string("Square ") + static_cast<char>('a' + SquareFile(square)) +
             static_cast<char>('1' + SquareRank(square)) + " already occupied.";
@@ -504,7 +505,7 @@ bool ParseGameMove(const char*& cursor, TMove& move, bool whiteToMove)
             throw std::string("Hyphen expected.");
         std::string next = NextLexemLine(cursor, true, false);
         if (next != "0")
-            throw std::string("Incorrect castling symbol: ") + next;
+            throw std::string("Incorrect castling symbol: ") + EchoLexem(next);
         const uint8_t king = whiteToMove ? 4 : 60;
         move.m_nFrom = king;
         move.m_nTo = static_cast<uint8_t>(king + 2);
@@ -513,7 +514,7 @@ bool ParseGameMove(const char*& cursor, TMove& move, bool whiteToMove)
             cursor = peek;
             next = NextLexemLine(cursor, true, false);
             if (next != "0")
-                throw std::string("Incorrect castling symbol: ") + next;
+                throw std::string("Incorrect castling symbol: ") + EchoLexem(next);
             move.m_nTo = static_cast<uint8_t>(king - 2);
         }
         return true;
@@ -521,13 +522,13 @@ bool ParseGameMove(const char*& cursor, TMove& move, bool whiteToMove)
     const std::string upper = UpperCase(lexem);
     const int from = SquareOf(upper.c_str() + upper.size() - 2);
     if (from < 0)
-        throw std::string("Invalid 'from' position: ") + lexem;
+        throw std::string("Invalid 'from' position: ") + EchoLexem(lexem);
     const std::string separator = NextLexemLine(cursor, true, false);
     if (separator != "-" && separator != ":")
-        throw std::string("Invalid lexem encountered: ") + separator;
+        throw std::string("Invalid lexem encountered: ") + EchoLexem(separator);
     const std::string to = NextLexemLine(cursor, true, false);
     if ((to.size() != 2 && to.size() != 3) || SquareOf(to.c_str()) < 0)
-        throw std::string("Invalid 'to' position: ") + to;
+        throw std::string("Invalid 'to' position: ") + EchoLexem(to);
     move.m_nFrom = static_cast<uint8_t>(from);
     move.m_nTo = static_cast<uint8_t>(SquareOf(to.c_str()));
     if (to.size() == 3)
@@ -542,7 +543,7 @@ const char* ParseProblemEntry(TChessProblem& problem, const char* cursor, bool u
     const std::string numberText = ExpectIdentifier(cursor);
     const int64_t number = LeadingNumber(numberText, std::numeric_limits<int32_t>::max());
     if (number < 0)
-        throw std::string("Problem number out of range: ") + numberText;
+        throw std::string("Problem number out of range: ") + EchoLexem(numberText);
     problem.m_nNumber = static_cast<uint32_t>(number);
     // Meta lines are read right after the number too, so that an engine-move
     // entry without options keeps its tags, variants and sort indications.
@@ -560,14 +561,14 @@ const char* ParseProblemEntry(TChessProblem& problem, const char* cursor, bool u
         const std::string movesText = ExpectIdentifier(cursor);
         const int64_t n = LeadingNumber(movesText, MAX_STIPULATION_MOVES);
         if (n < 1)
-            throw std::string("Stipulation out of range (#1 to #299): ") + movesText;
+            throw std::string("Stipulation out of range (#1 to #299): ") + EchoLexem(movesText);
         problem.m_nType = selfmate ? 2 : 1;
         problem.m_nStipulationPlies = static_cast<uint16_t>(selfmate ? 2 * n + 1 : 2 * n - 1);
         const auto clause = clauses.find(static_cast<int32_t>(n));
         if (clause != clauses.end()) {
             for (const std::string& word : clause->second) {
                 if (UpperCase(word) != "ALLSOLUTIONS")
-                    throw std::string("Unrecognizable option: ") + word;
+                    throw std::string("Unrecognizable option: ") + EchoLexem(word);
                 problem.m_nOptionFlags |= OPT_ALLSOLUTIONS;
             }
         }
@@ -644,72 +645,115 @@ const char* ParseProblemEntry(TChessProblem& problem, const char* cursor, bool u
     return cursor;
 }
 
+namespace {
+
+// The collection size limit of the options, in bytes.
+uint64_t CollectionFileLimit()
+{
+    return static_cast<uint64_t>(g_nMaxCollectionFileMB < 1 ? 1 : g_nMaxCollectionFileMB) * 1024 * 1024;
+}
+
+// Parses the bytes of a whole collection file into problems; faults carry
+// "\nwhen loading file " and shownPath, and the entries before them stay.
+void ParseCollectionBytes(const std::string& bytes, const std::string& shownPath, TProblemMap& problems,
+                          TDefaultClauses* clausesOut)
+{
+    try {
+        const TCollectionText decoded = DecodeCollectionBytes(bytes);
+        const std::string& text = decoded.m_sText;
+        // The lexer ends at a NUL byte; what follows it is reported, never
+        // dropped in silence.
+        const bool hasNul = decoded.m_nNulOffset != std::string::npos;
+        auto nulFault = [&]() { return NulByteText(LineOfOffset(text, decoded.m_nNulOffset)); };
+        const char* cursor = text.c_str();
+        while (*cursor == ' ' || *cursor == '\t')
+            ++cursor;
+        bool utf8 = decoded.m_bUnicode;
+        if (std::strncmp(cursor, "UTF-8", 5) == 0) {
+            utf8 = true;
+            cursor += 5;
+        } else if (!utf8) {
+            // Unmarked files are UTF-8 when they are valid UTF-8, else Windows-1250.
+            utf8 = IsValidUtf8(text.data(), text.size());
+        }
+        try {
+            TDefaultClauses clauses;
+            while (ParseDefaultClause(cursor, clauses)) {
+            }
+            if (clausesOut)
+                *clausesOut = clauses;
+            for (;;) {
+                auto problem = std::make_unique<TChessProblem>();
+                cursor = ParseProblemEntry(*problem, cursor, utf8, clauses);
+                {
+                    platform::TCriticalSectionLock lock(ProblemCollectionLock);
+                    const int32_t number = static_cast<int32_t>(problem->m_nNumber);
+                    if (problems.count(number))
+                        std::printf("WARINING: Problem id=%d redefinition - overwriting.\n", number);
+                    RenameMainVariantKey(problem->m_Variants, LanguageId);
+                    TranslateProblemTags(*problem, LanguageId, false);
+                    // The earlier problem of that number is freed here.
+                    problems[number] = std::move(problem);
+                    std::printf("Problem %d read from file.\n", number);
+                }
+                const char* peek = cursor;
+                if (NextLexemLine(peek, false, false).empty())
+                    break;
+            }
+        } catch (const std::string& e) {
+            // Running into the NUL byte reads as an early end of the text.
+            if (hasNul && StartsWith(e, "Unexpected end of file"))
+                throw nulFault();
+            throw;
+        }
+        if (hasNul)
+            throw nulFault();
+    } catch (const std::wstring& e) {
+        throw e + L"\nwhen loading file " + Utf8ToWide(shownPath.data(), shownPath.size());
+    } catch (const std::string& e) {
+        throw WithPath(e, shownPath);
+    } catch (const ChessException& e) {
+        throw WithPath(e.m_Message, shownPath);
+    } catch (const std::bad_alloc&) {
+        throw WithPath("Cannot allocate memory", shownPath);
+    } catch (const std::exception& e) {
+        throw WithPath(e.what(), shownPath);
+    }
+}
+
+// Reads the bytes of a collection file; false when it cannot be opened or
+// read. A file over the size limit throws the reader's fault.
+bool ReadCollectionFileBytes(const std::string& nativePath, std::string& bytes)
+{
+    const uint64_t limit = CollectionFileLimit();
+    const TCollectionBytesResult read = ReadCollectionBytes(nativePath, limit, bytes);
+    if (read == TCollectionBytesResult::TooLarge)
+        throw WithPath(CollectionTooLargeText(limit), nativePath);
+    return read == TCollectionBytesResult::Read;
+}
+
+}  // namespace
+
 void ReadProblemCollection(const std::wstring& pathIn, TProblemMap& problems, bool createIfMissing,
                            TDefaultClauses* clausesOut)
 {
     const std::wstring path = CommentCompatibilityMode ? WithX(pathIn) : pathIn;
-    std::string text;
-    if (!ReadFileToString(path, text)) {
+    const std::string nativePath = NativePath(path);
+    std::string bytes;
+    if (!ReadCollectionFileBytes(nativePath, bytes)) {
         if (!(createIfMissing && !FileExists(path) && CreateProblemCollectionFile(pathIn, nullptr, 0) &&
-              ReadFileToString(path, text)))
+              ReadCollectionFileBytes(nativePath, bytes)))
             throw std::wstring(L"Error opening file: ") + path;
     }
-    try {
-        // Line ends: CR LF reads as LF.
-        std::string normalised;
-        normalised.reserve(text.size());
-        for (size_t i = 0; i < text.size(); ++i)
-            if (!(text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n'))
-                normalised += text[i];
-        // A NUL byte would end the text early for the lexer; it is no text.
-        const size_t nul = normalised.find('\0');
-        if (nul != std::string::npos)
-            normalised.erase(nul);
-        const char* cursor = normalised.c_str();
-        while (*cursor == ' ' || *cursor == '\t')
-            ++cursor;
-        bool utf8 = false;
-        if (std::strncmp(cursor, "UTF-8", 5) == 0) {
-            utf8 = true;
-            cursor += 5;
-        } else {
-            // Unmarked files are UTF-8 when they are valid UTF-8, else Windows-1250.
-            utf8 = IsValidUtf8(normalised.data(), normalised.size());
-        }
-        TDefaultClauses clauses;
-        while (ParseDefaultClause(cursor, clauses)) {
-        }
-        if (clausesOut)
-            *clausesOut = clauses;
-        for (;;) {
-            auto problem = std::make_unique<TChessProblem>();
-            cursor = ParseProblemEntry(*problem, cursor, utf8, clauses);
-            {
-                platform::TCriticalSectionLock lock(ProblemCollectionLock);
-                const int32_t number = static_cast<int32_t>(problem->m_nNumber);
-                if (problems.count(number))
-                    std::printf("WARINING: Problem id=%d redefinition - overwriting.\n", number);
-                RenameMainVariantKey(problem->m_Variants, LanguageId);
-                TranslateProblemTags(*problem, LanguageId, false);
-                // The earlier problem of that number is freed here.
-                problems[number] = std::move(problem);
-                std::printf("Problem %d read from file.\n", number);
-            }
-            const char* peek = cursor;
-            if (NextLexemLine(peek, false, false).empty())
-                break;
-        }
-    } catch (const std::wstring& e) {
-        throw e + L"\nwhen loading file " + path;
-    } catch (const std::string& e) {
-        throw WithPath(e, path);
-    } catch (const ChessException& e) {
-        throw WithPath(e.m_Message, path);
-    } catch (const std::bad_alloc&) {
-        throw WithPath("Cannot allocate memory", path);
-    } catch (const std::exception& e) {
-        throw WithPath(e.what(), path);
-    }
+    ParseCollectionBytes(bytes, nativePath, problems, clausesOut);
+}
+
+void ReadProblemCollectionFile(const std::string& nativePath, TProblemMap& problems, TDefaultClauses* clausesOut)
+{
+    std::string bytes;
+    if (!ReadCollectionFileBytes(nativePath, bytes))
+        throw std::string("Error opening file: ") + nativePath;
+    ParseCollectionBytes(bytes, nativePath, problems, clausesOut);
 }
 
 std::string CollectionText(const TProblemMap& problems, const TDefaultClauses& clauses, bool withComments)

@@ -18,8 +18,17 @@ constexpr int MAX_GAME_MOVES = 255;
 // number replaces (and frees) the earlier one. Throws the fault's text with
 // "\nwhen loading file " and the path; the problems read before stay.
 // clauses, when given, receives the file's default clauses.
+// The file is read as UTF-8 or, unmarked and not valid UTF-8, as
+// Windows-1250; a UTF-8 byte-order mark is skipped and UTF-16 with its mark
+// is converted; LF, CR LF and a lone CR all end a line. A NUL byte, UTF-32
+// and a file over the size limit ("MaxCollectionFileMB") are faults.
 void ReadProblemCollection(const std::wstring& path, TProblemMap& problems, bool createIfMissing,
                            TDefaultClauses* clauses = nullptr);
+// The same for a path in the file system's own bytes, which opens also when
+// they are no valid UTF-8 (a wide path would lose such bytes). A file that
+// cannot be opened throws the narrow "Error opening file: " + path.
+void ReadProblemCollectionFile(const std::string& nativePath, TProblemMap& problems,
+                               TDefaultClauses* clauses = nullptr);
 // Fills problem from the entry at cursor; answers the cursor after it.
 const char* ParseProblemEntry(TChessProblem& problem, const char* cursor, bool utf8, const TDefaultClauses& clauses);
 // The reader's text for a piece of a piece list that is not a letter and a

@@ -14,6 +14,18 @@ bool IsIdentifierStart(char c)
     return std::isalnum(static_cast<unsigned char>(c)) != 0;
 }
 
+std::string EchoLexem(const std::string& lexem)
+{
+    constexpr size_t shown = 60;
+    if (lexem.size() <= shown)
+        return lexem;
+    size_t cut = shown;
+    // Back to the start of a UTF-8 character (at most three trailing bytes).
+    for (int k = 0; k < 3 && cut > 0 && (static_cast<unsigned char>(lexem[cut]) & 0xC0) == 0x80; ++k)
+        --cut;
+    return lexem.substr(0, cut) + "...";
+}
+
 std::string NextLexem(const char*& cursor, bool mustExist, bool metaLines)
 {
     if (!cursor)
@@ -91,7 +103,7 @@ std::string ExpectIdentifier(const char*& cursor)
 {
     const std::string lexem = NextLexemLine(cursor, true, false);
     if (lexem.empty() || !IsIdentifierStart(lexem[0]))
-        throw std::string("Alphanumeric identifier expected. Found: ") + lexem;
+        throw std::string("Alphanumeric identifier expected. Found: ") + EchoLexem(lexem);
     return lexem;
 }
 

@@ -15,5 +15,9 @@ std::string ReadWord(const char*& cursor);
 bool IsClosingBraceNext(const char* cursor);
 void SplitAtBlanks(const std::string& text, std::vector<std::string>& parts);
 
+// A piece of file text as a message shows it: up to 60 bytes (not cutting
+// a UTF-8 character), then "..." when there was more.
+std::string EchoLexem(const std::string& lexem);
+
 bool IsLexemBlank(char c);
 bool IsIdentifierStart(char c);

@@ -24,6 +24,7 @@ uint64_t g_nMaxMemForTempRegMB = PercentOfPhysicalMemoryMB(20);
 int g_nMaxMemRatioForPrecalculatedData = 20;
 int g_nUsePredefinedIndications = 0;
 int CommentCompatibilityMode = 0;
+int g_nMaxCollectionFileMB = 64;
 bool ProgramClosing = false;
 
 void SetDefaultOptions()
@@ -39,5 +40,6 @@ void SetDefaultOptions()
     g_nMaxMemRatioForPrecalculatedData = 20;
     g_nUsePredefinedIndications = 0;
     CommentCompatibilityMode = 0;
+    g_nMaxCollectionFileMB = 64;
     LanguageId = 1;
 }

@@ -20,6 +20,9 @@ extern uint64_t g_nMaxMemForTempRegMB;           // "MaxMemRatioForTempReg" (def
 extern int g_nMaxMemRatioForPrecalculatedData;   // "MaxMemRatioForPrecalculatedData", default 20
 extern int g_nUsePredefinedIndications;          // "UsePredefinedIndications", default 0
 extern int CommentCompatibilityMode;          // "CommentCompatibilityMode", default 0
+// Largest collection file the reader takes, in MB (values below 1 count as
+// 1); a file beyond it is refused before it is read.
+extern int g_nMaxCollectionFileMB;               // "MaxCollectionFileMB", default 64
 
 // LanguageId ("LanguageId", default 1) is declared with the texts it
 // chooses, in platform/text_utils.h; ProgramDirectory with the paths built on

@@ -2,6 +2,8 @@
 // register code reads through its hooks.
 #include "problem/problem_registers.h"
 
+#include <cstring>
+
 #include "board/chessboard.h"
 #include "problem/chess_problem.h"
 #include "registers/temporary/chessboard_register.h"
@@ -73,6 +75,20 @@ void StartRegisterSetStartPosition(TChessboardRegister* reg, const TChessboard& 
 void StartRegisterSetNoFiles(TChessboardRegister* reg, bool noFiles)
 {
     reg->m_bNoFiles = noFiles ? 1 : 0;
+}
+
+void ReadPendingSolvedData(TChessProblem& problem)
+{
+    if (!problem.m_bSolvedDatabasePending)
+        return;
+    problem.m_bSolvedDatabasePending = 0;
+    TChessboardRegister* reg = problem.m_StartRegister;
+    uint8_t squares[64];
+    std::memcpy(squares, reg->m_StartPosition, 64);
+    // Setting a position the register does not hold, without a problem,
+    // names and reads its files; so the held one is forgotten first.
+    std::memset(reg->m_StartPosition, 0xFF, 64);
+    reg->SetStartPosition(squares, nullptr);
 }
 
 const uint8_t* StartRegisterSquares(const TChessboardRegister* reg)

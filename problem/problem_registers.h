@@ -18,6 +18,11 @@ void DestroyStartRegister(TChessboardRegister* reg);
 // marks the problem's solved-problems database as pending.
 void StartRegisterSetStartPosition(TChessboardRegister* reg, const TChessboard& position, TChessProblem* problem);
 void StartRegisterSetNoFiles(TChessboardRegister* reg, bool noFiles);
+// Reads the solved-problems files of the problem's start position when the
+// collection reader left them pending, as a solve from the window has them
+// read; clears the mark. Throws what the register throws for a file that
+// contradicts itself.
+void ReadPendingSolvedData(TChessProblem& problem);
 const uint8_t* StartRegisterSquares(const TChessboardRegister* reg);
 
 // The problem's temporary register; its owner is the problem and it never

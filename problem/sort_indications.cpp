@@ -4,6 +4,7 @@
 
 #include "board/notation.h"
 #include "platform/text_utils.h"
+#include "problem/collection_lexer.h"
 #include "problem/options.h"
 
 namespace {
@@ -14,7 +15,7 @@ bool IsDigit(char c) { return std::isdigit(static_cast<unsigned char>(c)) != 0; 
 [[noreturn]] void ThrowMalformed(const std::string& text)
 {
     throw std::string(LanguageId == 0 ? "Niepoprawny opis SortIndication: " : "Invalid description of SortIndication: ") +
-        text;
+        EchoLexem(text);
 }
 
 uint8_t ReadSquare(const char* p, const std::string& whole)

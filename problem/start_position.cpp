@@ -8,6 +8,7 @@
 #include "platform/text_utils.h"
 #include "board/validation.h"
 #include "problem/chess_problem.h"
+#include "problem/collection_lexer.h"
 #include "problem/heuristic_names.h"
 #include "problem/options.h"
 #include "problem/problem_collection.h"
@@ -245,7 +246,7 @@ std::wstring DuplicatePositionText(int32_t number)
 TSmallByteSet& ParseSetOfSquares(TSmallByteSet& set, const std::string& text)
 {
     set.Clear();
-    auto fail = [&]() { throw std::string("Error in ParseSetOfSquares: ") + text; };
+    auto fail = [&]() { throw std::string("Error in ParseSetOfSquares: ") + EchoLexem(text); };
     auto isSeparator = [](unsigned char c) {
         return c == '\t' || c == '\n' || c == '\r' || c == ' ' || c == 0xA0 || c == ',';
     };

@@ -1,7 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <map>
 #include <set>
@@ -10,6 +14,9 @@
 
 #include "board/notation.h"
 #include "cli/cli_runner.h"
+#include "problem/options.h"
+#include "registers/temporary/chessboard_register.h"
+#include "registers/temporary/register_settings.h"
 #include "tests/support/solve_support.h"
 
 namespace {
@@ -31,13 +38,13 @@ std::string ReadAll(std::FILE* file)
     return text;
 }
 
-TCliRun RunCli(std::vector<std::string> args)
+TCliRun RunCli(std::vector<std::string> args, std::FILE* results = nullptr)
 {
     args.insert(args.begin(), "brenmoor-cli");
     std::vector<const char*> argv;
     for (const std::string& a : args)
         argv.push_back(a.c_str());
-    std::FILE* out = std::tmpfile();
+    std::FILE* out = results ? results : std::tmpfile();
     std::FILE* err = std::tmpfile();
     TCliRun run;
     // The collection reader and the solve's own result lines go to the
@@ -45,9 +52,10 @@ TCliRun RunCli(std::vector<std::string> args)
     testing::internal::CaptureStdout();
     run.m_nExit = RunConsoleSolver(static_cast<int>(argv.size()), argv.data(), out, err);
     testing::internal::GetCapturedStdout();
-    run.m_sOut = ReadAll(out);
+    run.m_sOut = results ? std::string() : ReadAll(out);
     run.m_sErr = ReadAll(err);
-    std::fclose(out);
+    if (!results)
+        std::fclose(out);
     std::fclose(err);
     return run;
 }
@@ -165,6 +173,167 @@ TEST(ConsoleSolver, CommandLineErrors)
     EXPECT_EQ(RunCli({"a.cp", "--time-limit", "0"}).m_nExit, CLI_USAGE);
     EXPECT_EQ(RunCli({"a.cp", "x1"}).m_nExit, CLI_USAGE);
     EXPECT_EQ(RunCli({"a.cp", "--fast"}).m_nExit, CLI_USAGE);
+}
+
+TEST(ConsoleSolver, HelpGoesToTheResultsAndSucceeds)
+{
+    for (const char* help : {"--help", "-h"}) {
+        const TCliRun run = RunCli({help});
+        EXPECT_EQ(run.m_nExit, CLI_OK);
+        EXPECT_EQ(run.m_sOut.rfind("usage: brenmoor-cli", 0), 0u) << run.m_sOut;
+        EXPECT_EQ(run.m_sErr, "");
+    }
+    const TCliRun wrong = RunCli({"--fast"});
+    EXPECT_EQ(wrong.m_nExit, CLI_USAGE);
+    EXPECT_EQ(wrong.m_sOut, "");
+    EXPECT_NE(wrong.m_sErr.find("usage: brenmoor-cli"), std::string::npos);
+}
+
+// After "--" a name that starts with "-" is the file, and what follows are
+// problem numbers.
+TEST(ConsoleSolver, DoubleDashEndsTheSwitches)
+{
+    const std::filesystem::path cwd = std::filesystem::current_path();
+    std::filesystem::current_path(testing::TempDir());
+    std::ofstream("-dash.cp") << Collection;
+    const TCliRun run = RunCli({"--", "-dash.cp", "3"});
+    const TCliRun switchLike = RunCli({"-dash.cp", "3"});
+    const TCliRun numberLike = RunCli({"--", "-dash.cp", "--all"});
+    std::filesystem::remove("-dash.cp");
+    std::filesystem::current_path(cwd);
+    EXPECT_EQ(run.m_nExit, CLI_OK) << run.m_sErr;
+    EXPECT_EQ(WithoutTime(LinesStartingWith(run.m_sOut, "problem 3:").at(0)), "problem 3: c7-c8N");
+    EXPECT_EQ(switchLike.m_nExit, CLI_USAGE);
+    EXPECT_NE(switchLike.m_sErr.find("unknown switch -dash.cp"), std::string::npos);
+    EXPECT_EQ(numberLike.m_nExit, CLI_USAGE);
+    EXPECT_NE(numberLike.m_sErr.find("not a problem number: --all"), std::string::npos);
+}
+
+// Results that cannot be written are no success.
+TEST(ConsoleSolver, FullOutputFails)
+{
+    const std::string path = WriteCollection("cli_full.cp", Collection);
+    std::FILE* full = std::fopen("/dev/full", "w");
+    ASSERT_NE(full, nullptr);
+    const TCliRun run = RunCli({path, "3"}, full);
+    std::fclose(full);
+    EXPECT_EQ(run.m_nExit, CLI_OUTPUT_FAILED);
+    EXPECT_NE(run.m_sErr.find("brenmoor-cli: the results could not be written: No space left on device"),
+              std::string::npos)
+        << run.m_sErr;
+}
+
+// The same for the program itself, whose standard output is flushed and
+// closed at its end; a closed standard output is no place to write either.
+TEST(ConsoleSolver, ProgramFailsWhenItsOutputIsLost)
+{
+    const std::string path = WriteCollection("cli_lost.cp", Collection);
+    const std::string program = BRENMOOR_CLI_PROGRAM;
+    for (const char* redirect : {" >/dev/full", " >&-", " --help >/dev/full"}) {
+        SCOPED_TRACE(redirect);
+        const std::string command = "'" + program + "' '" + path + "' 3" + redirect + " 2>/dev/null";
+        const int status = std::system(command.c_str());
+        ASSERT_TRUE(WIFEXITED(status));
+        EXPECT_EQ(WEXITSTATUS(status), CLI_OUTPUT_FAILED);
+    }
+    const int ok = std::system(("'" + program + "' '" + path + "' 3 >/dev/null 2>&1").c_str());
+    EXPECT_TRUE(WIFEXITED(ok) && WEXITSTATUS(ok) == CLI_OK);
+}
+
+// A collection beyond the size limit, or an endless source, is refused with
+// a message; nothing grows without bound.
+TEST(ConsoleSolver, FilesBeyondTheSizeLimitAreRefused)
+{
+    const int saved = g_nMaxCollectionFileMB;
+    g_nMaxCollectionFileMB = 1;
+    const std::string path = WriteCollection("cli_big.cp", std::string(Collection) + "/*" + std::string(1 << 20, ' ') + "*/");
+    for (const std::string& file : {path, std::string("/dev/zero")}) {
+        SCOPED_TRACE(file);
+        const TCliRun run = RunCli({file});
+        EXPECT_EQ(run.m_nExit, CLI_BAD_INPUT);
+        EXPECT_NE(run.m_sErr.find("The file is larger than the limit of 1 MB (option MaxCollectionFileMB).\n"
+                                  "when loading file " + file),
+                  std::string::npos)
+            << run.m_sErr;
+    }
+    g_nMaxCollectionFileMB = saved;
+}
+
+// Text of the file reaches the terminal with its control characters
+// escaped, and long lexems of error lines cut.
+TEST(ConsoleSolver, FileTextIsEscapedAndCutOnTheTerminal)
+{
+    const std::string path = WriteCollection(
+        "cli_escape.cp", "UTF-8\n\n1 #1\n{\n\tDescription: ab\x1B]0;x\x07\xE2\x80\xAE\xC2\x9B" "cd ż\t!\n"
+                         "\tFEN: k7/8/1K6/8/8/8/8/2R5\n}\n\n2 #2 " + std::string(500, 'Q') + "\x1B[2J { W: Ke1 B: Ke8 }\n");
+    const TCliRun run = RunCli({path});
+    EXPECT_EQ(run.m_nExit, CLI_BAD_INPUT);
+    EXPECT_NE(run.m_sOut.find("problem 1. ab\\x1B]0;x\\x07\\u202E\\u009Bcd ż\t!: Rc1-c8"), std::string::npos)
+        << run.m_sOut;
+    EXPECT_EQ(run.m_sOut.find('\x1B'), std::string::npos);
+    EXPECT_NE(run.m_sErr.find("unrecognized option encountered: " + std::string(60, 'Q') + "...\n"), std::string::npos)
+        << run.m_sErr;
+    EXPECT_EQ(run.m_sErr.find('\x1B'), std::string::npos);
+}
+
+TEST(ConsoleSolver, TerminalTextEscapesWhatSteersATerminal)
+{
+    const std::pair<std::string, std::string> rows[] = {
+        {"plain text, ż and 𝄞\n\tend", "plain text, ż and 𝄞\n\tend"},
+        {"\x1B[31mred", "\\x1B[31mred"},
+        {"cr\rlf", "cr\\x0Dlf"},
+        {std::string("nul\0x", 5), "nul\\x00x"},
+        {"del\x7F", "del\\x7F"},
+        {"c1 \xC2\x9B", "c1 \\u009B"},
+        {"bidi \xE2\x80\xAE \xE2\x81\xA6", "bidi \\u202E \\u2066"},
+        {"no utf-8 \xFF\xC3", "no utf-8 \\xFF\\xC3"},
+    };
+    for (const auto& [text, shown] : rows)
+        EXPECT_EQ(TerminalText(text), shown);
+}
+
+// A file name that is no UTF-8 opens as given.
+TEST(ConsoleSolver, FileNamesThatAreNoUtf8Open)
+{
+    const std::string path = WriteCollection("cli_\xFF\xFE.cp", Collection);
+    const TCliRun run = RunCli({path, "3"});
+    EXPECT_EQ(run.m_nExit, CLI_OK) << run.m_sErr;
+    std::remove(path.c_str());
+}
+
+// The solved-problems database is read (and written) only when asked for:
+// a stored answer is given with its date, and without the switch the
+// problem is searched.
+TEST(ConsoleSolver, SolvedProblemsDatabaseOnlyWhenAsked)
+{
+    const std::filesystem::path dir = std::filesystem::path(testing::TempDir()) / "cli_solved_db";
+    std::filesystem::remove_all(dir);
+    const std::string path = WriteCollection("cli_db.cp", "UTF-8\n\n1 #1\n{\n\tFEN: k7/8/1K6/8/8/8/8/2R5\n}\n");
+    EXPECT_EQ(RunCli({"--solved-db", dir.string(), path}).m_nExit, CLI_USAGE);
+    std::filesystem::create_directories(dir / "SolvedProblemsDB");
+    {
+        // A stored result of the position; its key is wrong on purpose, so
+        // that an answer from the database shows.
+        const std::string saved = RegisterSettings().m_WorkingDirectory;
+        RegisterSettings().m_WorkingDirectory = dir.string();
+        TChessboardRegister reg;
+        uint8_t squares[64] = {};
+        squares[56] = KIND_KING | BLACK;
+        squares[41] = KIND_KING | WHITE;
+        squares[2] = KIND_ROOK | WHITE;
+        reg.SetStartPosition(squares, nullptr);
+        const TMove key = MakeMove(41, 49, 0);
+        reg.SaveSolution(&key, 1, 7);
+        RegisterSettings().m_WorkingDirectory = saved;
+    }
+    const TCliRun stored = RunCli({"--solved-db", dir.string(), path});
+    EXPECT_EQ(stored.m_nExit, CLI_OK) << stored.m_sErr;
+    EXPECT_EQ(WithoutTime(LinesStartingWith(stored.m_sOut, "problem 1: ").back()), "problem 1: Kb6-b7") << stored.m_sOut;
+    EXPECT_NE(stored.m_sOut.find("problem 1: answered from the solved-problems database (solved "), std::string::npos);
+    const TCliRun searched = RunCli({path});
+    EXPECT_EQ(WithoutTime(LinesStartingWith(searched.m_sOut, "problem 1: ").back()), "problem 1: Rc1-c8");
+    EXPECT_EQ(searched.m_sOut.find("solved-problems database"), std::string::npos);
+    std::filesystem::remove_all(dir);
 }
 
 TEST(ConsoleSolver, TimeLimitStopsALongSolve)

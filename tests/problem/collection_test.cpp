@@ -12,6 +12,7 @@
 #include "platform/text_utils.h"
 #include "problem/collection_file.h"
 #include "problem/collection_lexer.h"
+#include "problem/collection_text.h"
 #include "problem/fen.h"
 #include "problem/options.h"
 #include "problem/start_position.h"
@@ -419,6 +420,151 @@ TEST_F(Collection, MalformedFilesGiveTheirMessages)
         if (r.text.compare(0, good.size(), good) == 0) {
             EXPECT_EQ(problems.count(1), 1u);
         }
+    }
+}
+
+// UTF-16 bytes of UTF-8 text, with the byte-order mark.
+std::string Utf16Bytes(const std::string& utf8, bool bigEndian)
+{
+    std::string out = bigEndian ? "\xFE\xFF" : "\xFF\xFE";
+    auto put = [&](uint32_t unit) {
+        const char high = static_cast<char>(unit >> 8), low = static_cast<char>(unit & 0xFF);
+        out += bigEndian ? std::string{high, low} : std::string{low, high};
+    };
+    for (wchar_t c : ToWide(utf8)) {
+        const auto cp = static_cast<uint32_t>(c);
+        if (cp < 0x10000) {
+            put(cp);
+        } else {
+            put(0xD800 + ((cp - 0x10000) >> 10));
+            put(0xDC00 + ((cp - 0x10000) & 0x3FF));
+        }
+    }
+    return out;
+}
+
+std::string Replaced(std::string text, const std::string& from, const std::string& to)
+{
+    for (size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
+        text.replace(at, from.size(), to);
+    return text;
+}
+
+// Encodings, marks, line ends and stray bytes that broken tools leave in a
+// file: each is read to the same problems as the plain file, or refused
+// with a message that names the cause (and its line); never are problems
+// dropped in silence.
+TEST_F(Collection, OddEncodingsAndBytesReadOrNameTheirCause)
+{
+    const std::string plain =
+        "1 #1\n{\n\tDescription: Zażółć 𝄞 gęślą\n\tFEN: k7/8/1K6/8/8/8/8/2R5\n}\n\n"
+        "2 #2\n{\n\tDescription: second\n\tFEN: 8/8/8/8/8/8/8/k1K5\n}\n";
+    WriteBytes(Path("plain.cp"), plain);
+    TProblemMap reference;
+    testing::internal::CaptureStdout();
+    Read(Path("plain.cp"), reference);
+    testing::internal::GetCapturedStdout();
+    ASSERT_EQ(reference.size(), 2u);
+    const std::string whenLoading = "\nwhen loading file ";
+    const std::string longWord(5000, 'X');
+    struct Row {
+        const char* name;
+        std::string bytes;
+        size_t loaded;          // problems read
+        std::string message;    // empty: read like the plain file
+    } rows[] = {
+        {"UTF-8 byte-order mark", "\xEF\xBB\xBF" + plain, 2, ""},
+        {"UTF-8 mark and marker line", "\xEF\xBB\xBFUTF-8\n" + plain, 2, ""},
+        {"UTF-16 little-endian", Utf16Bytes(plain, false), 2, ""},
+        {"UTF-16 big-endian", Utf16Bytes(Replaced(plain, "\n", "\r\n"), true), 2, ""},
+        {"CR only", Replaced(plain, "\n", "\r"), 2, ""},
+        {"mixed line ends", Replaced(Replaced(plain, "{\n", "{\r"), "}\n", "}\r\n"), 2, ""},
+        {"NUL between problems", Replaced(plain, "}\n\n2", std::string("}\n\0\n2", 5)), 1, NulByteText(6)},
+        {"NUL in a description", Replaced(plain, "second", std::string("sec\0ond", 7)), 1, NulByteText(9)},
+        {"NUL at the end", plain + '\0', 2, NulByteText(12)},
+        {"UTF-16 without its mark", Utf16Bytes(plain, false).substr(2), 0, NulByteText(1)},
+        {"UTF-32", std::string("\xFF\xFE\0\0", 4) + "1\0\0\0", 0,
+         "The file is UTF-32 text, which cannot be read; save it as UTF-8."},
+        {"oversize lexem", plain + "3 #2 " + longWord + " { W: Ke1 B: Ke8 }", 2,
+         "Opening bracket expected { or unrecognized option encountered: " + std::string(60, 'X') + "..."},
+        {"control characters", Replaced(plain, "second", "sec\x1B]0;title\x07ond\x01"), 2, ""},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        TProblemMap problems;
+        testing::internal::CaptureStdout();
+        const std::string error = ReadError(row.bytes, problems);
+        testing::internal::GetCapturedStdout();
+        EXPECT_EQ(problems.size(), row.loaded);
+        if (!row.message.empty()) {
+            EXPECT_EQ(error, row.message + whenLoading + fs::path(Path("bad.cp")).string());
+            continue;
+        }
+        EXPECT_EQ(error, "");
+        if (std::string(row.name) == "control characters") {
+            // The reader keeps the text; front ends escape it when they show it.
+            EXPECT_EQ(At(problems, 2).m_sDescription, L"sec\x1B]0;title\x07ond\x01");
+            continue;
+        }
+        EXPECT_EQ(Summary(problems), Summary(reference));
+    }
+}
+
+// Lexems in messages are cut, not cut inside a character.
+TEST_F(Collection, EchoedLexemsAreCut)
+{
+    EXPECT_EQ(EchoLexem("short"), "short");
+    EXPECT_EQ(EchoLexem(std::string(60, 'a')), std::string(60, 'a'));
+    EXPECT_EQ(EchoLexem(std::string(61, 'a')), std::string(60, 'a') + "...");
+    // "ż" is two bytes; the 60th byte would split one.
+    std::string polish = std::string(59, 'a') + "żżż";
+    EXPECT_EQ(EchoLexem(polish), std::string(59, 'a') + "...");
+}
+
+// A file beyond the size limit is refused before it is read, and a source
+// without end (a device, a pipe) is read no further than the limit.
+TEST_F(Collection, FilesBeyondTheSizeLimitAreRefused)
+{
+    const int saved = g_nMaxCollectionFileMB;
+    g_nMaxCollectionFileMB = 1;
+    const std::string padding = "UTF-8\n1 #1 { W: Ka6 B: Ka8 }\n/*" + std::string(1024 * 1024, ' ');
+    WriteBytes(Path("big.cp"), padding.substr(0, 1024 * 1024 - 2) + "*/");
+    WriteBytes(Path("bigger.cp"), padding + "*/");
+    TProblemMap problems;
+    testing::internal::CaptureStdout();
+    EXPECT_NO_THROW(Read(Path("big.cp"), problems));
+    EXPECT_EQ(problems.size(), 1u);
+    const std::string tooLarge = CollectionTooLargeText(1024 * 1024) + "\nwhen loading file ";
+    for (const std::string& path : {fs::path(Path("bigger.cp")).string(), std::string("/dev/zero")}) {
+        SCOPED_TRACE(path);
+        try {
+            ReadProblemCollectionFile(path, problems);
+            ADD_FAILURE() << "read";
+        } catch (const std::string& e) {
+            EXPECT_EQ(e, tooLarge + path);
+        }
+    }
+    testing::internal::GetCapturedStdout();
+    EXPECT_EQ(CollectionTooLargeText(1024 * 1024), "The file is larger than the limit of 1 MB (option MaxCollectionFileMB).");
+    g_nMaxCollectionFileMB = saved;
+}
+
+// A file name that is no UTF-8 opens through the narrow entry; a wide path
+// would have lost its byte.
+TEST_F(Collection, FileNamesThatAreNoUtf8Open)
+{
+    const std::string name = (m_Dir / "bad\xFF\xFEname.cp").string();
+    WriteBytes(name, "1 #1 { W: Kb6, Rc1 B: Ka8 }\n");
+    TProblemMap problems;
+    testing::internal::CaptureStdout();
+    ReadProblemCollectionFile(name, problems);
+    testing::internal::GetCapturedStdout();
+    EXPECT_EQ(problems.size(), 1u);
+    try {
+        ReadProblemCollectionFile(name + "x", problems);
+        ADD_FAILURE() << "read";
+    } catch (const std::string& e) {
+        EXPECT_EQ(e, "Error opening file: " + name + "x");
     }
 }
 
