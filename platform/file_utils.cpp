@@ -8,6 +8,8 @@
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <random>
+#include <sstream>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -175,6 +177,45 @@ TWriteResult WriteWholeFile(const std::wstring& path, TPreviousFile previous, co
 
 uint32_t GetCurrentProcessId() { return static_cast<uint32_t>(::getpid()); }
 
+const std::string& GetCurrentProcessStartStamp()
+{
+    static const std::string stamp = [] {
+        const auto readStart = [](const char* path) {
+            std::string text;
+            if (std::FILE* file = std::fopen(path, "rb")) {
+                char block[1024];
+                text.assign(block, std::fread(block, 1, sizeof block, file));
+                std::fclose(file);
+            }
+            return text;
+        };
+        // Field 22 of /proc/self/stat, ticks from boot to the start of the
+        // process; the name in field 2 may hold spaces and parentheses, so
+        // the count starts after its last ')'. The boot's id tells the same
+        // start time of another boot apart.
+        const std::string stat = readStart("/proc/self/stat");
+        std::string boot = readStart("/proc/sys/kernel/random/boot_id");
+        while (!boot.empty() && (boot.back() == '\n' || boot.back() == '\r'))
+            boot.pop_back();
+        const size_t close = stat.rfind(')');
+        if (close != std::string::npos) {
+            std::istringstream fields(stat.substr(close + 1));
+            std::string field;
+            int index = 2;
+            while (fields >> field && ++index < 22) {
+            }
+            if (index == 22 && !field.empty() && field.find_first_not_of("0123456789") == std::string::npos)
+                return boot.empty() ? field : field + "@" + boot;
+        }
+        std::random_device random;
+        const uint64_t token = (static_cast<uint64_t>(random()) << 32) ^ random();
+        char text[24];
+        std::snprintf(text, sizeof text, "r%016llx", static_cast<unsigned long long>(token));
+        return std::string(text);
+    }();
+    return stamp;
+}
+
 std::wstring GetProcessModulePath(uint32_t processId)
 {
     char buffer[2048];
@@ -331,7 +372,9 @@ void RetireAutoSaveFile(bool onlyWrittenByThisProcess)
     if (onlyWrittenByThisProcess) {
         const std::string record = NativePath(AutoSaveRecordPath());
         const long long writer = platform::GetPrivateProfileInt("AutoSave", "ProcessId", -1, record);
-        if (writer != static_cast<long long>(platform::GetCurrentProcessId()))
+        const std::string stamp = platform::GetPrivateProfileString("AutoSave", "ProcessStartTime", "", record);
+        if (writer != static_cast<long long>(platform::GetCurrentProcessId()) ||
+            stamp != platform::GetCurrentProcessStartStamp())
             return;
     }
     RotateBackupFile(autoSave, true);

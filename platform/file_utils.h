@@ -56,6 +56,10 @@ TWriteResult WriteWholeFile(const std::wstring& path, TPreviousFile previous, co
 TWriteResult WriteWholeFile(const std::wstring& path, TPreviousFile previous, const std::string& bytes);
 
 uint32_t GetCurrentProcessId();
+// What tells this process from an earlier one that had the same id: its start
+// time in clock ticks after boot with the boot's id, or a random token where
+// that cannot be read.
+const std::string& GetCurrentProcessStartStamp();
 // Full path of the executable of a process, empty when it cannot be read.
 std::wstring GetProcessModulePath(uint32_t processId);
 
@@ -96,5 +100,6 @@ std::wstring AutoSaveRegisterPath();
 // The record of the AutoSave: AutoSaveRegisterPath() + ".ini".
 std::wstring AutoSaveRecordPath();
 // Moves the AutoSave register file to ".BAK" (an old .BAK deleted first).
-// With onlyWrittenByThisProcess, only when its record names this process.
+// With onlyWrittenByThisProcess, only when its record names this process by
+// its id and its start stamp: a bare id may be a later process's.
 void RetireAutoSaveFile(bool onlyWrittenByThisProcess);

@@ -25,12 +25,22 @@ void RunAutoSaveStep(TAggregatedTemporaryChessboardRegister& reg)
     int minutes = settings.m_nAutoSaveMinutes.load();
     TRegisterProblemView view;
     auto& hooks = RegisterProblemHooks();
-    if (!problem || minutes == 0 || settings.m_nAutoSaveMB.load() == 0 || !DescribeProblem(problem, view) ||
+    if (!problem || minutes <= 0 || settings.m_nAutoSaveMB.load() == 0 || !DescribeProblem(problem, view) ||
         !view.m_bBeingSolved || !hooks.m_pGetLastAutoSaveTick || !hooks.m_pSetLastAutoSaveTick)
         return;
-    uint32_t now = static_cast<uint32_t>(RegisterTickCount64());
-    uint32_t last = hooks.m_pGetLastAutoSaveTick(problem);
-    if (static_cast<uint32_t>(now - last) <= static_cast<uint32_t>(minutes) * 60000u)
+    // The interval runs from the start of the solve, or from the last
+    // AutoSave when that came later, on the 64-bit monotonic clock: not from
+    // the boot of the machine.
+    const uint64_t now = RegisterTickCount64();
+    uint64_t since = hooks.m_pGetLastAutoSaveTick(problem);
+    if (view.m_nSolveStartTick > since)
+        since = view.m_nSolveStartTick;
+    if (since == 0) {
+        // A solve whose start is not known counts from here.
+        hooks.m_pSetLastAutoSaveTick(problem, now);
+        return;
+    }
+    if (now < since || now - since <= static_cast<uint64_t>(minutes) * 60000u)
         return;
     // The register file is written whole before it replaces the last
     // AutoSave (which becomes ".BAK"); a failed save leaves both, and the
@@ -39,7 +49,7 @@ void RunAutoSaveStep(TAggregatedTemporaryChessboardRegister& reg)
         SaveTemporaryRegisterFile(nullptr, reg, view.m_nStipulationPlies, GetAutoSaveFileName(), true, true);
     // A failed save waits for the next interval too: a full disk is not
     // retried at every purge.
-    hooks.m_pSetLastAutoSaveTick(problem, static_cast<uint32_t>(RegisterTickCount64()));
+    hooks.m_pSetLastAutoSaveTick(problem, RegisterTickCount64());
     if (result != 0)
         WriteAutoSaveDescription(problem, AutoSaveRecordPath(), AutoSaveCollectionPath());
 }
@@ -54,6 +64,9 @@ void WriteAutoSaveDescription(TChessProblem* problem, const std::wstring& record
     int n = view.m_nCurrentRootPlies / 2 + 1;
     bool bruteForce = view.m_nHybridPhase != 0 || view.m_bBruteForce;
     bool allSolutions = view.m_bBruteForce || view.m_nHybridPhase > 1 || view.m_bAllSolutionsBit;
+    // The writer is named by its id and its start stamp: only the process
+    // that wrote an AutoSave may retire it, and a later process can get the
+    // same id.
     const uint32_t processId = platform::GetCurrentProcessId();
     const std::vector<std::pair<std::string, std::string>> record = {
         {"FEN", fen},
@@ -65,6 +78,7 @@ void WriteAutoSaveDescription(TChessProblem* problem, const std::wstring& record
         {"MaxMemRatioForPrecalculatedData", std::to_string(RegisterSettings().m_nMaxMemRatioForPrecalculatedData.load())},
         {"MaxMemRatioPerProblem", std::to_string(RegisterSettings().m_nMaxMemRatioForTempReg.load())},
         {"ProcessId", std::to_string(processId)},
+        {"ProcessStartTime", platform::GetCurrentProcessStartStamp()},
         {"ProcessFileName", platform::ui::ToUtf8(platform::GetProcessModulePath(processId))},
     };
     platform::WritePrivateProfileStrings("AutoSave", record, platform::PathToUtf8(recordPath));

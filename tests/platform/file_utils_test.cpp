@@ -158,4 +158,11 @@ TEST_F(FileUtils, CutIniWriteKeepsTheRecord)
     });
 }
 
+TEST_F(FileUtils, ProcessStartStampIsSteady)
+{
+    const std::string& stamp = platform::GetCurrentProcessStartStamp();
+    EXPECT_FALSE(stamp.empty());
+    EXPECT_EQ(stamp, platform::GetCurrentProcessStartStamp());
+}
+
 }  // namespace
