@@ -1,12 +1,15 @@
 #include "platform/file_utils.h"
 
+#include <atomic>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <fcntl.h>
 #include <filesystem>
-#include <fstream>
 #include <map>
 #include <memory>
+#include <random>
+#include <sstream>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -17,7 +20,66 @@
 
 namespace platform {
 
-std::string PathToUtf8(const std::wstring& path) { return ui::ToUtf8(path); }
+namespace {
+
+// The folder part of a narrow path ("." when it has none).
+std::string FolderOf(const std::string& path)
+{
+    const size_t slash = path.rfind('/');
+    if (slash == std::string::npos)
+        return ".";
+    return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+// Makes the renames in a folder last through a power cut; a folder that
+// cannot be opened this way (some file systems) is left to the system.
+void SyncFolder(const std::string& folder)
+{
+    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return;
+    ::fsync(fd);
+    ::close(fd);
+}
+
+// A new, empty temporary file beside the target (so that the final rename
+// stays on one file system), opened for writing; null when none can be made.
+std::FILE* CreateTemporaryBeside(const std::string& target, std::string& temporary)
+{
+    static std::atomic<uint32_t> s_nSerial{0};
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        temporary = target + ".saving-" + std::to_string(::getpid()) + "-" + std::to_string(s_nSerial++);
+        const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd < 0) {
+            if (errno == EEXIST)
+                continue;
+            return nullptr;
+        }
+        // The new file keeps the access rights of the one it replaces.
+        struct stat st;
+        if (::stat(target.c_str(), &st) == 0 && S_ISREG(st.st_mode))
+            ::fchmod(fd, st.st_mode & 07777);
+        std::FILE* file = ::fdopen(fd, "wb");
+        if (!file) {
+            ::close(fd);
+            ::unlink(temporary.c_str());
+        }
+        return file;
+    }
+    return nullptr;
+}
+
+// Flushes the file to the disk and closes it; false when any step failed.
+bool FlushAndClose(std::FILE* file)
+{
+    bool ok = std::ferror(file) == 0 && std::fflush(file) == 0 && ::fsync(::fileno(file)) == 0;
+    ok = std::fclose(file) == 0 && ok;
+    return ok;
+}
+
+}  // namespace
+
+std::string PathToUtf8(const std::wstring& path) { return WideToUtf8(path); }
 
 int64_t GetFileSize64(const std::wstring& path)
 {
@@ -48,20 +110,111 @@ int RenameWithRetries(const std::wstring& from, const std::wstring& to, uint32_t
     return error;
 }
 
-void RotateBackupFile(const std::wstring& path, bool deleteOld)
+std::wstring RotateBackupFile(const std::wstring& path, bool deleteOld)
 {
     if (!IsRegularFile(path))
-        return;
+        return std::wstring();
     std::wstring backup = path + L".BAK";
     if (deleteOld && IsRegularFile(backup))
         DeleteFile(backup);
     struct stat st;
     for (int n = 1; ::stat(PathToUtf8(backup).c_str(), &st) == 0 && n < 1000; ++n)
         backup = path + L".BAK" + std::to_wstring(n);
-    ::rename(PathToUtf8(path).c_str(), PathToUtf8(backup).c_str());
+    if (::rename(PathToUtf8(path).c_str(), PathToUtf8(backup).c_str()) != 0)
+        return std::wstring();
+    return backup;
+}
+
+TWriteResult WriteWholeFile(const std::wstring& path, TPreviousFile previous, const TFileFiller& fill)
+{
+    const std::string target = PathToUtf8(path);
+    std::string temporary;
+    std::FILE* file = CreateTemporaryBeside(target, temporary);
+    if (!file)
+        return TWriteResult::NotOpened;
+
+    // 1. The new content, whole and on the disk, before anything is moved.
+    bool filled;
+    try {
+        filled = fill(file);
+    } catch (...) {
+        std::fclose(file);
+        ::unlink(temporary.c_str());
+        throw;
+    }
+    const bool flushed = FlushAndClose(file);
+    if (!filled || !flushed) {
+        ::unlink(temporary.c_str());
+        return TWriteResult::NotWritten;
+    }
+
+    // 2. The previous file to its backup name, then the new one in its place;
+    // a failed rename puts the previous file back.
+    std::wstring backup;
+    if (previous != TPreviousFile::Replace && IsRegularFile(path)) {
+        backup = RotateBackupFile(path, previous == TPreviousFile::BackUp);
+        if (backup.empty()) {
+            ::unlink(temporary.c_str());
+            return TWriteResult::NotReplaced;
+        }
+    }
+    if (::rename(temporary.c_str(), target.c_str()) != 0) {
+        if (!backup.empty())
+            ::rename(PathToUtf8(backup).c_str(), target.c_str());
+        ::unlink(temporary.c_str());
+        return TWriteResult::NotReplaced;
+    }
+    SyncFolder(FolderOf(target));
+    return TWriteResult::Written;
+}
+
+TWriteResult WriteWholeFile(const std::wstring& path, TPreviousFile previous, const std::string& bytes)
+{
+    return WriteWholeFile(path, previous, [&bytes](std::FILE* file) {
+        return std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
+    });
 }
 
 uint32_t GetCurrentProcessId() { return static_cast<uint32_t>(::getpid()); }
+
+const std::string& GetCurrentProcessStartStamp()
+{
+    static const std::string stamp = [] {
+        const auto readStart = [](const char* path) {
+            std::string text;
+            if (std::FILE* file = std::fopen(path, "rb")) {
+                char block[1024];
+                text.assign(block, std::fread(block, 1, sizeof block, file));
+                std::fclose(file);
+            }
+            return text;
+        };
+        // Field 22 of /proc/self/stat, ticks from boot to the start of the
+        // process; the name in field 2 may hold spaces and parentheses, so
+        // the count starts after its last ')'. The boot's id tells the same
+        // start time of another boot apart.
+        const std::string stat = readStart("/proc/self/stat");
+        std::string boot = readStart("/proc/sys/kernel/random/boot_id");
+        while (!boot.empty() && (boot.back() == '\n' || boot.back() == '\r'))
+            boot.pop_back();
+        const size_t close = stat.rfind(')');
+        if (close != std::string::npos) {
+            std::istringstream fields(stat.substr(close + 1));
+            std::string field;
+            int index = 2;
+            while (fields >> field && ++index < 22) {
+            }
+            if (index == 22 && !field.empty() && field.find_first_not_of("0123456789") == std::string::npos)
+                return boot.empty() ? field : field + "@" + boot;
+        }
+        std::random_device random;
+        const uint64_t token = (static_cast<uint64_t>(random()) << 32) ^ random();
+        char text[24];
+        std::snprintf(text, sizeof text, "r%016llx", static_cast<unsigned long long>(token));
+        return std::string(text);
+    }();
+    return stamp;
+}
 
 std::wstring GetProcessModulePath(uint32_t processId)
 {
@@ -82,19 +235,6 @@ namespace {
 platform::TCriticalSection g_csDirectoryCache(4000);
 std::map<std::wstring, bool> g_DirectoryCache;  // guarded by g_csDirectoryCache
 
-fs::path ToPath(const std::wstring& path) { return fs::path(NativePath(path)); }
-
-bool IsRegularFile(const fs::path& path)
-{
-    std::error_code error;
-    return fs::is_regular_file(path, error);
-}
-
-int RenameOnce(const fs::path& from, const fs::path& to)
-{
-    return std::rename(from.c_str(), to.c_str());
-}
-
 std::wstring SavedRegisterFolder() { return ProgramDirectory + L"/SavedTmpRegisterData/"; }
 
 std::wstring CurrentDirectory()
@@ -108,12 +248,6 @@ std::wstring CurrentDirectory()
 
 std::wstring ProgramDirectory = CurrentDirectory();
 
-std::string NativePath(const std::wstring& path) { return WideToUtf8(path); }
-
-int64_t GetFileSize64(const std::wstring& path) { return platform::GetFileSize64(path); }
-
-bool FileExists(const std::wstring& path) { return platform::IsRegularFile(path); }
-
 bool DirectoryExistsCached(const std::wstring& path)
 {
     {
@@ -123,7 +257,7 @@ bool DirectoryExistsCached(const std::wstring& path)
             return it->second;
     }
     std::error_code error;
-    const bool exists = fs::is_directory(ToPath(path), error);
+    const bool exists = fs::is_directory(fs::path(NativePath(path)), error);
     platform::TCriticalSectionLock lock(g_csDirectoryCache);
     g_DirectoryCache.emplace(path, exists);
     return exists;
@@ -164,69 +298,47 @@ bool ReadFileToString(const std::wstring& path, std::string& text)
     return ok;
 }
 
-int RenameWithRetries(const std::wstring& oldPath, const std::wstring& newPath, int retries)
-{
-    return platform::RenameWithRetries(oldPath, newPath, static_cast<uint32_t>(retries < 0 ? 0 : retries));
-}
-
 void RotateRegressionLog()
 {
     RenameWithRetries(L"RegressionTest.log", L"RegressionTest.log.BAK", 3);
 }
 
-void RotateBackupFile(const std::string& path, bool removeOldBackup)
-{
-    platform::RotateBackupFile(Utf8ToWide(path.data(), path.size()), removeOldBackup);
-}
-
-void RotateBackupFileW(const std::wstring& path)
-{
-    RotateBackupFile(NativePath(path), true);
-}
+void RotateBackupFileW(const std::wstring& path) { RotateBackupFile(path, true); }
 
 bool WidenFileToWords(const std::wstring& path, const std::wstring& holdPath)
 {
-    const std::string p = NativePath(path), h = NativePath(holdPath);
-    if (IsRegularFile(h))
-        RotateBackupFile(h, false);
-    if (RenameOnce(p, h) != 0)
+    std::FILE* in = std::fopen(NativePath(path).c_str(), "rb");
+    if (!in)
         return false;
-    auto restore = [&] {
-        std::remove(p.c_str());
-        RenameOnce(h, p);
-    };
-    std::FILE* in = std::fopen(h.c_str(), "rb");
-    if (!in) {
-        RenameOnce(h, p);
-        return false;
-    }
-    std::FILE* out = std::fopen(p.c_str(), "wb");
     constexpr size_t kInSize = 16u << 20;
-    std::unique_ptr<unsigned char[]> input(out ? new (std::nothrow) unsigned char[kInSize] : nullptr);
-    std::unique_ptr<unsigned char[]> output(out ? new (std::nothrow) unsigned char[2 * kInSize] : nullptr);
-    if (!out || !input || !output) {
+    std::unique_ptr<unsigned char[]> input(new (std::nothrow) unsigned char[kInSize]);
+    std::unique_ptr<unsigned char[]> output(new (std::nothrow) unsigned char[2 * kInSize]);
+    if (!input || !output) {
         std::fclose(in);
-        if (out)
-            std::fclose(out);
-        restore();
         return false;
     }
-    size_t n;
-    while ((n = std::fread(input.get(), 1, kInSize, in)) > 0) {
-        for (size_t i = 0; i < n; ++i) {
-            output[2 * i] = input[i];
-            output[2 * i + 1] = 0;
+    // The original's second name keeps its bytes when the widened file takes
+    // the first; both go only after the widened file is whole.
+    const std::string hold = NativePath(holdPath);
+    const auto widen = [&](std::FILE* out) {
+        size_t n;
+        while ((n = std::fread(input.get(), 1, kInSize, in)) > 0) {
+            for (size_t i = 0; i < n; ++i) {
+                output[2 * i] = input[i];
+                output[2 * i + 1] = 0;
+            }
+            if (std::fwrite(output.get(), 2, n, out) != n)
+                return false;
         }
-        if (std::fwrite(output.get(), 2, n, out) != n) {
-            std::fclose(in);
-            std::fclose(out);
-            restore();
+        if (std::ferror(in))
             return false;
-        }
-    }
+        if (FileExists(holdPath))
+            RotateBackupFile(holdPath, false);
+        return ::link(NativePath(path).c_str(), hold.c_str()) == 0;
+    };
+    const platform::TWriteResult result = platform::WriteWholeFile(path, platform::TPreviousFile::Replace, widen);
     std::fclose(in);
-    std::fclose(out);
-    return true;
+    return result == platform::TWriteResult::Written;
 }
 
 bool WriteTempCollectionFile(std::string& name, const std::wstring* text, bool appendX)
@@ -237,24 +349,20 @@ bool WriteTempCollectionFile(std::string& name, const std::wstring* text, bool a
     std::string path;
     for (int k = 1;; ++k) {
         path = "tmp/" + name + std::to_string(k) + ".cp" + (appendX ? "x" : "");
-        if (!IsRegularFile(path))
+        if (!fs::is_regular_file(path, error))
             break;
     }
-    std::FILE* file = std::fopen(path.c_str(), "ab");
-    if (!file)
+    const std::string body = text ? "UTF-8\n\n" + WideToUtf8(*text) : std::string();
+    if (platform::WriteWholeFile(Utf8ToWide(path.data(), path.size()), platform::TPreviousFile::Replace, body) !=
+        platform::TWriteResult::Written)
         return false;
-    if (text) {
-        const std::string body = "UTF-8\n\n" + WideToUtf8(*text);
-        std::fwrite(body.data(), 1, body.size(), file);
-    }
-    std::fclose(file);
     name = path;
     return true;
 }
 
-std::wstring AutoSavePendingPath() { return SavedRegisterFolder() + L"AutoSavePending.tmp"; }
 std::wstring AutoSaveCollectionPath() { return SavedRegisterFolder() + L"AutoSave.cp"; }
 std::wstring AutoSaveRegisterPath() { return SavedRegisterFolder() + L"AutoSave.tmpReg"; }
+std::wstring AutoSaveRecordPath() { return AutoSaveRegisterPath() + L".ini"; }
 
 void RetireAutoSaveFile(bool onlyWrittenByThisProcess)
 {
@@ -262,13 +370,12 @@ void RetireAutoSaveFile(bool onlyWrittenByThisProcess)
     if (!FileExists(autoSave))
         return;
     if (onlyWrittenByThisProcess) {
-        const long long writer = platform::GetPrivateProfileInt("AutoSave", "ProcessId", -1,
-                                                                platform::PathToUtf8(autoSave + L".ini"));
-        if (writer != static_cast<long long>(platform::GetCurrentProcessId()))
+        const std::string record = NativePath(AutoSaveRecordPath());
+        const long long writer = platform::GetPrivateProfileInt("AutoSave", "ProcessId", -1, record);
+        const std::string stamp = platform::GetPrivateProfileString("AutoSave", "ProcessStartTime", "", record);
+        if (writer != static_cast<long long>(platform::GetCurrentProcessId()) ||
+            stamp != platform::GetCurrentProcessStartStamp())
             return;
     }
-    platform::DeleteFile(autoSave + L".BAK");
-    RenameWithRetries(autoSave, autoSave + L".BAK", 10);
+    RotateBackupFile(autoSave, true);
 }
-
-std::wstring GetProcessModulePath(uint32_t processId) { return platform::GetProcessModulePath(processId); }

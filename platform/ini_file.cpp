@@ -3,8 +3,10 @@
 #include <cctype>
 #include <cstdlib>
 #include <fstream>
-#include <sstream>
 #include <vector>
+
+#include "platform/file_utils.h"
+#include "platform/text_utils.h"
 
 namespace platform {
 
@@ -96,48 +98,56 @@ long long GetPrivateProfileInt(const std::string& section, const std::string& ke
     return end == v.c_str() ? defaultValue : n;
 }
 
+bool WritePrivateProfileStrings(const std::string& section,
+                                const std::vector<std::pair<std::string, std::string>>& values,
+                                const std::string& path)
+{
+    std::vector<std::string> lines = ReadLines(path);
+    for (const auto& [key, value] : values) {
+        bool inSection = false, sectionSeen = false, done = false;
+        size_t insertAt = lines.size();
+        for (size_t i = 0; i < lines.size() && !done; ++i) {
+            std::string name, k, v;
+            if (SectionOf(lines[i], name)) {
+                if (inSection) {
+                    insertAt = i;
+                    break;
+                }
+                inSection = SameName(name, section);
+                if (inSection) {
+                    sectionSeen = true;
+                    insertAt = i + 1;
+                }
+                continue;
+            }
+            if (!inSection)
+                continue;
+            if (KeyOf(lines[i], k, v) && SameName(k, key)) {
+                lines[i] = key + "=" + value;
+                done = true;
+            } else if (!Trim(lines[i]).empty()) {
+                insertAt = i + 1;
+            }
+        }
+        if (!done) {
+            if (!sectionSeen) {
+                lines.push_back("[" + section + "]");
+                insertAt = lines.size();
+            }
+            lines.insert(lines.begin() + static_cast<std::ptrdiff_t>(insertAt), key + "=" + value);
+        }
+    }
+    std::string text;
+    for (const std::string& line : lines)
+        text += line + '\n';
+    return WriteWholeFile(Utf8ToWide(path.data(), path.size()), TPreviousFile::Replace, text) ==
+           TWriteResult::Written;
+}
+
 bool WritePrivateProfileString(const std::string& section, const std::string& key, const std::string& value,
                                const std::string& path)
 {
-    std::vector<std::string> lines = ReadLines(path);
-    bool inSection = false, sectionSeen = false, done = false;
-    size_t insertAt = lines.size();
-    for (size_t i = 0; i < lines.size() && !done; ++i) {
-        std::string name, k, v;
-        if (SectionOf(lines[i], name)) {
-            if (inSection) {
-                insertAt = i;
-                break;
-            }
-            inSection = SameName(name, section);
-            if (inSection) {
-                sectionSeen = true;
-                insertAt = i + 1;
-            }
-            continue;
-        }
-        if (!inSection)
-            continue;
-        if (KeyOf(lines[i], k, v) && SameName(k, key)) {
-            lines[i] = key + "=" + value;
-            done = true;
-        } else if (!Trim(lines[i]).empty()) {
-            insertAt = i + 1;
-        }
-    }
-    if (!done) {
-        if (!sectionSeen) {
-            lines.push_back("[" + section + "]");
-            insertAt = lines.size();
-        }
-        lines.insert(lines.begin() + static_cast<std::ptrdiff_t>(insertAt), key + "=" + value);
-    }
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    if (!out)
-        return false;
-    for (const std::string& line : lines)
-        out << line << '\n';
-    return static_cast<bool>(out.flush());
+    return WritePrivateProfileStrings(section, {{key, value}}, path);
 }
 
 }  // namespace platform

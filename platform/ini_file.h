@@ -3,6 +3,8 @@
 #pragma once
 
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace platform {
 
@@ -17,5 +19,10 @@ long long GetPrivateProfileInt(const std::string& section, const std::string& ke
 // new section at the end of the file). False when the file cannot be written.
 bool WritePrivateProfileString(const std::string& section, const std::string& key, const std::string& value,
                                const std::string& path);
+// The same for several keys of one section, in one rewrite of the file: a
+// failed write leaves the file as it was, with none of the keys changed.
+bool WritePrivateProfileStrings(const std::string& section,
+                                const std::vector<std::pair<std::string, std::string>>& values,
+                                const std::string& path);
 
 }  // namespace platform

@@ -182,7 +182,7 @@ struct TChessProblem {
     uint8_t m_bStoppedByTimeLimit = 0;
     uint8_t m_bSolving = 0;
     uint8_t m_bThorough = 0;             // quick mode off for this solve
-    uint32_t m_nLastAutoSaveTick = 0;    // when the register was last auto-saved
+    uint64_t m_nLastAutoSaveTick = 0;    // when the register was last auto-saved (monotonic ms; 0 never)
     uint8_t m_bThreadQuestionAsked = 0;
     // Interrupt state: every writer holds m_bInterruptLock, except the
     // window's pause/resume/program-end stop and the root's reset to 0;

@@ -387,13 +387,11 @@ std::wstring WithoutX(const std::wstring& path)
     return (!path.empty() && path.back() == L'x') ? path.substr(0, path.size() - 1) : path;
 }
 
+// Writes the text whole or not at all: the previous file stays until the
+// new one is on the disk.
 bool WriteFileText(const std::wstring& path, const std::string& text)
 {
-    std::FILE* file = std::fopen(NativePath(path).c_str(), "wb");
-    if (!file)
-        return false;
-    const bool ok = std::fwrite(text.data(), 1, text.size(), file) == text.size();
-    return std::fclose(file) == 0 && ok;
+    return platform::WriteWholeFile(path, platform::TPreviousFile::Replace, text) == platform::TWriteResult::Written;
 }
 
 std::string WithPath(const std::string& text, const std::string& nativePath)
@@ -780,9 +778,17 @@ void WriteProblemMap(const std::wstring& path, const TProblemMap& problems, cons
     }
     for (const auto& [file, withComments] : files) {
         const std::string text = CollectionText(problems, clauses, withComments);
-        RotateBackupFileW(file);
-        if (!WriteFileText(file, text))
+        // The old collection becomes ".BAK" only once the new one is whole.
+        switch (platform::WriteWholeFile(file, platform::TPreviousFile::BackUp, text)) {
+        case platform::TWriteResult::Written:
+            break;
+        case platform::TWriteResult::NotOpened:
             throw std::wstring(L"Error opening file: ") + file;
+        case platform::TWriteResult::NotWritten:
+            throw std::wstring(L"Error writing file: ") + file;
+        case platform::TWriteResult::NotReplaced:
+            throw std::wstring(L"Error replacing file: ") + file;
+        }
     }
 }
 

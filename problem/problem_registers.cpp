@@ -17,6 +17,8 @@ bool DescribeForRegisters(const TChessProblem* problem, TRegisterProblemView& vi
     if (!problem)
         return false;
     view.m_bBeingSolved = problem->m_bSolving != 0;
+    // The search stamps its start on the same monotonic clock.
+    view.m_nSolveStartTick = problem->m_nSearchStartTicks;
     view.m_bThorough = problem->m_bThorough != 0;
     view.m_nStipulationPlies = problem->m_nStipulationPlies;
     view.m_nStartRootPlies = problem->m_pStartBoard ? problem->m_pStartBoard->m_nRootMoves : problem->m_nStipulationPlies;
@@ -35,8 +37,8 @@ bool StopsAllWorkers(const TChessProblem* problem)
     return problem && problem->m_nInterrupt.load() == 3 && problem->m_nInterruptSlot.load() == -1;
 }
 
-uint32_t GetLastAutoSaveTick(const TChessProblem* problem) { return problem->m_nLastAutoSaveTick; }
-void SetLastAutoSaveTick(TChessProblem* problem, uint32_t tick) { problem->m_nLastAutoSaveTick = tick; }
+uint64_t GetLastAutoSaveTick(const TChessProblem* problem) { return problem->m_nLastAutoSaveTick; }
+void SetLastAutoSaveTick(TChessProblem* problem, uint64_t tick) { problem->m_nLastAutoSaveTick = tick; }
 void MarkSolvedDataPending(TChessProblem* problem) { problem->m_bSolvedDatabasePending = 1; }
 TAggregatedTemporaryChessboardRegister* TemporaryRegisterOf(TChessProblem* problem)
 {

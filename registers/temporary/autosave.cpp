@@ -1,6 +1,8 @@
 #include "registers/temporary/autosave.h"
 
 #include <cstdio>
+#include <utility>
+#include <vector>
 
 #include "platform/file_utils.h"
 #include "platform/ini_file.h"
@@ -23,21 +25,33 @@ void RunAutoSaveStep(TAggregatedTemporaryChessboardRegister& reg)
     int minutes = settings.m_nAutoSaveMinutes.load();
     TRegisterProblemView view;
     auto& hooks = RegisterProblemHooks();
-    if (!problem || minutes == 0 || settings.m_nAutoSaveMB.load() == 0 || !DescribeProblem(problem, view) ||
-        !view.m_bBeingSolved || !hooks.m_pGetLastAutoSaveTick)
+    if (!problem || minutes <= 0 || settings.m_nAutoSaveMB.load() == 0 || !DescribeProblem(problem, view) ||
+        !view.m_bBeingSolved || !hooks.m_pGetLastAutoSaveTick || !hooks.m_pSetLastAutoSaveTick)
         return;
-    uint32_t now = static_cast<uint32_t>(RegisterTickCount64());
-    uint32_t last = hooks.m_pGetLastAutoSaveTick(problem);
-    if (static_cast<uint32_t>(now - last) <= static_cast<uint32_t>(minutes) * 60000u)
+    // The interval runs from the start of the solve, or from the last
+    // AutoSave when that came later, on the 64-bit monotonic clock: not from
+    // the boot of the machine.
+    const uint64_t now = RegisterTickCount64();
+    uint64_t since = hooks.m_pGetLastAutoSaveTick(problem);
+    if (view.m_nSolveStartTick > since)
+        since = view.m_nSolveStartTick;
+    if (since == 0) {
+        // A solve whose start is not known counts from here.
+        hooks.m_pSetLastAutoSaveTick(problem, now);
         return;
-    uint8_t result = SaveTemporaryRegisterFile(nullptr, reg, view.m_nStipulationPlies, AutoSavePendingPath(), true, true);
-    if (result != 0) {
-        BackUpAutoSaveFile(false);
-        platform::RenameWithRetries(AutoSavePendingPath(), GetAutoSaveFileName(), 10);
     }
-    if (hooks.m_pSetLastAutoSaveTick)
-        hooks.m_pSetLastAutoSaveTick(problem, static_cast<uint32_t>(RegisterTickCount64()));
-    WriteAutoSaveDescription(problem, GetAutoSaveFileName() + L".ini", AutoSaveCollectionPath());
+    if (now < since || now - since <= static_cast<uint64_t>(minutes) * 60000u)
+        return;
+    // The register file is written whole before it replaces the last
+    // AutoSave (which becomes ".BAK"); a failed save leaves both, and the
+    // record that describes them, as they were.
+    const uint8_t result =
+        SaveTemporaryRegisterFile(nullptr, reg, view.m_nStipulationPlies, GetAutoSaveFileName(), true, true);
+    // A failed save waits for the next interval too: a full disk is not
+    // retried at every purge.
+    hooks.m_pSetLastAutoSaveTick(problem, RegisterTickCount64());
+    if (result != 0)
+        WriteAutoSaveDescription(problem, AutoSaveRecordPath(), AutoSaveCollectionPath());
 }
 
 void WriteAutoSaveDescription(TChessProblem* problem, const std::wstring& recordPath,
@@ -50,32 +64,31 @@ void WriteAutoSaveDescription(TChessProblem* problem, const std::wstring& record
     int n = view.m_nCurrentRootPlies / 2 + 1;
     bool bruteForce = view.m_nHybridPhase != 0 || view.m_bBruteForce;
     bool allSolutions = view.m_bBruteForce || view.m_nHybridPhase > 1 || view.m_bAllSolutionsBit;
-    std::string path = platform::PathToUtf8(recordPath);
-    auto write = [&](const char* key, const std::string& value) {
-        platform::WritePrivateProfileString("AutoSave", key, value, path);
+    // The writer is named by its id and its start stamp: only the process
+    // that wrote an AutoSave may retire it, and a later process can get the
+    // same id.
+    const uint32_t processId = platform::GetCurrentProcessId();
+    const std::vector<std::pair<std::string, std::string>> record = {
+        {"FEN", fen},
+        {"Stipulation", std::to_string(n)},
+        {"Description", platform::ui::ToUtf8(view.m_Description)},
+        {"HybridBruteForce", std::to_string(static_cast<int>(view.m_nHybridPhase))},
+        {"BruteForce", bruteForce ? "1" : "0"},
+        {"AllSolutions", allSolutions ? "1" : "0"},
+        {"MaxMemRatioForPrecalculatedData", std::to_string(RegisterSettings().m_nMaxMemRatioForPrecalculatedData.load())},
+        {"MaxMemRatioPerProblem", std::to_string(RegisterSettings().m_nMaxMemRatioForTempReg.load())},
+        {"ProcessId", std::to_string(processId)},
+        {"ProcessStartTime", platform::GetCurrentProcessStartStamp()},
+        {"ProcessFileName", platform::ui::ToUtf8(platform::GetProcessModulePath(processId))},
     };
-    write("FEN", fen);
-    write("Stipulation", std::to_string(n));
-    write("Description", platform::ui::ToUtf8(view.m_Description));
-    write("HybridBruteForce", std::to_string(static_cast<int>(view.m_nHybridPhase)));
-    write("BruteForce", bruteForce ? "1" : "0");
-    write("AllSolutions", allSolutions ? "1" : "0");
-    write("MaxMemRatioForPrecalculatedData", std::to_string(RegisterSettings().m_nMaxMemRatioForPrecalculatedData.load()));
-    write("MaxMemRatioPerProblem", std::to_string(RegisterSettings().m_nMaxMemRatioForTempReg.load()));
-    write("ProcessId", std::to_string(platform::GetCurrentProcessId()));
-    write("ProcessFileName", platform::ui::ToUtf8(platform::GetProcessModulePath(platform::GetCurrentProcessId())));
+    platform::WritePrivateProfileStrings("AutoSave", record, platform::PathToUtf8(recordPath));
     if (collectionPath.empty())
-        return;
-    std::FILE* file = std::fopen(platform::PathToUtf8(collectionPath).c_str(), "w");
-    if (!file)
         return;
     const char* mode = view.m_nHybridPhase != 0 ? "HybridBruteForce"
                        : view.m_bBruteForce      ? "BruteForce"
                        : allSolutions            ? "AllSolutions"
                                                  : "";
-    std::fprintf(file, "1 #%d %s\n", n, mode);
-    std::fputs("{", file);
-    std::fprintf(file, "  FEN: %s\n", fen.c_str());
-    std::fputs("}\n", file);
-    std::fclose(file);
+    const std::string text =
+        "1 #" + std::to_string(n) + " " + mode + "\n{  FEN: " + fen + "\n}\n";
+    platform::WriteWholeFile(collectionPath, platform::TPreviousFile::Replace, text);
 }

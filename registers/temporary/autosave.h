@@ -11,10 +11,13 @@ class TAggregatedTemporaryChessboardRegister;
 std::wstring GetAutoSaveFileName();
 
 // When the auto-save file exists: with onlyIfOwn, only when its record names
-// this process; then it becomes ".BAK" (an old .BAK deleted first).
+// this process by its id and its start stamp (a crashed process's AutoSave
+// stays for the user even when a later process gets the same id); then it
+// becomes ".BAK" (an old .BAK deleted first).
 void BackUpAutoSaveFile(bool onlyIfOwn);
 
-// The AutoSave step of a purge: saves when the interval has passed.
+// The AutoSave step of a purge: saves when the interval has passed since the
+// start of the solve or the last AutoSave (register clock).
 void RunAutoSaveStep(TAggregatedTemporaryChessboardRegister& reg);
 
 // Writes the record (section "AutoSave") and, with a collection path, the

@@ -125,6 +125,7 @@ void TChessboardRegister::Insert(uint16_t plies, const uint8_t squares[64], bool
     if (target && counted->GetCount() >= static_cast<int32_t>(m_nCapacity))
         EmptySomeDataWhenRegisterFull(*target, false);
     bool failed = false;
+    bool saved = true;
     {
         TExclusiveLockGuard guard(&m_Lock);
         uint8_t known = Find(plies, squares);
@@ -155,11 +156,14 @@ void TChessboardRegister::Insert(uint16_t plies, const uint8_t squares[64], bool
                 }
             }
             if (save)
-                WriteSolvedDbFile(*this);
+                saved = SaveSolvedDbFile();
         } catch (...) {
             failed = true;
         }
     }
+    // Reported outside the lock: the report may wait for the user.
+    if (save && !failed)
+        ReportSolvedDbSave(*this, m_CspdbPath, saved);
     // The insertion is abandoned without an error to the caller; a register
     // that can be purged makes room.
     if (failed && target) {
@@ -179,33 +183,46 @@ void TChessboardRegister::InsertDefence(uint16_t plies, const uint8_t squares[64
         if (EmptySomeDataWhenRegisterFull(*target, false) && counted->GetCount() >= static_cast<int32_t>(m_nCapacity))
             return;
     }
-    TExclusiveLockGuard guard(&m_Lock);
-    uint8_t known = FindDefence(plies, squares, nullptr);
-    if (known == 0 || known == 1) {
-        if (known == (bThereIsMate ? 1 : 0))
-            return;
-        throw IncoherentText("InsertDefence");
-    }
-    TChessboardRegisterItem__<0> key;
-    std::memcpy(key.m_Squares, squares, 64);
-    TSubproblemRegisterInfo info{plies, REGISTER_MARKER, move ? *move : TMove{0, 0, 0, 0},
-                                 static_cast<uint8_t>(bThereIsMate ? 1 : 0), {0, 0, 0}};
-    (*this)[plies][key] = info;
-    if (m_bPruning) {
-        for (auto it = begin(); it != end(); ++it) {
-            uint16_t e = it->first;
-            if ((e & 1) != 0 || e == plies)
-                continue;
-            bool redundantSide = bThereIsMate ? e < plies : e > plies;
-            if (!redundantSide)
-                continue;
-            auto found = it->second.find(key);
-            if (found != it->second.end() && (found->second.bThereIsMate != 0) == bThereIsMate)
-                it->second.erase(found);
+    bool saved = true;
+    {
+        TExclusiveLockGuard guard(&m_Lock);
+        uint8_t known = FindDefence(plies, squares, nullptr);
+        if (known == 0 || known == 1) {
+            if (known == (bThereIsMate ? 1 : 0))
+                return;
+            throw IncoherentText("InsertDefence");
         }
+        TChessboardRegisterItem__<0> key;
+        std::memcpy(key.m_Squares, squares, 64);
+        TSubproblemRegisterInfo info{plies, REGISTER_MARKER, move ? *move : TMove{0, 0, 0, 0},
+                                     static_cast<uint8_t>(bThereIsMate ? 1 : 0), {0, 0, 0}};
+        (*this)[plies][key] = info;
+        if (m_bPruning) {
+            for (auto it = begin(); it != end(); ++it) {
+                uint16_t e = it->first;
+                if ((e & 1) != 0 || e == plies)
+                    continue;
+                bool redundantSide = bThereIsMate ? e < plies : e > plies;
+                if (!redundantSide)
+                    continue;
+                auto found = it->second.find(key);
+                if (found != it->second.end() && (found->second.bThereIsMate != 0) == bThereIsMate)
+                    it->second.erase(found);
+            }
+        }
+        if (save)
+            saved = SaveSolvedDbFile();
     }
     if (save)
-        WriteSolvedDbFile(*this);
+        ReportSolvedDbSave(*this, m_CspdbPath, saved);
+}
+
+bool TChessboardRegister::SaveSolvedDbFile()
+{
+    // A register without files and one whose file holds the record limit
+    // have nothing to report.
+    bool capped = false;
+    return WriteSolvedDbFile(*this, &capped) || capped || m_bNoFiles;
 }
 
 int32_t ClearChessboardRegister(TChessboardRegister& reg)

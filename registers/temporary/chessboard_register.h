@@ -117,8 +117,12 @@ public:
     uint32_t m_nCapacity = 0;
     TAggregatedTemporaryChessboardRegister* m_pOwner = nullptr;
     bool m_bIsAggregated = false;                      // set by the aggregated register
+    std::atomic<uint8_t> m_bSaveFailureShown{0};       // a failed database save was reported
 
 protected:
+    // Writes the .cspdb file after an insertion; false only when a file that
+    // should have been written was not.
+    bool SaveSolvedDbFile();
     uint8_t FindLocked(uint16_t plies, const uint8_t squares[64], bool even, TMove* move);
 };
 

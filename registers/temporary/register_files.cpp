@@ -305,17 +305,11 @@ uint8_t SaveTemporaryRegisterFile(platform::ui::TWindowHandle window, TAggregate
     TRegisterSettings& settings = RegisterSettings();
     uint64_t limitMB = static_cast<uint64_t>(quiet ? settings.m_nAutoSaveMB.load() : settings.m_nSaveDialogLimitMB.load());
     uint64_t limit = limitMB * 1048576ull;
-    std::FILE* file = std::fopen(platform::PathToUtf8(path).c_str(), "wb");
-    if (!file) {
-        if (!quiet)
-            ShowMessageBox(window, L"Error opening file " + path, L"Information", MB_OK | MB_ICONINFORMATION);
-        return 0;
-    }
     uint64_t written = 0;
     uint16_t topLevel = static_cast<uint16_t>(2 * ((stipulationPlies + 1) / 2) - 1);
     uint16_t stoppedAt = 0;
     uint8_t result = 1;
-    try {
+    const auto fill = [&](std::FILE* file) {
         bool plain = !compress;
         if (compress) {
             uint64_t size = platform::GetMemoryStatus().m_nTotalPhysical / 4;
@@ -343,7 +337,7 @@ uint8_t SaveTemporaryRegisterFile(platform::ui::TWindowHandle window, TAggregate
             } else {
                 TBuffer owner(packed);
                 if (std::fwrite(packed, 1, static_cast<size_t>(packedLength), file) != packedLength)
-                    throw std::string("Error writing");
+                    return false;
             }
         }
         if (plain) {
@@ -354,14 +348,25 @@ uint8_t SaveTemporaryRegisterFile(platform::ui::TWindowHandle window, TAggregate
                 }
             }
         }
+        return true;
+    };
+    // The file is written whole beside the old one, which becomes ".BAK"
+    // only then: a save cut short (a full disk) leaves both as they were.
+    platform::TWriteResult outcome;
+    try {
+        outcome = platform::WriteWholeFile(path, platform::TPreviousFile::BackUp, fill);
     } catch (...) {
-        std::fclose(file);
+        outcome = platform::TWriteResult::NotWritten;
+    }
+    if (outcome != platform::TWriteResult::Written) {
         if (!quiet)
-            ShowMessageBox(window, L"Error writing to file " + path, L"Information", MB_OK | MB_ICONINFORMATION);
+            ShowMessageBox(window,
+                           (outcome == platform::TWriteResult::NotOpened ? L"Error opening file "
+                                                                         : L"Error writing to file ") +
+                               path,
+                           L"Information", MB_OK | MB_ICONINFORMATION);
         return 0;
     }
-    if (std::fclose(file) != 0)
-        return 0;
     if (!quiet) {
         std::wstring text = L"File created: " + path;
         if (stoppedAt)

@@ -14,7 +14,10 @@ struct TChessProblem;
 class TAggregatedTemporaryChessboardRegister;
 struct TRegisterLoadStatistics;
 
-// 1 written, 255 written plain although packing was asked, 0 not (wholly) written.
+// 1 written, 255 written plain although packing was asked, 0 not written.
+// The file is written whole or not at all: the previous file becomes ".BAK"
+// (an old .BAK deleted) only once the new one is on the disk, and a failed
+// save leaves both as they were.
 uint8_t SaveTemporaryRegisterFile(platform::ui::TWindowHandle window, TChessProblem* problem, const std::wstring& path,
                                   bool compress, bool quiet);
 // The same for a register and the stipulation (plies) whose levels it writes.

@@ -36,6 +36,7 @@ TRegisterSettings& RegisterSettings();
 // that the register code needs no definition of the problem object.
 struct TRegisterProblemView {
     bool m_bBeingSolved = false;
+    uint64_t m_nSolveStartTick = 0;         // when the running solve started (register clock; 0 unknown)
     bool m_bThorough = false;               // quick mode off
     uint16_t m_nStipulationPlies = 0;       // 2n - 1 for a mate in n
     uint16_t m_nStartRootPlies = 0;         // plies at the root of the start position
@@ -52,8 +53,9 @@ struct TRegisterProblemHooks {
     bool (*m_pDescribe)(const TChessProblem* problem, TRegisterProblemView& view) = nullptr;
     // True when the problem's interrupt state is a stop (3) aimed at all workers.
     bool (*m_pStopsAllWorkers)(const TChessProblem* problem) = nullptr;
-    uint32_t (*m_pGetLastAutoSaveTick)(const TChessProblem* problem) = nullptr;
-    void (*m_pSetLastAutoSaveTick)(TChessProblem* problem, uint32_t tick) = nullptr;
+    // When the problem's register was last auto-saved (register clock; 0 never).
+    uint64_t (*m_pGetLastAutoSaveTick)(const TChessProblem* problem) = nullptr;
+    void (*m_pSetLastAutoSaveTick)(TChessProblem* problem, uint64_t tick) = nullptr;
     // Marks that the solved-problems data of the problem are still to be read.
     void (*m_pMarkSolvedDataPending)(TChessProblem* problem) = nullptr;
     // The problem's temporary register.

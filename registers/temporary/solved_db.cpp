@@ -164,33 +164,56 @@ bool ReadSolvedDbFile(TChessboardRegister& reg)
     return true;
 }
 
-bool WriteSolvedDbFile(TChessboardRegister& reg)
+bool WriteSolvedDbFile(TChessboardRegister& reg, bool* capped)
 {
+    if (capped)
+        *capped = false;
     if (reg.m_bNoFiles)
         return false;
-    platform::RotateBackupFile(platform::ui::FromUtf8(reg.m_CspdbPath), true);
-    std::FILE* file = std::fopen(reg.m_CspdbPath.c_str(), "wb");
-    if (!file)
-        return false;
-    size_t records = 0;
-    uint8_t record[SOLVED_DB_RECORD];
-    for (auto& [plies, inner] : reg) {
-        for (auto& [key, info] : inner) {
-            std::memcpy(record, key.m_Squares, 64);
-            Put16(record + 64, info.m_nPlies);
-            Put16(record + 66, info.m_nMarker);
-            std::memcpy(record + 68, &info.m_Move, 4);
-            record[72] = info.bThereIsMate;
-            record[73] = record[74] = record[75] = 0;
-            std::fwrite(record, 1, SOLVED_DB_RECORD, file);
-            if (++records == SOLVED_DB_MAX_RECORDS) {
-                std::fclose(file);
-                return false;
+    // Past the record limit the file keeps the first records; that save
+    // still counts as not whole.
+    bool full = false;
+    const auto fill = [&](std::FILE* file) {
+        size_t records = 0;
+        uint8_t record[SOLVED_DB_RECORD];
+        for (auto& [plies, inner] : reg) {
+            for (auto& [key, info] : inner) {
+                std::memcpy(record, key.m_Squares, 64);
+                Put16(record + 64, info.m_nPlies);
+                Put16(record + 66, info.m_nMarker);
+                std::memcpy(record + 68, &info.m_Move, 4);
+                record[72] = info.bThereIsMate;
+                record[73] = record[74] = record[75] = 0;
+                if (std::fwrite(record, 1, SOLVED_DB_RECORD, file) != SOLVED_DB_RECORD)
+                    return false;
+                if (++records == SOLVED_DB_MAX_RECORDS) {
+                    full = true;
+                    return true;
+                }
             }
         }
+        return true;
+    };
+    if (platform::WriteWholeFile(platform::ui::FromUtf8(reg.m_CspdbPath), platform::TPreviousFile::BackUp, fill) !=
+        platform::TWriteResult::Written)
+        return false;
+    if (capped)
+        *capped = full;
+    return !full;
+}
+
+void ReportSolvedDbSave(TChessboardRegister& reg, const std::string& path, bool written)
+{
+    if (written) {
+        reg.m_bSaveFailureShown.store(0);
+        return;
     }
-    std::fclose(file);
-    return true;
+    if (reg.m_bSaveFailureShown.exchange(1) != 0)
+        return;
+    platform::ui::ShowMessageBox(RegisterSettings().m_hMainWindow.load(),
+                                 L"Error writing file " + platform::ui::FromUtf8(path) +
+                                     L"\n\nThe previous content of the file was kept.",
+                                 L"Warning", platform::ui::MB_OK | platform::ui::MB_ICONWARNING);
 }
 
 bool ReadSolvedDbIndexFile(TChessboardRegister& reg)
@@ -232,27 +255,23 @@ bool TChessboardRegister::WriteSolvedDbIndexFile()
 {
     if (m_bNoFiles)
         return false;
-    platform::RotateBackupFile(platform::ui::FromUtf8(m_CpdbPath), true);
-    std::FILE* file = std::fopen(m_CpdbPath.c_str(), "wb");
-    if (!file)
-        return false;
-    uint8_t raw[SOLVED_DB_HEADER];
-    EncodeHeader(m_SolvedHeader, raw);
-    if (std::fwrite(raw, 1, SOLVED_DB_HEADER, file) != SOLVED_DB_HEADER) {
-        std::fclose(file);
-        return false;
-    }
-    if (m_SolvedHeader.m_bAllValid && !m_AllSolutions.empty()) {
-        for (uint32_t move : m_AllSolutions) {
-            uint8_t b[4];
-            Put32(b, move);
-            if (std::fwrite(b, 1, 4, file) != 4) {
-                std::fclose(file);
-                return false;
+    const auto fill = [this](std::FILE* file) {
+        uint8_t raw[SOLVED_DB_HEADER];
+        EncodeHeader(m_SolvedHeader, raw);
+        if (std::fwrite(raw, 1, SOLVED_DB_HEADER, file) != SOLVED_DB_HEADER)
+            return false;
+        if (m_SolvedHeader.m_bAllValid) {
+            for (uint32_t move : m_AllSolutions) {
+                uint8_t b[4];
+                Put32(b, move);
+                if (std::fwrite(b, 1, 4, file) != 4)
+                    return false;
             }
         }
-    }
-    return std::fclose(file) == 0;
+        return true;
+    };
+    return platform::WriteWholeFile(platform::ui::FromUtf8(m_CpdbPath), platform::TPreviousFile::BackUp, fill) ==
+           platform::TWriteResult::Written;
 }
 
 void TChessboardRegister::SaveSolution(const TMove* keyMove, uint16_t plies, int32_t duration, TSolveEnd end)
@@ -274,7 +293,8 @@ void TChessboardRegister::SaveSolution(const TMove* keyMove, uint16_t plies, int
         h.m_nKeyTo = keyMove->m_nTo;
         h.m_nKeyPromotion = keyMove->PromotionKind();
     }
-    WriteSolvedDbIndexFile();
+    if (!m_bNoFiles)
+        ReportSolvedDbSave(*this, m_CpdbPath, WriteSolvedDbIndexFile());
 }
 
 bool TChessboardRegister::SaveSolutions(const std::vector<TMove>& solutions, uint16_t plies, int32_t duration,
@@ -296,5 +316,8 @@ bool TChessboardRegister::SaveSolutions(const std::vector<TMove>& solutions, uin
     }
     m_AllSolutions.swap(list);
     h.m_nAllMarker = REGISTER_MARKER;
-    return WriteSolvedDbIndexFile();
+    const bool written = WriteSolvedDbIndexFile();
+    if (!m_bNoFiles)
+        ReportSolvedDbSave(*this, m_CpdbPath, written);
+    return written;
 }

@@ -19,8 +19,15 @@ std::string SolvedDbFileName(const TChessboardId& id);
 std::string SolvedDbIndexFileName(const TChessboardId& id);
 
 bool ReadSolvedDbFile(TChessboardRegister& reg);
-bool WriteSolvedDbFile(TChessboardRegister& reg);
+// Writes the .cspdb file whole or not at all (a failed save keeps the
+// previous file and its ".BAK"). False when it was not written, or when it
+// holds only the first SOLVED_DB_MAX_RECORDS entries (then *capped is set).
+bool WriteSolvedDbFile(TChessboardRegister& reg, bool* capped = nullptr);
 bool ReadSolvedDbIndexFile(TChessboardRegister& reg);
+// Tells the user that a database file of the register could not be written
+// (its previous content stays): once, until a save of the register succeeds
+// again (written = true re-arms it).
+void ReportSolvedDbSave(TChessboardRegister& reg, const std::string& path, bool written);
 
 // How a solve ended, as the database sees it.
 enum class TSolveEnd { Completed, Stopped, TimedOut };

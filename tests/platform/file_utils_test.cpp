@@ -1,12 +1,17 @@
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
+#include <stdexcept>
 
 #include "platform/file_utils.h"
+#include "platform/ini_file.h"
+#include "tests/support/file_limit.h"
 
 namespace fs = std::filesystem;
 
@@ -34,20 +39,21 @@ protected:
 TEST_F(FileUtils, BackupNames)
 {
     const std::string f = Path("c.cp");
-    RotateBackupFile(f, false);  // missing: nothing
+    const std::wstring wf(f.begin(), f.end());
+    EXPECT_EQ(RotateBackupFile(wf, false), L"");  // missing: nothing
     EXPECT_FALSE(fs::exists(f + ".BAK"));
     Write(f, "one");
-    RotateBackupFile(f, false);
+    EXPECT_EQ(RotateBackupFile(wf, false), wf + L".BAK");
     EXPECT_EQ(Read(f + ".BAK"), "one");
     Write(f, "two");
-    RotateBackupFile(f, false);
+    EXPECT_EQ(RotateBackupFile(wf, false), wf + L".BAK1");
     EXPECT_EQ(Read(f + ".BAK1"), "two");
     Write(f, "three");
-    RotateBackupFile(f, true);
+    RotateBackupFile(wf, true);
     EXPECT_EQ(Read(f + ".BAK"), "three");
     EXPECT_FALSE(fs::exists(f));
     Write(f, "four");
-    RotateBackupFileW(std::wstring(f.begin(), f.end()));
+    RotateBackupFileW(wf);
     EXPECT_EQ(Read(f + ".BAK"), "four");
 }
 
@@ -71,6 +77,92 @@ TEST_F(FileUtils, ReadsWholeFilesAndWidens)
     EXPECT_TRUE(FileExists(wf));
     EXPECT_FALSE(FileExists(std::wstring(m_Dir.wstring())));
     EXPECT_TRUE(DirectoryExistsCached(m_Dir.wstring()));
+}
+
+// The one writer under a full disk, for each way of treating the previous
+// file: the cut bytes never reach the target, and the caller is told. The new
+// text (3000 bytes) fits in the stream's buffer, so only the flush meets the
+// limit: the check of the flush is what holds here.
+TEST_F(FileUtils, CutWritesChangeNothing)
+{
+    const std::string big(3000, 'n');
+    const struct {
+        const char* m_Name;
+        platform::TPreviousFile m_Previous;
+    } rows[] = {
+        {"no backup", platform::TPreviousFile::Replace},
+        {"backup, old one deleted", platform::TPreviousFile::BackUp},
+        {"backup, old one kept", platform::TPreviousFile::BackUpKeepingOld},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.m_Name);
+        const std::string f = Path("data.bin");
+        const std::wstring wf(f.begin(), f.end());
+        Write(f, "previous");
+        Write(f + ".BAK", "older");
+        file_limit::ExpectFailedSavesChangeNothing(m_Dir, 1024, [&] {
+            return platform::WriteWholeFile(wf, row.m_Previous, big) != platform::TWriteResult::NotWritten;
+        });
+        ASSERT_EQ(platform::WriteWholeFile(wf, row.m_Previous, big), platform::TWriteResult::Written);
+        std::map<std::string, std::string> expected = {{"data.bin", big}};
+        switch (row.m_Previous) {
+        case platform::TPreviousFile::Replace:
+            expected["data.bin.BAK"] = "older";
+            break;
+        case platform::TPreviousFile::BackUp:
+            expected["data.bin.BAK"] = "previous";
+            break;
+        case platform::TPreviousFile::BackUpKeepingOld:
+            expected["data.bin.BAK"] = "older";
+            expected["data.bin.BAK1"] = "previous";
+            break;
+        }
+        EXPECT_EQ(file_limit::FolderContents(m_Dir), expected);
+        fs::remove_all(m_Dir);
+        fs::create_directories(m_Dir);
+    }
+}
+
+TEST_F(FileUtils, WriterFailuresLeaveNoTemporaryFile)
+{
+    const std::string f = Path("kept.txt");
+    const std::wstring wf(f.begin(), f.end());
+    Write(f, "kept");
+    ::chmod(f.c_str(), 0640);
+    // A filler that gives up, and one that throws.
+    EXPECT_EQ(platform::WriteWholeFile(wf, platform::TPreviousFile::BackUp, [](std::FILE*) { return false; }),
+              platform::TWriteResult::NotWritten);
+    EXPECT_THROW(platform::WriteWholeFile(wf, platform::TPreviousFile::BackUp,
+                                          [](std::FILE*) -> bool { throw std::runtime_error("stop"); }),
+                 std::runtime_error);
+    EXPECT_EQ(file_limit::FolderContents(m_Dir), (std::map<std::string, std::string>{{"kept.txt", "kept"}}));
+    // A folder that does not exist.
+    const std::string missing = Path("no/such.txt");
+    EXPECT_EQ(platform::WriteWholeFile(std::wstring(missing.begin(), missing.end()), platform::TPreviousFile::Replace,
+                                       std::string("x")),
+              platform::TWriteResult::NotOpened);
+    // A good save keeps the access rights of the file it replaces.
+    ASSERT_EQ(platform::WriteWholeFile(wf, platform::TPreviousFile::Replace, std::string("new")),
+              platform::TWriteResult::Written);
+    EXPECT_EQ(fs::status(f).permissions() & fs::perms::all,
+              fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+}
+
+// An ini record written under a full disk keeps every key as it was.
+TEST_F(FileUtils, CutIniWriteKeepsTheRecord)
+{
+    const std::string ini = Path("record.ini");
+    Write(ini, "[AutoSave]\nFEN=8/8/8/8/8/8/8/K6k\nProcessId=1\n");
+    file_limit::ExpectFailedSavesChangeNothing(m_Dir, 16, [&] {
+        return platform::WritePrivateProfileStrings("AutoSave", {{"FEN", "x"}, {"ProcessId", "2"}}, ini);
+    });
+}
+
+TEST_F(FileUtils, ProcessStartStampIsSteady)
+{
+    const std::string& stamp = platform::GetCurrentProcessStartStamp();
+    EXPECT_FALSE(stamp.empty());
+    EXPECT_EQ(stamp, platform::GetCurrentProcessStartStamp());
 }
 
 }  // namespace

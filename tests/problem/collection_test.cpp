@@ -16,6 +16,7 @@
 #include "problem/fen.h"
 #include "problem/options.h"
 #include "problem/start_position.h"
+#include "tests/support/file_limit.h"
 
 namespace fs = std::filesystem;
 
@@ -277,6 +278,30 @@ TEST_F(Collection, SavingKeepsThePreviousFileAsBak)
     TProblemMap again;
     Read(path, again);
     EXPECT_EQ(again.size(), 6u);
+}
+
+// Regression: the old collection became ".BAK" before the new one was
+// written, so on a full disk a second save put the cut file of the first in
+// place of the good ".BAK".
+TEST_F(Collection, SavesCutShortKeepTheFileAndItsBak)
+{
+    TProblemMap problems;
+    Read(ToWide(kDataDir + "/full_collection.cp"), problems);
+    const std::wstring path = Path("kept.cp");
+    WriteBytes(path, "first contents");
+    WriteProblemMap(path, problems, {});
+    const std::string saved = ReadBytes(path);
+    ASSERT_GT(saved.size(), 1024u);
+    file_limit::ExpectFailedSavesChangeNothing(m_Dir, 1024, [&] {
+        try {
+            WriteProblemMap(path, problems, {});
+        } catch (const std::wstring& e) {
+            return e != L"Error writing file: " + path;
+        }
+        return true;
+    });
+    EXPECT_EQ(ReadBytes(path), saved);
+    EXPECT_EQ(ReadBytes(fs::path(path).string() + ".BAK"), "first contents");
 }
 
 TEST_F(Collection, CommentCompatibilityModeWritesTwoFiles)

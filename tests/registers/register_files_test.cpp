@@ -284,6 +284,7 @@ TEST_F(TFilesFixture, AutoSaveWritesFileBackupAndRecord)
     TFakeProblem problem;
     problem.m_pRegister = &m_Reg;
     problem.m_View.m_bBeingSolved = true;
+    problem.m_View.m_nSolveStartTick = 500;
     problem.m_View.m_nStipulationPlies = 9;
     problem.m_View.m_nCurrentRootPlies = 5;
     problem.m_View.m_Description = L"Test problem";
@@ -335,7 +336,8 @@ TEST_F(TFilesFixture, AutoSaveWritesFileBackupAndRecord)
         "c.read(sys.argv[1])\n"
         "keys=list(c['AutoSave'].keys())\n"
         "want=['FEN','Stipulation','Description','HybridBruteForce','BruteForce','AllSolutions',"
-        "'MaxMemRatioForPrecalculatedData','MaxMemRatioPerProblem','ProcessId','ProcessFileName']\n"
+        "'MaxMemRatioForPrecalculatedData','MaxMemRatioPerProblem','ProcessId','ProcessStartTime',"
+        "'ProcessFileName']\n"
         "s=c['AutoSave']\n"
         "ok=keys==want and s['FEN']==sys.argv[2] and s['Stipulation']=='3' and s['AllSolutions']=='1' "
         "and s['BruteForce']=='0' and s['Description']=='Test problem' and s['ProcessId'].isdigit()\n"
@@ -344,6 +346,129 @@ TEST_F(TFilesFixture, AutoSaveWritesFileBackupAndRecord)
     std::ofstream(scriptPath) << script;
     std::string command = "python3 '" + scriptPath.string() + "' '" + record.string() + "' '" + fen + "'";
     EXPECT_EQ(std::system(command.c_str()), 0);
+}
+
+// The AutoSave of a problem being solved, under the test clock, with the
+// program directory in the scratch folder.
+struct TAutoSaveFixture : public TFilesFixture {
+    TFakeProblem m_Problem;
+    fs::path m_Folder = m_Dir / "SavedTmpRegisterData";
+    std::wstring m_OldDirectory = ProgramDirectory;
+    TRegisterClock m_OldClock = SetRegisterClock(&Clock);
+    TAutoSaveFixture()
+    {
+        InstallFakeProblemHooks();
+        m_Problem.m_pRegister = &m_Reg;
+        m_Problem.m_View.m_bBeingSolved = true;
+        m_Problem.m_View.m_nStipulationPlies = 9;
+        m_Problem.m_View.m_nCurrentRootPlies = 9;
+        m_Reg.m_pProblem = AsProblem(m_Problem);
+        Fill(m_Reg, 5, 100);
+        fs::create_directories(m_Folder);
+        ProgramDirectory = m_Dir.wstring();
+        RegisterSettings().m_nAutoSaveMinutes = 1;
+    }
+    ~TAutoSaveFixture()
+    {
+        SetRegisterClock(m_OldClock);
+        RegisterSettings().m_nAutoSaveMinutes = 240;
+        ProgramDirectory = m_OldDirectory;
+    }
+    fs::path AutoSave() const { return m_Folder / "AutoSave.tmpReg"; }
+    fs::path Backup() const { return m_Folder / "AutoSave.tmpReg.BAK"; }
+    void RunAt(uint64_t tick)
+    {
+        g_nClock = tick;
+        RunAutoSaveStep(m_Reg);
+    }
+};
+
+// Regression: the interval was counted from the boot of the machine (the
+// last-save tick started at 0), so on a machine up longer than the interval
+// the first purge of every solve wrote an AutoSave.
+TEST_F(TAutoSaveFixture, FirstAutoSaveComesOneIntervalAfterTheSolveStarts)
+{
+    constexpr uint64_t kInterval = 60000;
+    const struct {
+        const char* m_Name;
+        uint64_t m_nStart;  // clock at the start of the solve: the machine's uptime
+    } rows[] = {
+        {"machine up a few seconds", 5000},
+        {"machine up ten hours", 36000000},
+        {"32-bit millisecond counter wraps during the solve", 0x100000000ull - 20000},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.m_Name);
+        fs::remove_all(m_Folder);
+        fs::create_directories(m_Folder);
+        m_Problem.m_nLastAutoSave = 0;
+        m_Problem.m_View.m_nSolveStartTick = row.m_nStart;
+        RunAt(row.m_nStart + 100);  // the first purge, right after the start
+        EXPECT_FALSE(fs::exists(AutoSave()));
+        RunAt(row.m_nStart + kInterval);
+        EXPECT_FALSE(fs::exists(AutoSave()));
+        RunAt(row.m_nStart + kInterval + 1);
+        EXPECT_TRUE(fs::exists(AutoSave()));
+        EXPECT_EQ(m_Problem.m_nLastAutoSave, row.m_nStart + kInterval + 1);
+        // The next one counts from this one.
+        RunAt(row.m_nStart + 2 * kInterval);
+        EXPECT_FALSE(fs::exists(Backup()));
+        RunAt(row.m_nStart + 2 * kInterval + 2);
+        EXPECT_TRUE(fs::exists(Backup()));
+        EXPECT_FALSE(fs::exists(m_Folder / "AutoSavePending.tmp"));
+    }
+}
+
+// Regression: a later process that got a crashed process's id retired the
+// crash's AutoSave to ".BAK" when it started a solve.
+TEST_F(TAutoSaveFixture, OnlyTheWriterRetiresItsAutoSave)
+{
+    const std::string ownId = std::to_string(platform::GetCurrentProcessId());
+    const std::string ownStamp = platform::GetCurrentProcessStartStamp();
+    const struct {
+        const char* m_Name;
+        const char* m_Id;     // null: take this process's
+        const char* m_Stamp;  // null: take this process's; "" leaves the key out
+        bool m_bRetired;
+    } rows[] = {
+        {"this process wrote it", nullptr, nullptr, true},
+        {"a crashed process with the same id, started at another time", nullptr, "123", false},
+        {"a record that names only the id", nullptr, "", false},
+        {"another id with the same start time", "4000000000", nullptr, false},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.m_Name);
+        fs::remove_all(m_Folder);
+        fs::create_directories(m_Folder);
+        std::ofstream(AutoSave(), std::ios::binary) << "crash data";
+        std::ofstream(Backup(), std::ios::binary) << "older data";
+        const std::string record = (m_Folder / "AutoSave.tmpReg.ini").string();
+        platform::WritePrivateProfileString("AutoSave", "ProcessId", row.m_Id ? row.m_Id : ownId, record);
+        if (!row.m_Stamp || *row.m_Stamp)
+            platform::WritePrivateProfileString("AutoSave", "ProcessStartTime", row.m_Stamp ? row.m_Stamp : ownStamp,
+                                                record);
+        BackUpAutoSaveFile(true);
+        if (row.m_bRetired) {
+            EXPECT_FALSE(fs::exists(AutoSave()));
+            std::ifstream backup(Backup(), std::ios::binary);
+            EXPECT_EQ(std::string(std::istreambuf_iterator<char>(backup), {}), "crash data");
+        } else {
+            std::ifstream file(AutoSave(), std::ios::binary), backup(Backup(), std::ios::binary);
+            EXPECT_EQ(std::string(std::istreambuf_iterator<char>(file), {}), "crash data");
+            EXPECT_EQ(std::string(std::istreambuf_iterator<char>(backup), {}), "older data");
+        }
+    }
+}
+
+// An AutoSave names its writer so that the same process can retire it.
+TEST_F(TAutoSaveFixture, AutoSaveRecordNamesItsWriter)
+{
+    m_Problem.m_View.m_nSolveStartTick = 1000;
+    RunAt(1000 + 60001);
+    ASSERT_TRUE(fs::exists(AutoSave()));
+    BackUpAutoSaveFile(true);
+    EXPECT_FALSE(fs::exists(AutoSave()));
+    EXPECT_TRUE(fs::exists(Backup()));
 }
 
 TEST(RegisterStatisticsTest, Texts)

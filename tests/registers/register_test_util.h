@@ -62,7 +62,7 @@ inline void PutRawItem(TRegisterCombinedMap& items, const TChessboard& p, uint16
 struct TFakeProblem {
     TRegisterProblemView m_View;
     std::atomic<bool> m_bStopAll{false};
-    uint32_t m_nLastAutoSave = 0;
+    uint64_t m_nLastAutoSave = 0;
     TAggregatedTemporaryChessboardRegister* m_pRegister = nullptr;
     uint8_t m_Current[64] = {};
 };
@@ -82,7 +82,7 @@ inline void InstallFakeProblemHooks()
     };
     hooks.m_pStopsAllWorkers = [](const TChessProblem* p) { return Fake(p)->m_bStopAll.load(); };
     hooks.m_pGetLastAutoSaveTick = [](const TChessProblem* p) { return Fake(p)->m_nLastAutoSave; };
-    hooks.m_pSetLastAutoSaveTick = [](TChessProblem* p, uint32_t tick) { Fake(p)->m_nLastAutoSave = tick; };
+    hooks.m_pSetLastAutoSaveTick = [](TChessProblem* p, uint64_t tick) { Fake(p)->m_nLastAutoSave = tick; };
     hooks.m_pTemporaryRegisterOf = [](TChessProblem* p) { return Fake(p)->m_pRegister; };
 }
 
