@@ -6,6 +6,8 @@
 #include <mutex>
 #include <thread>
 
+#include "platform/text_utils.h"
+
 namespace platform::ui {
 
 namespace {
@@ -79,70 +81,10 @@ void WriteProgramLog(const std::string& line)
         std::fprintf(stderr, "%s\n", line.c_str());
 }
 
-std::string ToUtf8(const std::wstring& text)
-{
-    std::string out;
-    for (wchar_t wc : text) {
-        uint32_t c = static_cast<uint32_t>(wc);
-        if (c < 0x80) {
-            out += static_cast<char>(c);
-        } else if (c < 0x800) {
-            out += static_cast<char>(0xC0 | (c >> 6));
-            out += static_cast<char>(0x80 | (c & 0x3F));
-        } else if (c < 0x10000) {
-            out += static_cast<char>(0xE0 | (c >> 12));
-            out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-            out += static_cast<char>(0x80 | (c & 0x3F));
-        } else {
-            out += static_cast<char>(0xF0 | (c >> 18));
-            out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-            out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-            out += static_cast<char>(0x80 | (c & 0x3F));
-        }
-    }
-    return out;
-}
+// The program's one UTF-8 conversion serves the messages too.
+std::string ToUtf8(const std::wstring& text) { return WideToUtf8(text); }
 
-std::wstring FromUtf8(const std::string& text)
-{
-    std::wstring out;
-    for (size_t i = 0; i < text.size();) {
-        unsigned char c = static_cast<unsigned char>(text[i]);
-        uint32_t cp;
-        size_t n;
-        if (c < 0x80) {
-            cp = c;
-            n = 1;
-        } else if ((c & 0xE0) == 0xC0) {
-            cp = c & 0x1F;
-            n = 2;
-        } else if ((c & 0xF0) == 0xE0) {
-            cp = c & 0x0F;
-            n = 3;
-        } else if ((c & 0xF8) == 0xF0) {
-            cp = c & 0x07;
-            n = 4;
-        } else {
-            out += static_cast<wchar_t>(0xFFFD);
-            ++i;
-            continue;
-        }
-        if (i + n > text.size()) {
-            out += static_cast<wchar_t>(0xFFFD);
-            break;
-        }
-        bool ok = true;
-        for (size_t k = 1; k < n; ++k) {
-            unsigned char cc = static_cast<unsigned char>(text[i + k]);
-            if ((cc & 0xC0) != 0x80)
-                ok = false;
-            cp = (cp << 6) | (cc & 0x3F);
-        }
-        out += ok ? static_cast<wchar_t>(cp) : static_cast<wchar_t>(0xFFFD);
-        i += ok ? n : 1;
-    }
-    return out;
-}
+std::wstring FromUtf8(const std::string& text) { return Utf8ToWide(text.data(), text.size()); }
 
 }  // namespace platform::ui
 

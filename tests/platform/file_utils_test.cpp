@@ -12,28 +12,15 @@
 #include "platform/file_utils.h"
 #include "platform/ini_file.h"
 #include "tests/support/file_limit.h"
+#include "tests/support/scratch_folder.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-class FileUtils : public ::testing::Test {
+class FileUtils : public TScratchFolderTest {
 protected:
-    void SetUp() override
-    {
-        m_Dir = fs::temp_directory_path() / ("brenmoor_files_" + std::to_string(::getpid()));
-        fs::remove_all(m_Dir);
-        fs::create_directories(m_Dir);
-    }
-    void TearDown() override { fs::remove_all(m_Dir); }
-    std::string Path(const std::string& name) const { return (m_Dir / name).string(); }
-    static void Write(const std::string& path, const std::string& text) { std::ofstream(path, std::ios::binary) << text; }
-    static std::string Read(const std::string& path)
-    {
-        std::ifstream in(path, std::ios::binary);
-        return std::string(std::istreambuf_iterator<char>(in), {});
-    }
-    fs::path m_Dir;
+    FileUtils() : TScratchFolderTest("files") {}
 };
 
 TEST_F(FileUtils, BackupNames)

@@ -7,28 +7,15 @@
 #include <fstream>
 
 #include "problem/solution_tree.h"
+#include "tests/support/scratch_folder.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-class SolutionTree : public ::testing::Test {
+class SolutionTree : public TScratchFolderTest {
 protected:
-    void SetUp() override
-    {
-        m_Dir = fs::temp_directory_path() / ("brenmoor_tree_" + std::to_string(::getpid()));
-        fs::remove_all(m_Dir);
-        fs::create_directories(m_Dir);
-    }
-    void TearDown() override { fs::remove_all(m_Dir); }
-    std::string Path(const std::string& name) const { return (m_Dir / name).string(); }
-    static void Write(const std::string& path, const std::string& text) { std::ofstream(path, std::ios::binary) << text; }
-    static std::string Read(const std::string& path)
-    {
-        std::ifstream in(path, std::ios::binary);
-        return std::string(std::istreambuf_iterator<char>(in), {});
-    }
-    fs::path m_Dir;
+    SolutionTree() : TScratchFolderTest("tree") {}
 };
 
 TEST_F(SolutionTree, WritesTheTreeToTheLog)
