@@ -17,8 +17,9 @@ int CountPseudoLegalMoves(const TChessboard& position, bool white);
 
 // Derives counts, king squares, checkers, tracking slots and the black king's
 // edge distance; throws ChessException on a position that is not chess, or
-// on one where a side has more than MAX_LEGAL_MOVES moves. With reset set,
-// the heuristics word and the class flags are cleared.
+// on one where a side has more than MAX_LEGAL_MOVES moves. The moves are
+// counted last, so a position refused for them has every field derived.
+// With reset set, the heuristics word and the class flags are cleared.
 bool ValidatePosition(TChessboard& position, bool reset);
 // The same work; answers false instead of throwing.
 bool ValidatePositionQuiet(TChessboard& position, bool reset);
