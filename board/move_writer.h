@@ -2,7 +2,17 @@
 // the score byte left as the array holds it.
 #pragma once
 
+#include <cstdint>
+
 #include "board/chessboard.h"
+
+// The moves dropped by full lists since the program started. Set-up keeps
+// the lists of a start position from filling, but the lines and promotions
+// of a search can add moves; a search during which this count grew may have
+// missed a defence, and its result is not to be trusted.
+uint64_t DroppedMoveCount();
+// The cold path of the writers.
+void CountDroppedMove();
 
 // The caller's array and its capacity. An append past the capacity is
 // dropped: whatever material a position holds, a generator never writes
@@ -23,8 +33,10 @@ struct TMoveWriter {
 
 inline void PutMove(TMoveWriter& out, int from, int to, int promotion = 0)
 {
-    if (out.m_pNext == out.m_pEnd)
+    if (out.m_pNext == out.m_pEnd) [[unlikely]] {
+        CountDroppedMove();
         return;
+    }
     TMove* move = out.m_pNext++;
     move->m_nFrom = static_cast<uint8_t>(from);
     move->m_nTo = static_cast<uint8_t>(to);
@@ -34,8 +46,11 @@ inline void PutMove(TMoveWriter& out, int from, int to, int promotion = 0)
 // A whole move record (the score byte too).
 inline void PutMove(TMoveWriter& out, const TMove& move)
 {
-    if (out.m_pNext != out.m_pEnd)
-        *out.m_pNext++ = move;
+    if (out.m_pNext == out.m_pEnd) [[unlikely]] {
+        CountDroppedMove();
+        return;
+    }
+    *out.m_pNext++ = move;
 }
 
 // A promotion is four moves: queen, rook, bishop, knight.

@@ -13,6 +13,7 @@
 #include "board/checking_moves.h"
 #include "board/escapes.h"
 #include "board/fen_placement.h"
+#include "board/move_writer.h"
 #include "board/perft.h"
 #include "board/small_sets.h"
 #include "board/validation.h"
@@ -83,26 +84,29 @@ TEST(MoveListBounds, RecordPositionsHave218MovesAtPerftOne)
 }
 
 // Each generator, given the capacities around the lists' sizes, writes
-// exactly as many moves as fit and nothing beyond them.
+// exactly as many moves as fit and nothing beyond them, and counts the
+// moves it dropped.
 TEST(MoveListBounds, GeneratorsWriteNoMoreThanTheirCapacity)
 {
     struct TGenerator {
         const char* m_Name;
         int (*m_Generate)(TChessboard&, TMove*, int);
         int m_nSide;  // 1 White, 0 Black: all that side's moves; -1 others
+        bool m_bOwnList;  // first generates White's moves into a list of MAX_MOVES
     };
     const TGenerator generators[] = {
-        {"white moves", GenerateWhiteMoves, 1},
-        {"black moves", GenerateBlackMoves, 0},
-        {"black moves with pass", GenerateBlackMovesWithPass, 0},
+        {"white moves", GenerateWhiteMoves, 1, false},
+        {"black moves", GenerateBlackMoves, 0, false},
+        {"black moves with pass", GenerateBlackMovesWithPass, 0, false},
         {"white checks", [](TChessboard& p, TMove* out, int capacity) { return GenerateWhiteCheckingMoves(p, out, capacity); },
-         -1},
-        {"legal moves", GenerateLegalMoves, -1},
+         -1, false},
+        {"legal moves", GenerateLegalMoves, -1, true},
     };
     const TMove guard{0xEE, 0xEE, 0xEE, 0x55};
     constexpr int Guards = 8;
     for (const TCrowdedPosition& row : crowded::Positions()) {
         TAnyPosition any(row.m_Fen);
+        const bool ownListFills = row.m_bWhite && row.m_nMoves > MAX_MOVES;
         for (const TGenerator& generator : generators) {
             SCOPED_TRACE(std::string(row.m_Fen) + ", " + generator.m_Name);
             std::vector<TMove> all(512);
@@ -112,8 +116,12 @@ TEST(MoveListBounds, GeneratorsWriteNoMoreThanTheirCapacity)
             }
             for (const int capacity : {0, 1, 27, MAX_LEGAL_MOVES, 248, 255, MAX_MOVES}) {
                 std::vector<TMove> moves(capacity + Guards, guard);
+                const uint64_t dropped = DroppedMoveCount();
                 const int n = generator.m_Generate(any.m_Board, moves.data(), capacity);
                 EXPECT_EQ(n, std::min(capacity, total)) << "capacity " << capacity;
+                // Each move that did not fit is counted as dropped.
+                EXPECT_EQ(DroppedMoveCount() != dropped, capacity < total || (generator.m_bOwnList && ownListFills))
+                    << "capacity " << capacity;
                 for (int i = capacity; i < capacity + Guards; ++i) {
                     EXPECT_EQ(std::memcmp(&moves[i], &guard, sizeof guard), 0)
                         << "capacity " << capacity << ": written at " << i;
