@@ -9,7 +9,9 @@
 #include "board/chessboard.h"
 
 // A position set up from a FEN with its own search data, at the root of a
-// search of `plies` plies (White to move when plies is odd).
+// search of `plies` plies (White to move when plies is odd). Throws the
+// validation's ChessException, crowded positions included (see
+// MAX_LEGAL_MOVES).
 class TRootPosition {
 public:
     TRootPosition(const std::string& fen, int depth);

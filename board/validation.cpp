@@ -9,8 +9,8 @@
 #include "board/movegen.h"
 #include "board/small_sets.h"
 
-// Every move list is at least this long; the search's own lists keep some
-// room beyond it for the moves a promotion or an opened line adds.
+// Every move list holds more moves than an accepted position has: the room
+// beyond is for the moves that the search's lines and promotions add.
 static_assert(MAX_LEGAL_MOVES < MAX_MOVES);
 
 namespace {
