@@ -6,6 +6,7 @@
 #include <string>
 
 #include "board/chess_exception.h"
+#include "board/move_writer.h"
 #include "board/perft.h"
 
 int main(int argc, char** argv)
@@ -33,6 +34,11 @@ int main(int argc, char** argv)
             nodes = Perft(root.Board(), depth);
         }
         const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        // A position deep in the tree had more moves than a list holds.
+        if (DroppedMoveCount() != 0) {
+            std::fprintf(stderr, "perft: a move list overflowed below the root; the count is not exact\n");
+            return 1;
+        }
         std::printf("nodes %llu\n", static_cast<unsigned long long>(nodes));
         std::printf("nps %.0f\n", seconds > 0 ? nodes / seconds : 0.0);
     } catch (const ChessException& e) {

@@ -71,7 +71,7 @@ int EnPassantVictim(const TChessboard& p, int square)
     return to;
 }
 
-void KingChecks(const TChessboard& p, int s, TMove*& out)
+void KingChecks(const TChessboard& p, int s, TMoveWriter& out)
 {
     if (s != 4)
         return;
@@ -85,7 +85,7 @@ void KingChecks(const TChessboard& p, int s, TMove*& out)
         PutMove(out, 4, 2);
 }
 
-void PawnChecks(const TChessboard& p, int s, TMove*& out)
+void PawnChecks(const TChessboard& p, int s, TMoveWriter& out)
 {
     const int f = SquareFile(s), r = SquareRank(s);
     const int kf = p.m_nBlackKingFile, kr = p.m_nBlackKingRank;
@@ -161,7 +161,7 @@ void PawnChecks(const TChessboard& p, int s, TMove*& out)
 
 // Walks from square along (sf, sr) and lists the first square that lies on
 // a diagonal through the king with a clear path to it.
-void BishopRay(const TChessboard& p, int s, int sf, int sr, int king, TMove*& out)
+void BishopRay(const TChessboard& p, int s, int sf, int sr, int king, TMoveWriter& out)
 {
     int f = SquareFile(s) + sf, r = SquareRank(s) + sr;
     while (IsOnBoard(f, r)) {
@@ -181,7 +181,7 @@ void BishopRay(const TChessboard& p, int s, int sf, int sr, int king, TMove*& ou
     }
 }
 
-void BishopChecks(const TChessboard& p, int s, TMove*& out)
+void BishopChecks(const TChessboard& p, int s, TMoveWriter& out)
 {
     const int king = p.BlackKingSquare();
     if (SquareColour(s) != SquareColour(king))
@@ -203,7 +203,7 @@ void BishopChecks(const TChessboard& p, int s, TMove*& out)
     }
 }
 
-void RookChecks(const TChessboard& p, int s, TMove*& out)
+void RookChecks(const TChessboard& p, int s, TMoveWriter& out)
 {
     const int king = p.BlackKingSquare();
     const int f = SquareFile(s), r = SquareRank(s);
@@ -220,7 +220,7 @@ void RookChecks(const TChessboard& p, int s, TMove*& out)
             PutMove(out, s, t);
 }
 
-void QueenChecks(const TChessboard& p, int s, TMove*& out)
+void QueenChecks(const TChessboard& p, int s, TMoveWriter& out)
 {
     static constexpr int Directions[8][2] = {{-1, -1}, {-1, 0}, {-1, 1}, {0, -1}, {0, 1}, {1, -1}, {1, 0}, {1, 1}};
     const int king = p.BlackKingSquare();
@@ -241,7 +241,7 @@ void QueenChecks(const TChessboard& p, int s, TMove*& out)
     }
 }
 
-void KnightChecks(const TChessboard& p, int s, TMove*& out)
+void KnightChecks(const TChessboard& p, int s, TMoveWriter& out)
 {
     const int f = SquareFile(s), r = SquareRank(s);
     const int kf = p.m_nBlackKingFile, kr = p.m_nBlackKingRank;
@@ -318,10 +318,10 @@ bool ShieldsBlackKing(const TChessboard& p, int s)
 
 }  // namespace
 
-uint8_t GenerateWhiteKingMovesWithCastling(const TChessboard& p, int c, int d, TMove* out)
+uint8_t GenerateWhiteKingMovesWithCastling(const TChessboard& p, int c, int d, TMove* out, int capacity)
 {
     static constexpr int Steps[8][2] = {{0, -1}, {-1, -1}, {1, -1}, {0, 1}, {-1, 1}, {1, 1}, {-1, 0}, {1, 0}};
-    TMove* start = out;
+    TMoveWriter writer(out, capacity);
     const int from = MakeSquare(c, d);
     const int e = p.m_nBlackKingFile, f = p.m_nBlackKingRank;
     const bool straight = c == e || d == f;
@@ -331,70 +331,70 @@ uint8_t GenerateWhiteKingMovesWithCastling(const TChessboard& p, int c, int d, T
             continue;
         if (straight ? (x == e || y == f) : std::abs(e - x) == std::abs(f - y))
             continue;
-        PutMove(out, from, MakeSquare(x, y));
+        PutMove(writer, from, MakeSquare(x, y));
     }
     if (from == 4 && f == 0) {
         const int lo = e < 4 ? e : 4, hi = e < 4 ? 4 : e;
         for (int s = lo + 1; s < hi; ++s)
             if (p.m_Squares[s])
-                return static_cast<uint8_t>(out - start);
+                return static_cast<uint8_t>(writer.Count());
         if (ShortCastlingAllowed(p) && !IsSquareAttackedByBlack(p, 5, 0) && !IsSquareAttackedByBlack(p, 6, 0))
-            PutMove(out, 4, 6);
+            PutMove(writer, 4, 6);
         if (LongCastlingAllowed(p) && !IsSquareAttackedByBlack(p, 3, 0) && !IsSquareAttackedByBlack(p, 2, 0))
-            PutMove(out, 4, 2);
+            PutMove(writer, 4, 2);
     }
-    return static_cast<uint8_t>(out - start);
+    return static_cast<uint8_t>(writer.Count());
 }
 
-uint8_t GenerateWhitePieceCheckingMoves(const TChessboard& p, int s, TMove* out)
+uint8_t GenerateWhitePieceCheckingMoves(const TChessboard& p, int s, TMove* out, int capacity)
 {
     const uint8_t code = p.m_Squares[s];
     if (!IsWhitePiece(code))
         return 0;
-    TMove* start = out;
+    TMoveWriter writer(out, capacity);
     const int f = SquareFile(s), r = SquareRank(s);
     // 1. Direct checks.
     switch (PieceKind(code)) {
-    case KIND_KING: KingChecks(p, s, out); break;
-    case KIND_PAWN: PawnChecks(p, s, out); break;
-    case KIND_BISHOP: BishopChecks(p, s, out); break;
-    case KIND_ROOK: RookChecks(p, s, out); break;
-    case KIND_QUEEN: QueenChecks(p, s, out); return static_cast<uint8_t>(out - start);
-    case KIND_KNIGHT: KnightChecks(p, s, out); break;
+    case KIND_KING: KingChecks(p, s, writer); break;
+    case KIND_PAWN: PawnChecks(p, s, writer); break;
+    case KIND_BISHOP: BishopChecks(p, s, writer); break;
+    case KIND_ROOK: RookChecks(p, s, writer); break;
+    case KIND_QUEEN: QueenChecks(p, s, writer); return static_cast<uint8_t>(writer.Count());
+    case KIND_KNIGHT: KnightChecks(p, s, writer); break;
     default: return 0;
     }
     // 2. Discovered checks: every move of a piece that shields the king,
     // each move once.
     if (!ShieldsBlackKing(p, s))
-        return static_cast<uint8_t>(out - start);
-    TMove* direct = out;
+        return static_cast<uint8_t>(writer.Count());
+    TMove* direct = writer.m_pNext;
+    const int room = writer.Room();
     uint8_t n = 0;
     switch (PieceKind(code)) {
-    case KIND_KING: n = GenerateWhiteKingMovesWithCastling(p, f, r, out); break;
-    case KIND_PAWN: n = GenerateWhitePawnMovesOffKingLine(p, f, r, out); break;
-    case KIND_BISHOP: n = GenerateWhiteDiagonalMoves(p, s, out); break;
-    case KIND_ROOK: n = GenerateWhiteLineMoves(p, s, out); break;
-    case KIND_KNIGHT: n = GenerateWhiteKnightMoves(p, f, r, out); break;
+    case KIND_KING: n = GenerateWhiteKingMovesWithCastling(p, f, r, direct, room); break;
+    case KIND_PAWN: n = GenerateWhitePawnMovesOffKingLine(p, f, r, direct, room); break;
+    case KIND_BISHOP: n = GenerateWhiteDiagonalMoves(p, s, direct, room); break;
+    case KIND_ROOK: n = GenerateWhiteLineMoves(p, s, direct, room); break;
+    case KIND_KNIGHT: n = GenerateWhiteKnightMoves(p, f, r, direct, room); break;
     default: break;
     }
-    TMove* end = out + n;
-    TMove* write = out;
-    for (TMove* m = out; m < end; ++m) {
+    TMove* write = direct;
+    for (TMove* m = direct; m < direct + n; ++m) {
         bool seen = false;
-        for (TMove* q = start; q < direct && !seen; ++q)
+        for (TMove* q = out; q < direct && !seen; ++q)
             seen = SameMove(*q, *m);
         if (!seen)
             *write++ = *m;
     }
-    out = write;
-    return static_cast<uint8_t>(out - start);
+    writer.Advance(static_cast<int>(write - direct));
+    return static_cast<uint8_t>(writer.Count());
 }
 
-uint8_t GenerateWhiteCheckingMoves(const TChessboard& p, TMove* out)
+int GenerateWhiteCheckingMoves(const TChessboard& p, TMove* out, int capacity)
 {
-    TMove* start = out;
+    TMoveWriter writer(out, capacity);
     for (int s = 0; s < 64; ++s)
         if (IsWhitePiece(p.m_Squares[s]))
-            out += GenerateWhitePieceCheckingMoves(p, s, out);
-    return static_cast<uint8_t>(out - start);
+            writer.Advance(GenerateWhitePieceCheckingMoves(p, s, writer.m_pNext, writer.Room()));
+    return writer.Count();
 }

@@ -2,9 +2,11 @@
 
 #include <cstdlib>
 #include <initializer_list>
+#include <iterator>
 
 #include "board/attack_lists.h"
 #include "board/attacks.h"
+#include "board/move_writer.h"
 #include "board/movegen.h"
 #include "board/pins.h"
 #include "board/probe_attackers.h"
@@ -17,34 +19,35 @@ inline int Sign(int v) { return (v > 0) - (v < 0); }
 
 }  // namespace
 
-int GenerateWhiteMoves(TChessboard& p, TMove* out)
+int GenerateWhiteMoves(TChessboard& p, TMove* out, int capacity)
 {
     if (p.m_nWhiteKingChecker >= 0)
-        return GenerateWhiteEvasions(p, out);
-    int n = 0;
+        return GenerateWhiteEvasions(p, out, capacity);
+    TMoveWriter writer(out, capacity);
     for (int s = 0; s < 64; ++s)
         if (IsWhitePiece(p.m_Squares[s]))
-            n += GetWhitePieceMoves(p, s, out + n);
-    return n;
+            writer.Advance(GetWhitePieceMoves(p, s, writer.m_pNext, writer.Room()));
+    return writer.Count();
 }
 
-int GenerateBlackMoves(TChessboard& p, TMove* out)
+int GenerateBlackMoves(TChessboard& p, TMove* out, int capacity)
 {
     if (p.m_nBlackKingChecker >= 0)
-        return GenerateBlackEvasions(p, out);
-    int n = 0;
+        return GenerateBlackEvasions(p, out, capacity);
+    TMoveWriter writer(out, capacity);
     for (int s = 0; s < 64; ++s)
         if (IsBlackPiece(p.m_Squares[s]))
-            n += GetBlackPieceMoves(p, s, out + n);
-    return n;
+            writer.Advance(GetBlackPieceMoves(p, s, writer.m_pNext, writer.Room()));
+    return writer.Count();
 }
 
-int GenerateBlackMovesWithPass(TChessboard& p, TMove* out)
+int GenerateBlackMovesWithPass(TChessboard& p, TMove* out, int capacity)
 {
-    int n = GenerateBlackMoves(p, out);
+    TMoveWriter writer(out, capacity);
+    writer.Advance(GenerateBlackMoves(p, out, capacity));
     if (p.m_nBlackKingChecker < 0 && (p.m_nVetoMode & 3))
-        out[n++] = MakeMove(p.BlackKingSquare(), p.BlackKingSquare(), 0);
-    return n;
+        PutMove(writer, MakeMove(p.BlackKingSquare(), p.BlackKingSquare(), 0));
+    return writer.Count();
 }
 
 bool CanBlackKingEscapeCheck(TChessboard& p)
@@ -155,8 +158,8 @@ bool HasBlackPieceLegalMove(TChessboard& p, int file, int rank)
         return false;
     if (code == BK)
         return HasBlackKingFlightSquare(p);
-    TMove moves[32];
-    const int n = GetBlackPieceMoves(p, from, moves);
+    TMove moves[32];  // a queen has at most 27 moves
+    const int n = GetBlackPieceMoves(p, from, moves, std::size(moves));
     for (int i = 0; i < n; ++i) {
         const TMove& m = moves[i];
         const bool ep = PieceKind(code) == KIND_PAWN && SquareFile(m.m_nTo) != file && p.m_Squares[m.m_nTo] == 0;

@@ -3,13 +3,14 @@
 
 #include "board/chessboard.h"
 
-// All pseudo-legal moves of the side (the evasions when in check); the
-// output needs room for MAX_MOVES.
-int GenerateWhiteMoves(TChessboard& position, TMove* out);
-int GenerateBlackMoves(TChessboard& position, TMove* out);
+// All pseudo-legal moves of the side (the evasions when in check), at most
+// `capacity` of them: a list of MAX_MOVES holds every position that the
+// set-up accepts (see MAX_LEGAL_MOVES).
+int GenerateWhiteMoves(TChessboard& position, TMove* out, int capacity);
+int GenerateBlackMoves(TChessboard& position, TMove* out, int capacity);
 // Black's moves as the probes list them: the evasions in check, otherwise
 // every piece's moves from a1 to h8 and, under a move-veto mode, the pass.
-int GenerateBlackMovesWithPass(TChessboard& position, TMove* out);
+int GenerateBlackMovesWithPass(TChessboard& position, TMove* out, int capacity);
 
 // Black, in check, has a legal answer; false is checkmate.
 bool CanBlackKingEscapeCheck(TChessboard& position);

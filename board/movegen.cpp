@@ -18,9 +18,8 @@ constexpr int KingSteps[8][2] = {{0, -1}, {-1, -1}, {1, -1}, {0, 1}, {-1, 1}, {1
 constexpr int KnightSteps[8][2] = {{-1, -2}, {-1, 2}, {-2, -1}, {-2, 1}, {1, -2}, {1, 2}, {2, -1}, {2, 1}};
 
 template <uint8_t Own, bool CapturesOnly>
-uint8_t RayMoves(const TChessboard& p, int square, const int (&dirs)[4][2], TMove* out)
+void RayMoves(const TChessboard& p, int square, const int (&dirs)[4][2], TMoveWriter& out)
 {
-    TMove* start = out;
     const int file = SquareFile(square), rank = SquareRank(square);
     for (const auto& d : dirs) {
         int f = file + d[0], r = rank + d[1];
@@ -39,13 +38,11 @@ uint8_t RayMoves(const TChessboard& p, int square, const int (&dirs)[4][2], TMov
             r += d[1];
         }
     }
-    return static_cast<uint8_t>(out - start);
 }
 
 template <uint8_t Own, bool CapturesOnly>
-uint8_t KnightMoves(const TChessboard& p, int file, int rank, TMove* out)
+void KnightMoves(const TChessboard& p, int file, int rank, TMoveWriter& out)
 {
-    TMove* start = out;
     const int from = MakeSquare(file, rank);
     for (const auto& d : KnightSteps) {
         const int f = file + d[0], r = rank + d[1];
@@ -55,16 +52,14 @@ uint8_t KnightMoves(const TChessboard& p, int file, int rank, TMove* out)
         if (CapturesOnly ? (code & (Own ^ 0xC0)) != 0 : (code & Own) == 0)
             PutMove(out, from, MakeSquare(f, r));
     }
-    return static_cast<uint8_t>(out - start);
 }
 
 // White pawn moves out of check; no pushes when captures only.
-uint8_t WhitePawnOutOfCheck(TChessboard& p, int file, int rank, TMove* out, bool withBlocks)
+void WhitePawnOutOfCheck(TChessboard& p, int file, int rank, TMoveWriter& out, bool withBlocks)
 {
     const int checker = p.m_nWhiteKingChecker;
     if (checker == 64 || checker < 0)
-        return 0;
-    TMove* start = out;
+        return;
     const int from = MakeSquare(file, rank);
     const int king = p.WhiteKingSquare();
     const int cf = SquareFile(checker), cr = SquareRank(checker);
@@ -107,14 +102,12 @@ uint8_t WhitePawnOutOfCheck(TChessboard& p, int file, int rank, TMove* out, bool
         if (safe)
             PutMove(out, from, checker + 8);
     }
-    return static_cast<uint8_t>(out - start);
 }
 
 // White pawn moves; with offKingLine, the moves that leave the pawn's line
 // to the black king.
-uint8_t WhitePawnMoves(const TChessboard& p, int file, int rank, TMove* out, bool pushes, bool offKingLine)
+void WhitePawnMoves(const TChessboard& p, int file, int rank, TMoveWriter& out, bool pushes, bool offKingLine)
 {
-    TMove* start = out;
     const int from = MakeSquare(file, rank);
     const int bkf = p.m_nBlackKingFile, bkr = p.m_nBlackKingRank;
     if (pushes && !(offKingLine && file == bkf) && rank < 7 && p.m_Squares[from + 8] == 0) {
@@ -126,7 +119,7 @@ uint8_t WhitePawnMoves(const TChessboard& p, int file, int rank, TMove* out, boo
             PutMove(out, from, from + 16);
     }
     if (rank >= 7)
-        return static_cast<uint8_t>(out - start);
+        return;
     const bool filterDiagonals = offKingLine && file != bkf && rank != bkr;
     for (int df : {-1, 1}) {
         const int f = file + df;
@@ -145,7 +138,6 @@ uint8_t WhitePawnMoves(const TChessboard& p, int file, int rank, TMove* out, boo
             p.m_LastMove.m_nFrom == MakeSquare(f, 6) && p.m_LastMove.m_nTo == MakeSquare(f, 4) && p.m_Squares[to] == 0)
             PutMove(out, from, to);
     }
-    return static_cast<uint8_t>(out - start);
 }
 
 bool HasRookAndKingAtRoot(const TChessboard& p, int kingSquare, int rookSquare)
@@ -221,20 +213,86 @@ bool Reaches(const TChessboard& p, int from, int to, bool straight, bool diagona
     return true;
 }
 
-template <bool White>
-uint8_t Evasions(TChessboard& p, TMove* out)
+void BlackPawnMoves(const TChessboard& p, int file, int rank, TMoveWriter& out)
 {
-    TMove* start = out;
+    if (rank < 1)
+        return;
+    const int from = MakeSquare(file, rank);
+    if (p.m_Squares[from - 8] == 0) {
+        if (rank == 1)
+            PutPromotions(out, from, from - 8);
+        else
+            PutMove(out, from, from - 8);
+        if (rank == 6 && p.m_Squares[from - 16] == 0)
+            PutMove(out, from, from - 16);
+    }
+    for (int df : {-1, 1}) {
+        const int f = file + df;
+        if (f < 0 || f > 7)
+            continue;
+        const int to = MakeSquare(f, rank - 1);
+        if (IsWhitePiece(p.m_Squares[to])) {
+            if (rank == 1)
+                PutPromotions(out, from, to);
+            else
+                PutMove(out, from, to);
+        }
+        if (rank == 3 && p.m_Squares[MakeSquare(f, 3)] == WP && p.m_LastMove.m_nFrom == MakeSquare(f, 1) &&
+            p.m_LastMove.m_nTo == MakeSquare(f, 3) && p.m_Squares[to] == 0)
+            PutMove(out, from, to);
+    }
+}
+
+void WhiteKingMoves(const TChessboard& p, int file, int rank, TMoveWriter& out)
+{
+    const int from = MakeSquare(file, rank);
+    for (const auto& d : KingSteps) {
+        const int f = file + d[0], r = rank + d[1];
+        if (IsOnBoard(f, r) && !IsWhitePiece(p.m_Squares[MakeSquare(f, r)]))
+            PutMove(out, from, MakeSquare(f, r));
+    }
+    if (from == 4 && p.m_nWhiteKingChecker < 0) {
+        if (p.m_Squares[5] == 0 && p.m_Squares[6] == 0 && p.m_Squares[7] == WR && HasRookAndKingAtRoot(p, 4, 7) &&
+            !IsSquareAttackedByBlack(p, 5, 0) && !IsSquareAttackedByBlack(p, 6, 0))
+            PutMove(out, 4, 6);
+        if (p.m_Squares[0] == WR && p.m_Squares[1] == 0 && p.m_Squares[2] == 0 && p.m_Squares[3] == 0 &&
+            HasRookAndKingAtRoot(p, 4, 0) && !IsSquareAttackedByBlack(p, 3, 0) && !IsSquareAttackedByBlack(p, 2, 0))
+            PutMove(out, 4, 2);
+    }
+}
+
+void BlackKingMoves(const TChessboard& p, int file, int rank, TMoveWriter& out)
+{
+    const int from = MakeSquare(file, rank);
+    for (const auto& d : KingSteps) {
+        const int f = file + d[0], r = rank + d[1];
+        if (IsOnBoard(f, r) && !IsBlackPiece(p.m_Squares[MakeSquare(f, r)]))
+            PutMove(out, from, MakeSquare(f, r));
+    }
+    if (from == 60 && p.m_nBlackKingChecker < 0) {
+        if (p.m_Squares[61] == 0 && p.m_Squares[62] == 0 && p.m_Squares[63] == BR && HasRookAndKingAtRoot(p, 60, 63) &&
+            !IsSquareAttackedByWhiteEx(p, 5, 7) && !IsSquareAttackedByWhiteEx(p, 6, 7))
+            PutMove(out, 60, 62);
+        if (p.m_Squares[56] == BR && p.m_Squares[57] == 0 && p.m_Squares[58] == 0 && p.m_Squares[59] == 0 &&
+            HasRookAndKingAtRoot(p, 60, 56) && !IsSquareAttackedByWhiteEx(p, 3, 7) &&
+            !IsSquareAttackedByWhiteEx(p, 2, 7))
+            PutMove(out, 60, 58);
+    }
+}
+
+template <bool White>
+void Evasions(TChessboard& p, TMoveWriter& out)
+{
     const int kf = White ? p.m_nWhiteKingFile : p.m_nBlackKingFile;
     const int kr = White ? p.m_nWhiteKingRank : p.m_nBlackKingRank;
     const int king = MakeSquare(kf, kr);
     if constexpr (White)
-        out += GenerateWhiteKingMoves(p, kf, kr, out);
+        WhiteKingMoves(p, kf, kr, out);
     else
-        out += GenerateBlackKingMoves(p, kf, kr, out);
+        BlackKingMoves(p, kf, kr, out);
     const int checker = White ? p.m_nWhiteKingChecker : p.m_nBlackKingChecker;
     if (checker < 0 || checker >= 64)
-        return static_cast<uint8_t>(out - start);
+        return;
     const int cf = SquareFile(checker), cr = SquareRank(checker);
     const uint8_t pawn = White ? WP : BP;
     const int promotionRank = White ? 7 : 0;
@@ -286,7 +344,15 @@ uint8_t Evasions(TChessboard& p, TMove* out)
                 PutMove(out, from, White ? checker + 8 : checker - 8);
         }
     }
-    return static_cast<uint8_t>(out - start);
+}
+
+// The public generators: the caller's array and capacity, the count written.
+template <typename Generate>
+uint8_t Written(TMove* out, int capacity, Generate generate)
+{
+    TMoveWriter writer(out, capacity);
+    generate(writer);
+    return static_cast<uint8_t>(writer.Count());
 }
 
 }  // namespace
@@ -299,198 +365,146 @@ bool IsSquareUntouchedSinceRoot(const TChessboard& p, int square)
     return true;
 }
 
-uint8_t GenerateWhitePawnMoves(const TChessboard& p, int file, int rank, TMove* out)
+uint8_t GenerateWhitePawnMoves(const TChessboard& p, int file, int rank, TMove* out, int capacity)
 {
     if (p.m_nWhiteKingChecker >= 0)
-        return GenerateWhitePawnEvasions(const_cast<TChessboard&>(p), file, rank, out);
-    return WhitePawnMoves(p, file, rank, out, true, false);
+        return GenerateWhitePawnEvasions(const_cast<TChessboard&>(p), file, rank, out, capacity);
+    return Written(out, capacity, [&](TMoveWriter& w) { WhitePawnMoves(p, file, rank, w, true, false); });
 }
 
-uint8_t GenerateWhitePawnMovesOffKingLine(const TChessboard& p, int file, int rank, TMove* out)
+uint8_t GenerateWhitePawnMovesOffKingLine(const TChessboard& p, int file, int rank, TMove* out, int capacity)
 {
     if (p.m_nWhiteKingChecker >= 0)
-        return GenerateWhitePawnEvasions(const_cast<TChessboard&>(p), file, rank, out);
-    return WhitePawnMoves(p, file, rank, out, true, true);
+        return GenerateWhitePawnEvasions(const_cast<TChessboard&>(p), file, rank, out, capacity);
+    return Written(out, capacity, [&](TMoveWriter& w) { WhitePawnMoves(p, file, rank, w, true, true); });
 }
 
-uint8_t GenerateWhitePawnCaptures(const TChessboard& p, int file, int rank, TMove* out)
+uint8_t GenerateWhitePawnCaptures(const TChessboard& p, int file, int rank, TMove* out, int capacity)
 {
     if (p.m_nWhiteKingChecker >= 0)
-        return GenerateWhitePawnCaptureEvasions(const_cast<TChessboard&>(p), file, rank, out);
-    return WhitePawnMoves(p, file, rank, out, false, false);
+        return GenerateWhitePawnCaptureEvasions(const_cast<TChessboard&>(p), file, rank, out, capacity);
+    return Written(out, capacity, [&](TMoveWriter& w) { WhitePawnMoves(p, file, rank, w, false, false); });
 }
 
-uint8_t GenerateWhitePawnEvasions(TChessboard& p, int file, int rank, TMove* out)
+uint8_t GenerateWhitePawnEvasions(TChessboard& p, int file, int rank, TMove* out, int capacity)
 {
-    return WhitePawnOutOfCheck(p, file, rank, out, true);
+    return Written(out, capacity, [&](TMoveWriter& w) { WhitePawnOutOfCheck(p, file, rank, w, true); });
 }
 
-uint8_t GenerateWhitePawnCaptureEvasions(TChessboard& p, int file, int rank, TMove* out)
+uint8_t GenerateWhitePawnCaptureEvasions(TChessboard& p, int file, int rank, TMove* out, int capacity)
 {
-    return WhitePawnOutOfCheck(p, file, rank, out, false);
+    return Written(out, capacity, [&](TMoveWriter& w) { WhitePawnOutOfCheck(p, file, rank, w, false); });
 }
 
-uint8_t GenerateWhiteLineMoves(const TChessboard& p, int square, TMove* out)
+uint8_t GenerateWhiteLineMoves(const TChessboard& p, int square, TMove* out, int capacity)
 {
-    return RayMoves<WHITE, false>(p, square, LineDirections, out);
+    return Written(out, capacity, [&](TMoveWriter& w) { RayMoves<WHITE, false>(p, square, LineDirections, w); });
 }
 
-uint8_t GenerateWhiteDiagonalMoves(const TChessboard& p, int square, TMove* out)
+uint8_t GenerateWhiteDiagonalMoves(const TChessboard& p, int square, TMove* out, int capacity)
 {
-    return RayMoves<WHITE, false>(p, square, DiagonalDirections, out);
+    return Written(out, capacity, [&](TMoveWriter& w) { RayMoves<WHITE, false>(p, square, DiagonalDirections, w); });
 }
 
-uint8_t GenerateWhiteKnightMoves(const TChessboard& p, int file, int rank, TMove* out)
+uint8_t GenerateWhiteKnightMoves(const TChessboard& p, int file, int rank, TMove* out, int capacity)
 {
-    return KnightMoves<WHITE, false>(p, file, rank, out);
+    return Written(out, capacity, [&](TMoveWriter& w) { KnightMoves<WHITE, false>(p, file, rank, w); });
 }
 
-uint8_t GenerateWhiteLineCaptures(const TChessboard& p, int square, TMove* out)
+uint8_t GenerateWhiteLineCaptures(const TChessboard& p, int square, TMove* out, int capacity)
 {
-    return RayMoves<WHITE, true>(p, square, LineDirections, out);
+    return Written(out, capacity, [&](TMoveWriter& w) { RayMoves<WHITE, true>(p, square, LineDirections, w); });
 }
 
-uint8_t GenerateWhiteDiagonalCaptures(const TChessboard& p, int square, TMove* out)
+uint8_t GenerateWhiteDiagonalCaptures(const TChessboard& p, int square, TMove* out, int capacity)
 {
-    return RayMoves<WHITE, true>(p, square, DiagonalDirections, out);
+    return Written(out, capacity, [&](TMoveWriter& w) { RayMoves<WHITE, true>(p, square, DiagonalDirections, w); });
 }
 
-uint8_t GenerateWhiteKnightCaptures(const TChessboard& p, int file, int rank, TMove* out)
+uint8_t GenerateWhiteKnightCaptures(const TChessboard& p, int file, int rank, TMove* out, int capacity)
 {
-    return KnightMoves<WHITE, true>(p, file, rank, out);
+    return Written(out, capacity, [&](TMoveWriter& w) { KnightMoves<WHITE, true>(p, file, rank, w); });
 }
 
-uint8_t GenerateBlackKnightMoves(const TChessboard& p, int file, int rank, TMove* out)
+uint8_t GenerateBlackKnightMoves(const TChessboard& p, int file, int rank, TMove* out, int capacity)
 {
-    return KnightMoves<BLACK, false>(p, file, rank, out);
+    return Written(out, capacity, [&](TMoveWriter& w) { KnightMoves<BLACK, false>(p, file, rank, w); });
 }
 
-uint8_t GenerateBlackDiagonalMoves(const TChessboard& p, int square, TMove* out)
+uint8_t GenerateBlackDiagonalMoves(const TChessboard& p, int square, TMove* out, int capacity)
 {
-    return RayMoves<BLACK, false>(p, square, DiagonalDirections, out);
+    return Written(out, capacity, [&](TMoveWriter& w) { RayMoves<BLACK, false>(p, square, DiagonalDirections, w); });
 }
 
-uint8_t GenerateBlackLineMoves(const TChessboard& p, int square, TMove* out)
+uint8_t GenerateBlackLineMoves(const TChessboard& p, int square, TMove* out, int capacity)
 {
-    return RayMoves<BLACK, false>(p, square, LineDirections, out);
+    return Written(out, capacity, [&](TMoveWriter& w) { RayMoves<BLACK, false>(p, square, LineDirections, w); });
 }
 
-uint8_t GenerateBlackPawnMoves(const TChessboard& p, int file, int rank, TMove* out)
+uint8_t GenerateBlackPawnMoves(const TChessboard& p, int file, int rank, TMove* out, int capacity)
 {
-    TMove* start = out;
-    if (rank < 1)
-        return 0;
-    const int from = MakeSquare(file, rank);
-    if (p.m_Squares[from - 8] == 0) {
-        if (rank == 1)
-            PutPromotions(out, from, from - 8);
-        else
-            PutMove(out, from, from - 8);
-        if (rank == 6 && p.m_Squares[from - 16] == 0)
-            PutMove(out, from, from - 16);
-    }
-    for (int df : {-1, 1}) {
-        const int f = file + df;
-        if (f < 0 || f > 7)
-            continue;
-        const int to = MakeSquare(f, rank - 1);
-        if (IsWhitePiece(p.m_Squares[to])) {
-            if (rank == 1)
-                PutPromotions(out, from, to);
-            else
-                PutMove(out, from, to);
-        }
-        if (rank == 3 && p.m_Squares[MakeSquare(f, 3)] == WP && p.m_LastMove.m_nFrom == MakeSquare(f, 1) &&
-            p.m_LastMove.m_nTo == MakeSquare(f, 3) && p.m_Squares[to] == 0)
-            PutMove(out, from, to);
-    }
-    return static_cast<uint8_t>(out - start);
+    return Written(out, capacity, [&](TMoveWriter& w) { BlackPawnMoves(p, file, rank, w); });
 }
 
-uint8_t GenerateWhiteKingMoves(const TChessboard& p, int file, int rank, TMove* out)
+uint8_t GenerateWhiteKingMoves(const TChessboard& p, int file, int rank, TMove* out, int capacity)
 {
-    TMove* start = out;
-    const int from = MakeSquare(file, rank);
-    for (const auto& d : KingSteps) {
-        const int f = file + d[0], r = rank + d[1];
-        if (IsOnBoard(f, r) && !IsWhitePiece(p.m_Squares[MakeSquare(f, r)]))
-            PutMove(out, from, MakeSquare(f, r));
-    }
-    if (from == 4 && p.m_nWhiteKingChecker < 0) {
-        if (p.m_Squares[5] == 0 && p.m_Squares[6] == 0 && p.m_Squares[7] == WR && HasRookAndKingAtRoot(p, 4, 7) &&
-            !IsSquareAttackedByBlack(p, 5, 0) && !IsSquareAttackedByBlack(p, 6, 0))
-            PutMove(out, 4, 6);
-        if (p.m_Squares[0] == WR && p.m_Squares[1] == 0 && p.m_Squares[2] == 0 && p.m_Squares[3] == 0 &&
-            HasRookAndKingAtRoot(p, 4, 0) && !IsSquareAttackedByBlack(p, 3, 0) && !IsSquareAttackedByBlack(p, 2, 0))
-            PutMove(out, 4, 2);
-    }
-    return static_cast<uint8_t>(out - start);
+    return Written(out, capacity, [&](TMoveWriter& w) { WhiteKingMoves(p, file, rank, w); });
 }
 
-uint8_t GenerateBlackKingMoves(const TChessboard& p, int file, int rank, TMove* out)
+uint8_t GenerateBlackKingMoves(const TChessboard& p, int file, int rank, TMove* out, int capacity)
 {
-    TMove* start = out;
-    const int from = MakeSquare(file, rank);
-    for (const auto& d : KingSteps) {
-        const int f = file + d[0], r = rank + d[1];
-        if (IsOnBoard(f, r) && !IsBlackPiece(p.m_Squares[MakeSquare(f, r)]))
-            PutMove(out, from, MakeSquare(f, r));
-    }
-    if (from == 60 && p.m_nBlackKingChecker < 0) {
-        if (p.m_Squares[61] == 0 && p.m_Squares[62] == 0 && p.m_Squares[63] == BR && HasRookAndKingAtRoot(p, 60, 63) &&
-            !IsSquareAttackedByWhiteEx(p, 5, 7) && !IsSquareAttackedByWhiteEx(p, 6, 7))
-            PutMove(out, 60, 62);
-        if (p.m_Squares[56] == BR && p.m_Squares[57] == 0 && p.m_Squares[58] == 0 && p.m_Squares[59] == 0 &&
-            HasRookAndKingAtRoot(p, 60, 56) && !IsSquareAttackedByWhiteEx(p, 3, 7) &&
-            !IsSquareAttackedByWhiteEx(p, 2, 7))
-            PutMove(out, 60, 58);
-    }
-    return static_cast<uint8_t>(out - start);
+    return Written(out, capacity, [&](TMoveWriter& w) { BlackKingMoves(p, file, rank, w); });
 }
 
-uint8_t GetWhitePieceMoves(TChessboard& p, int square, TMove* out)
+uint8_t GetWhitePieceMoves(TChessboard& p, int square, TMove* out, int capacity)
 {
     const int file = SquareFile(square), rank = SquareRank(square);
     switch (p.m_Squares[square]) {
-    case WK: return GenerateWhiteKingMoves(p, file, rank, out);
-    case WP: return GenerateWhitePawnMoves(p, file, rank, out);
-    case WB: return GenerateWhiteDiagonalMoves(p, square, out);
-    case WR: return GenerateWhiteLineMoves(p, square, out);
-    case WN: return GenerateWhiteKnightMoves(p, file, rank, out);
-    case WQ: {
-        uint8_t n = GenerateWhiteLineMoves(p, square, out);
-        return static_cast<uint8_t>(n + GenerateWhiteDiagonalMoves(p, square, out + n));
-    }
+    case WK: return GenerateWhiteKingMoves(p, file, rank, out, capacity);
+    case WP: return GenerateWhitePawnMoves(p, file, rank, out, capacity);
+    case WB: return GenerateWhiteDiagonalMoves(p, square, out, capacity);
+    case WR: return GenerateWhiteLineMoves(p, square, out, capacity);
+    case WN: return GenerateWhiteKnightMoves(p, file, rank, out, capacity);
+    case WQ:
+        return Written(out, capacity, [&](TMoveWriter& w) {
+            RayMoves<WHITE, false>(p, square, LineDirections, w);
+            RayMoves<WHITE, false>(p, square, DiagonalDirections, w);
+        });
     default: return 0;
     }
 }
 
-uint8_t GetBlackPieceMoves(const TChessboard& p, int square, TMove* out)
+uint8_t GetBlackPieceMoves(const TChessboard& p, int square, TMove* out, int capacity)
 {
     const int file = SquareFile(square), rank = SquareRank(square);
     switch (p.m_Squares[square]) {
-    case BK: return GenerateBlackKingMoves(p, file, rank, out);
+    case BK: return GenerateBlackKingMoves(p, file, rank, out, capacity);
     case BP:
-    case BP_FIXED: return GenerateBlackPawnMoves(p, file, rank, out);
-    case BB: return GenerateBlackDiagonalMoves(p, square, out);
-    case BR: return GenerateBlackLineMoves(p, square, out);
-    case BN: return GenerateBlackKnightMoves(p, file, rank, out);
-    case BQ: {
-        uint8_t n = GenerateBlackLineMoves(p, square, out);
-        return static_cast<uint8_t>(n + GenerateBlackDiagonalMoves(p, square, out + n));
-    }
+    case BP_FIXED: return GenerateBlackPawnMoves(p, file, rank, out, capacity);
+    case BB: return GenerateBlackDiagonalMoves(p, square, out, capacity);
+    case BR: return GenerateBlackLineMoves(p, square, out, capacity);
+    case BN: return GenerateBlackKnightMoves(p, file, rank, out, capacity);
+    case BQ:
+        return Written(out, capacity, [&](TMoveWriter& w) {
+            RayMoves<BLACK, false>(p, square, LineDirections, w);
+            RayMoves<BLACK, false>(p, square, DiagonalDirections, w);
+        });
     default: return 0;
     }
 }
 
-uint8_t GenerateWhiteEvasions(TChessboard& p, TMove* out)
+int GenerateWhiteEvasions(TChessboard& p, TMove* out, int capacity)
 {
-    return Evasions<true>(p, out);
+    TMoveWriter writer(out, capacity);
+    Evasions<true>(p, writer);
+    return writer.Count();
 }
 
-uint8_t GenerateBlackEvasions(TChessboard& p, TMove* out)
+int GenerateBlackEvasions(TChessboard& p, TMove* out, int capacity)
 {
-    return Evasions<false>(p, out);
+    TMoveWriter writer(out, capacity);
+    Evasions<false>(p, writer);
+    return writer.Count();
 }
 
 uint8_t ListWhitePiecesMovingToSquare(const TChessboard& p, int file, int rank, int8_t* pairs)

@@ -3,6 +3,7 @@
 #include "board/escapes.h"
 #include "board/fen_placement.h"
 #include "board/move_makers.h"
+#include "board/move_writer.h"
 #include "board/movegen.h"
 #include "board/small_sets.h"
 #include "board/validation.h"
@@ -35,25 +36,32 @@ inline uint8_t MakeForAnalysis(TChessboard& next, TMove* move)
     return next.IsWhiteToMove() ? MakeWhiteMoveForAnalysis(next, move) : MakeBlackMoveForAnalysis(next, move, 0);
 }
 
+// The pseudo-legal moves of the side to move.
+int GenerateMoves(TChessboard& position, TMove* out, int capacity)
+{
+    return position.IsWhiteToMove() ? GenerateWhiteMoves(position, out, capacity)
+                                    : GenerateBlackMoves(position, out, capacity);
+}
+
 }  // namespace
 
-int GenerateLegalMoves(TChessboard& position, TMove* out)
+int GenerateLegalMoves(TChessboard& position, TMove* out, int capacity)
 {
     TMove moves[MAX_MOVES];
-    const int n = position.IsWhiteToMove() ? GenerateWhiteMoves(position, moves) : GenerateBlackMoves(position, moves);
-    int legal = 0;
+    const int n = GenerateMoves(position, moves, MAX_MOVES);
+    TMoveWriter legal(out, capacity);
     for (int i = 0; i < n; ++i) {
         TChessboard* next = CopyToNextPly(position);
         if (MakeForAnalysis(*next, &moves[i]))
-            out[legal++] = moves[i];
+            PutMove(legal, moves[i]);
     }
-    return legal;
+    return legal.Count();
 }
 
 bool FindLegalMove(TChessboard& position, const TMove& move, TMove* legal)
 {
     TMove moves[MAX_MOVES];
-    const int n = GenerateLegalMoves(position, moves);
+    const int n = GenerateLegalMoves(position, moves, MAX_MOVES);
     for (int i = 0; i < n; ++i) {
         if (SameMove(moves[i], move)) {
             if (legal)
@@ -86,7 +94,7 @@ uint64_t Perft(TChessboard& position, int depth)
     if (depth == 0)
         return 1;
     TMove moves[MAX_MOVES];
-    const int n = position.IsWhiteToMove() ? GenerateWhiteMoves(position, moves) : GenerateBlackMoves(position, moves);
+    const int n = GenerateMoves(position, moves, MAX_MOVES);
     uint64_t nodes = 0;
     for (int i = 0; i < n; ++i) {
         TChessboard* next = CopyToNextPly(position);
@@ -100,7 +108,7 @@ std::vector<std::pair<std::string, uint64_t>> PerftDivide(TChessboard& position,
 {
     std::vector<std::pair<std::string, uint64_t>> result;
     TMove moves[MAX_MOVES];
-    const int n = GenerateLegalMoves(position, moves);
+    const int n = GenerateLegalMoves(position, moves, MAX_MOVES);
     for (int i = 0; i < n; ++i) {
         TChessboard* next = CopyToNextPly(position);
         MakeForAnalysis(*next, &moves[i]);

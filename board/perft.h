@@ -9,7 +9,9 @@
 #include "board/chessboard.h"
 
 // A position set up from a FEN with its own search data, at the root of a
-// search of `plies` plies (White to move when plies is odd).
+// search of `plies` plies (White to move when plies is odd). Throws the
+// validation's ChessException, crowded positions included (see
+// MAX_LEGAL_MOVES).
 class TRootPosition {
 public:
     TRootPosition(const std::string& fen, int depth);
@@ -28,8 +30,9 @@ uint64_t Perft(TChessboard& position, int depth);
 std::string MoveToCoordinateText(const TMove& move);
 // Leaf counts below each legal root move, with the move's text.
 std::vector<std::pair<std::string, uint64_t>> PerftDivide(TChessboard& position, int depth);
-// Legal moves of the side to move, made with the analysis makers.
-int GenerateLegalMoves(TChessboard& position, TMove* out);
+// Legal moves of the side to move, made with the analysis makers; at most
+// `capacity` are written.
+int GenerateLegalMoves(TChessboard& position, TMove* out, int capacity);
 // A move from outside (text, a file) is one of the legal moves; the makers
 // trust their callers about castling paths and the moving piece, so such a
 // move is checked here before it is made. On success *legal is the move as

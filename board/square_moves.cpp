@@ -8,7 +8,7 @@
 
 namespace {
 
-void PutPawnCapture(TMove*& out, int from, int to)
+void PutPawnCapture(TMoveWriter& out, int from, int to)
 {
     if (SquareRank(to) == 7) {
         for (int kind : {KIND_QUEEN, KIND_KNIGHT, KIND_ROOK, KIND_BISHOP})
@@ -19,7 +19,7 @@ void PutPawnCapture(TMove*& out, int from, int to)
 }
 
 // Steps 1 and 2: pawn captures and en passant.
-void PawnMovesOnto(const TChessboard& p, TMove*& out, int s)
+void PawnMovesOnto(const TChessboard& p, TMoveWriter& out, int s)
 {
     const int f = SquareFile(s), r = SquareRank(s);
     if (r >= 2 && p.m_nWhitePawns > 0) {
@@ -51,7 +51,7 @@ bool Reaches(const TChessboard& p, int from, int s, bool straight, bool diagonal
     return true;
 }
 
-void KingOnto(const TChessboard& p, TMove*& out, int s)
+void KingOnto(const TChessboard& p, TMoveWriter& out, int s)
 {
     if (KingDistance(p.WhiteKingSquare(), s) == 1)
         PutMove(out, p.WhiteKingSquare(), s);
@@ -59,9 +59,9 @@ void KingOnto(const TChessboard& p, TMove*& out, int s)
 
 }  // namespace
 
-uint8_t GenerateWhiteMovesOntoSquare(const TChessboard& p, TMove* out, int s)
+uint8_t GenerateWhiteMovesOntoSquare(const TChessboard& p, TMove* moves, int capacity, int s)
 {
-    TMove* start = out;
+    TMoveWriter out(moves, capacity);
     const int file = SquareFile(s), rank = SquareRank(s);
     PawnMovesOnto(p, out, s);
     const TKnightJumps& jumps = KnightJumpTable[s];
@@ -90,12 +90,12 @@ uint8_t GenerateWhiteMovesOntoSquare(const TChessboard& p, TMove* out, int s)
     if (p.m_nWhiteRooks + p.m_nWhiteQueens > 0)
         lines(Straights, 0x48);
     KingOnto(p, out, s);
-    return static_cast<uint8_t>(out - start);
+    return static_cast<uint8_t>(out.Count());
 }
 
-uint8_t GenerateWhiteMovesOntoSquareTracked(const TChessboard& p, TMove* out, int s)
+uint8_t GenerateWhiteMovesOntoSquareTracked(const TChessboard& p, TMove* moves, int capacity, int s)
 {
-    TMove* start = out;
+    TMoveWriter out(moves, capacity);
     PawnMovesOnto(p, out, s);
     for (int i = 0; i < 2 && i < p.m_nWhiteKnights; ++i) {
         const int k = p.m_WhiteKnightSquares[i];
@@ -111,7 +111,7 @@ uint8_t GenerateWhiteMovesOntoSquareTracked(const TChessboard& p, TMove* out, in
         if (Reaches(p, p.m_WhiteBishopSquares[i], s, false, true))
             PutMove(out, p.m_WhiteBishopSquares[i], s);
     KingOnto(p, out, s);
-    return static_cast<uint8_t>(out - start);
+    return static_cast<uint8_t>(out.Count());
 }
 
 uint8_t TraceSquareFromRoot(const TChessboard& position, int square)

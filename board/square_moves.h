@@ -8,10 +8,11 @@
 
 // The White moves that end on the square (en passant: that take the pawn on
 // it); promotions as queen, knight, rook, bishop. Pawn pushes are not listed.
-uint8_t GenerateWhiteMovesOntoSquare(const TChessboard& position, TMove* out, int square);
+// At most `capacity` records are written.
+uint8_t GenerateWhiteMovesOntoSquare(const TChessboard& position, TMove* out, int capacity, int square);
 // The same set, finding the pieces through the tracked squares; only while
 // tracking is on.
-uint8_t GenerateWhiteMovesOntoSquareTracked(const TChessboard& position, TMove* out, int square);
+uint8_t GenerateWhiteMovesOntoSquareTracked(const TChessboard& position, TMove* out, int capacity, int square);
 // Where the piece that stood on square at the root of the line stands now;
 // 255 when a move ended on its square.
 uint8_t TraceSquareFromRoot(const TChessboard& position, int square);

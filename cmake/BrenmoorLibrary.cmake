@@ -10,6 +10,11 @@ function(brenmoor_library name folder)
   target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR})
 endfunction()
 
+# The tests that the sanitizer tree runs (scripts/test.sh builds it in
+# build-asan/ and runs `ctest -L asan` there), as a GoogleTest filter: they
+# get the CTest label asan.
+set(BRENMOOR_ASAN_TESTS "*MoveListBounds*")
+
 # brenmoor_test(NAME FOLDER LIBS...): one GoogleTest program per test folder.
 function(brenmoor_test name folder)
   file(GLOB_RECURSE srcs CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/${folder}/*.cpp)
@@ -20,5 +25,7 @@ function(brenmoor_test name folder)
   target_link_libraries(${name} PRIVATE ${ARGN} GTest::gtest GTest::gtest_main)
   # The chess truth (perft counts, published problems) and the test files.
   target_compile_definitions(${name} PRIVATE BRENMOOR_TEST_DATA_DIR="${CMAKE_SOURCE_DIR}/tests/data")
-  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 900)
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 TEST_FILTER "-${BRENMOOR_ASAN_TESTS}" PROPERTIES TIMEOUT 900)
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 TEST_FILTER "${BRENMOOR_ASAN_TESTS}"
+                       PROPERTIES TIMEOUT 900 LABELS asan)
 endfunction()

@@ -41,7 +41,7 @@ bool HasLegalMove(const TChessboard& position)
     }
     scratch->m_nMoves = position.IsWhiteToMove() ? 3 : 2;
     TMove moves[MAX_MOVES];
-    const bool any = GenerateLegalMoves(*scratch, moves) > 0;
+    const bool any = GenerateLegalMoves(*scratch, moves, MAX_MOVES) > 0;
     // The scratch record releases its own search data, not the caller's.
     scratch->m_pSearchData = data;
     return any;
@@ -77,7 +77,7 @@ TChessboard* PlayMove(const TChessboard* position, const TMove& wanted)
         return nullptr;
     TChessboard& p = const_cast<TChessboard&>(*position);
     TMove moves[MAX_MOVES];
-    const int n = GenerateLegalMoves(p, moves);
+    const int n = GenerateLegalMoves(p, moves, MAX_MOVES);
     for (int i = 0; i < n; ++i) {
         // The generator's move carries the marks the makers read.
         if (!IsSameMove(moves[i], wanted))

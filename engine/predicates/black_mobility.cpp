@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 #include <initializer_list>
+#include <iterator>
 
 #include "board/attacks.h"
 #include "engine/predicates/mate_tests.h"
@@ -78,7 +79,7 @@ bool EscapesMate(TChessboard& p)
         if (passOutOfCheck && s == checker)
             return true;
         TMove moves[MAX_MOVES];
-        int n = GetBlackPieceMoves(p, s, moves);
+        int n = GetBlackPieceMoves(p, s, moves, MAX_MOVES);
         n = FilterLegalBlackMoves(p, moves, n);
         if (n == 0)
             continue;
@@ -192,7 +193,7 @@ bool CanBlackAttackSquareNextMove(TChessboard& p, int file, int rank)
 {
     const int target = MakeSquare(file, rank);
     const int kf = p.m_nBlackKingFile, kr = p.m_nBlackKingRank;
-    TMove scratch[248];
+    TMove scratch[32];  // one piece's moves
     for (int s = 0; s < 64; ++s) {
         const uint8_t code = p.m_Squares[s];
         if (!IsBlackPiece(code) || s == target)
@@ -209,7 +210,7 @@ bool CanBlackAttackSquareNextMove(TChessboard& p, int file, int rank)
         }
         if (!ask && IsBlackPieceFullyPinned(p, f, r))
             continue;
-        if (CanBlackPieceAttackSquareNextMove(p, s, target, scratch))
+        if (CanBlackPieceAttackSquareNextMove(p, s, target, scratch, std::size(scratch)))
             return true;
     }
     return false;
@@ -229,7 +230,7 @@ bool DoAllOtherBlackMovesAllowMate(TChessboard& p, const uint8_t* pair)
 {
     const int exempt = ExemptSquare(p, pair);
     TMove moves[MAX_MOVES];
-    const int n = GenerateBlackMovesWithPass(p, moves);
+    const int n = GenerateBlackMovesWithPass(p, moves, MAX_MOVES);
     for (int i = 0; i < n; ++i) {
         TMove& m = moves[i];
         if (m.m_nFrom == exempt && p.m_Squares[m.m_nTo] == 0 && !m.IsPass())

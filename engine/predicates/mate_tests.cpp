@@ -33,7 +33,7 @@ bool HasWhiteMateInOne(TChessboard& p)
     TMove moves[MAX_MOVES];
     // 1. In check only the evasions can mate.
     if (p.m_nWhiteKingChecker >= 0) {
-        const int n = GenerateWhiteEvasions(p, moves);
+        const int n = GenerateWhiteEvasions(p, moves, MAX_MOVES);
         for (int i = 0; i < n; ++i)
             if (IsMateByWhiteMove(p, moves[i].m_nFrom, moves[i].m_nTo, moves[i].PromotionKind()))
                 return true;
@@ -79,7 +79,7 @@ bool HasWhiteMateInOne(TChessboard& p)
         const uint8_t code = p.m_Squares[s];
         if (!IsWhitePiece(code) || (pawnsAndKingOnly && code != WP && code != WK))
             continue;
-        const int n = GenerateWhitePieceCheckingMoves(p, s, moves);
+        const int n = GenerateWhitePieceCheckingMoves(p, s, moves, MAX_MOVES);
         for (int i = 0; i < n; ++i)
             if (IsMateByWhiteMove(p, moves[i].m_nFrom, moves[i].m_nTo, moves[i].PromotionKind()))
                 return true;

@@ -1,6 +1,7 @@
 #include "engine/predicates/position_services.h"
 
 #include <cstdlib>
+#include <iterator>
 
 #include "board/attacks.h"
 #include "engine/predicates/mate_tests.h"
@@ -15,17 +16,17 @@ bool IsBlackPieceFullyPinned(const TChessboard& p, int file, int rank)
     const int s = MakeSquare(file, rank);
     if (!IsPinnedAgainstBlackKing(p, file, rank))
         return false;
-    TMove moves[32];
-    const int n = GetBlackPieceMoves(p, s, moves);
+    TMove moves[32];  // a queen has at most 27 moves
+    const int n = GetBlackPieceMoves(p, s, moves, std::size(moves));
     for (int i = 0; i < n; ++i)
         if (IsBlackMoveSafeFromPin(p, s, moves[i].m_nTo))
             return false;
     return true;
 }
 
-bool CanBlackPieceAttackSquareNextMove(TChessboard& p, int square, int target, TMove* scratch)
+bool CanBlackPieceAttackSquareNextMove(TChessboard& p, int square, int target, TMove* scratch, int capacity)
 {
-    const int n = GetBlackPieceMoves(p, square, scratch);
+    const int n = GetBlackPieceMoves(p, square, scratch, capacity);
     for (int i = 0; i < n; ++i) {
         TChessboard* next = CopyToNextPly(p);
         TMove move = scratch[i];
@@ -50,7 +51,7 @@ int FilterLegalBlackMoves(TChessboard& p, TMove* moves, int count)
 bool HasBlackCheckingMove(TChessboard& p)
 {
     TMove moves[MAX_MOVES];
-    const int n = GenerateBlackMoves(p, moves);
+    const int n = GenerateBlackMoves(p, moves, MAX_MOVES);
     for (int i = 0; i < n; ++i) {
         TChessboard* next = CopyToNextPly(p);
         if (MakeBlackMoveForAnalysis(*next, &moves[i], 0) && next->m_nWhiteKingChecker >= 0)

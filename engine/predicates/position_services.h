@@ -9,8 +9,8 @@
 // line.
 bool IsBlackPieceFullyPinned(const TChessboard& position, int file, int rank);
 // The black piece on square has a legal move after which it attacks target.
-// Uses the next ply slot; scratch holds 248 moves.
-bool CanBlackPieceAttackSquareNextMove(TChessboard& position, int square, int target, TMove* scratch);
+// Uses the next ply slot and scratch, an array of capacity moves.
+bool CanBlackPieceAttackSquareNextMove(TChessboard& position, int square, int target, TMove* scratch, int capacity);
 // Removes the illegal Black moves in place, keeping the order; returns the
 // new count. Uses the next ply slot.
 int FilterLegalBlackMoves(TChessboard& position, TMove* moves, int count);

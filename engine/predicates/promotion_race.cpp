@@ -118,7 +118,7 @@ bool CanWhiteForcePromotion(TChessboard& p)
     if (p.IsWhiteToMove())
         return WhiteToMovePromotes(p);
     TMove moves[MAX_MOVES];
-    const int n = GenerateBlackMovesWithPass(p, moves);
+    const int n = GenerateBlackMovesWithPass(p, moves, MAX_MOVES);
     bool played = false;
     for (int i = 0; i < n; ++i) {
         TChessboard* next = CopyToNextPly(p);

@@ -69,7 +69,7 @@ uint8_t RunTest(TChessboard& p, int square, TTest test)
         return 0;
     // 2. The piece's checking moves, each tried on the next ply.
     TMove candidates[MAX_MOVES];
-    const int n = GenerateWhitePieceCheckingMoves(p, square, candidates);
+    const int n = GenerateWhitePieceCheckingMoves(p, square, candidates, MAX_MOVES);
     uint8_t count = 0;
     for (int i = 0; i < n; ++i) {
         TChessboard* next = CopyToNextPly(p);

@@ -76,16 +76,16 @@ bool AreBlockedFiguresStillBlocked(const TChessboard& /*position*/)
     return false;
 }
 
-bool GenerateNextWhitePieceMoves(TChessboard& p, TMove* moves, uint8_t& count, uint8_t& cursor)
+bool GenerateNextWhitePieceMoves(TChessboard& p, TMove* moves, int capacity, uint8_t& count, uint8_t& cursor)
 {
     if (p.m_nWhiteKingChecker >= 0) {
-        count = static_cast<uint8_t>(count + GenerateWhiteEvasions(p, moves));
+        count = static_cast<uint8_t>(count + GenerateWhiteEvasions(p, moves, capacity));
         return false;
     }
     for (int s = cursor; s < 64; ++s) {
         if (!IsWhitePiece(p.m_Squares[s]))
             continue;
-        const uint8_t n = GetWhitePieceMoves(p, s, moves);
+        const uint8_t n = GetWhitePieceMoves(p, s, moves, capacity);
         if (n > 0) {
             count = n;
             cursor = static_cast<uint8_t>(s + 1);

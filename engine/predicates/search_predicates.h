@@ -24,5 +24,6 @@ bool MatchesZugzwangTriangleReference(const TChessboard& position);
 // found them.
 bool AreBlockedFiguresStillBlocked(const TChessboard& position);
 // The moves of the next white piece from the cursor square (all evasions at
-// once when White is in check). True while further pieces may follow.
-bool GenerateNextWhitePieceMoves(TChessboard& position, TMove* moves, uint8_t& count, uint8_t& cursor);
+// once when White is in check), at most capacity of them. True while further
+// pieces may follow.
+bool GenerateNextWhitePieceMoves(TChessboard& position, TMove* moves, int capacity, uint8_t& count, uint8_t& cursor);

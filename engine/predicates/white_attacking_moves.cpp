@@ -6,6 +6,7 @@
 #include "board/attack_list_detail.h"
 #include "board/attacks.h"
 #include "board/move_makers.h"
+#include "board/move_writer.h"
 #include "board/movegen.h"
 #include "board/pins.h"
 #include "board/small_sets.h"
@@ -17,19 +18,15 @@ using namespace attack_detail;
 
 inline int Sign(int v) { return (v > 0) - (v < 0); }
 
-// The records written so far, bounded by the caller's room.
+// The records written so far, bounded by the caller's room, scores zeroed.
 struct TMoveSink {
-    TMove* m_pMoves;
-    int m_nCapacity;
-    int m_nCount = 0;
+    TMoveWriter m_Writer;
     void Add(TMove move)
     {
-        if (m_nCount >= m_nCapacity)
-            return;
         move.m_nScore = 0;
-        m_pMoves[m_nCount++] = move;
+        PutMove(m_Writer, move);
     }
-    void Add(int from, int to, int promotion = 0) { Add(MakeMove(from, to, promotion)); }
+    void Add(int from, int to, int promotion = 0) { PutMove(m_Writer, MakeMove(from, to, promotion)); }
 };
 
 // Every square strictly between two squares on one line is empty in squares.
@@ -381,7 +378,7 @@ struct TGenerator {
             if (!straightBehind && !diagonalBehind)
                 return;
             TMove moves[MAX_MOVES];
-            const int n = GetWhitePieceMoves(p, sq, moves);
+            const int n = GetWhitePieceMoves(p, sq, moves, MAX_MOVES);
             for (int i = 0; i < n; ++i) {
                 const int to = moves[i].m_nTo;
                 // Stays on the line through the piece and the target.
@@ -404,7 +401,7 @@ struct TGenerator {
     void InCheck(int sq)
     {
         TMove moves[MAX_MOVES];
-        int n = GetWhitePieceMoves(p, sq, moves);
+        int n = GetWhitePieceMoves(p, sq, moves, MAX_MOVES);
         n = FilterLegalWhiteMoves(p, moves, n);
         for (int i = 0; i < n; ++i)
             if (DoesWhiteMoveAttackSquare(p, moves[i], target))
@@ -444,8 +441,8 @@ struct TGenerator {
 
 uint8_t GenerateWhiteMovesAttackingSquare(TChessboard& position, int file, int rank, TMove* moves, int capacity)
 {
-    TMoveSink sink{moves, capacity};
+    TMoveSink sink{TMoveWriter(moves, capacity)};
     TGenerator generator{position, MakeSquare(file, rank), file, rank, sink};
     generator.Run();
-    return static_cast<uint8_t>(sink.m_nCount);
+    return static_cast<uint8_t>(sink.m_Writer.Count());
 }

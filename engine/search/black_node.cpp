@@ -6,9 +6,11 @@
 #include "engine/predicates/mate_tests.h"
 #include "board/move_makers.h"
 #include "engine/runtime/search_move_makers.h"
+#include "board/escapes.h"
 #include "board/movegen.h"
 #include "engine/predicates/safe_checks.h"
 #include "board/small_sets.h"
+#include "board/validation.h"
 #include "engine/heuristics/special_heuristics.h"
 #include "engine/predicates/search_predicates.h"
 #include "engine/runtime/search_data.h"
@@ -21,7 +23,9 @@
 
 namespace {
 
+// Black's moves; the list has one place more for the pass of a veto mode.
 constexpr int BLACK_LIST_CAPACITY = 248;
+static_assert(BLACK_LIST_CAPACITY > MAX_LEGAL_MOVES);
 
 enum class TInterruptAction { Go, Leave, Skipped };
 
@@ -221,7 +225,7 @@ int8_t FindMateBlackNode(TChessboard& p)
     for (;;) {
         // 4. / 5. The list of defences.
         if (full) {
-            count = inCheck ? GenerateBlackEvasions(p, moves) : GenerateBlackMoves(p, moves);
+            count = GenerateBlackMoves(p, moves, BLACK_LIST_CAPACITY);
             if (mayPass)
                 moves[count++] = TMove{static_cast<uint8_t>(p.BlackKingSquare()),
                                        static_cast<uint8_t>(p.BlackKingSquare()), 0, 0};
@@ -240,13 +244,13 @@ int8_t FindMateBlackNode(TChessboard& p)
         } else if (inCheck) {
             if (resume > 64)
                 break;
-            count = GenerateBlackEvasions(p, moves);
+            count = GenerateBlackEvasions(p, moves, BLACK_LIST_CAPACITY);
             resume = 65;
         } else {
             count = 0;
             while (resume < 64 && count == 0) {
                 if (IsBlackPiece(p.m_Squares[resume]))
-                    count = GetBlackPieceMoves(p, resume, moves);
+                    count = GetBlackPieceMoves(p, resume, moves, BLACK_LIST_CAPACITY);
                 ++resume;
             }
             if (count == 0 && resume >= 64 && !mayPass)

@@ -107,7 +107,7 @@ int CountMovingBlackPieces(TChessboard& position, TSmallByteSet* set, int flag)
         bool counts = s == exempt;
         if (!counts) {
             TMove moves[MAX_MOVES];
-            int n = GetBlackPieceMoves(p, s, moves);
+            int n = GetBlackPieceMoves(p, s, moves, MAX_MOVES);
             if (flag == 0 && PieceKind(p.m_Squares[s]) == KIND_PAWN) {
                 int k = 0;
                 for (int i = 0; i < n; ++i)
@@ -175,7 +175,7 @@ void FindWhiteMoveToRegisteredMate(TChessboard& p, TMove* move, uint16_t plies)
         return;
     const uint16_t n = plies ? plies : p.m_nMoves;
     TMove moves[MAX_MOVES];
-    const int count = GenerateProbeWhiteMoves(p, moves);
+    const int count = GenerateProbeWhiteMoves(p, moves, MAX_MOVES);
     for (int i = 0; i < count; ++i) {
         TChessboard* next = CopyToNextPly(p);
         if (!MakeWhiteMove(*next, &moves[i]))
@@ -193,14 +193,14 @@ bool HasWhiteMateInTwoOrSafeThreat(TChessboard& p)
     if (p.m_nMoves <= 1)
         return false;
     TMove moves[MAX_MOVES];
-    const int n = GenerateProbeWhiteMoves(p, moves);
+    const int n = GenerateProbeWhiteMoves(p, moves, MAX_MOVES);
     for (int i = 0; i < n; ++i) {
         TChessboard* next = CopyToNextPly(p);
         if (!MakeWhiteMove(*next, &moves[i]))
             continue;
         if (next->m_nBlackKingChecker >= 0) {
             TMove replies[MAX_MOVES];
-            const int m = GenerateBlackEvasions(*next, replies);
+            const int m = GenerateBlackEvasions(*next, replies, MAX_MOVES);
             bool all = true;
             for (int j = 0; j < m && all; ++j) {
                 TChessboard* after = CopyToNextPly(*next);

@@ -1,12 +1,15 @@
 #include "engine/search/probe_services.h"
 
 #include <cstring>
+#include <iterator>
 
 #include "board/attack_lists.h"
 #include "board/attacks.h"
 #include "engine/predicates/mate_tests.h"
 #include "board/move_makers.h"
 #include "engine/runtime/search_move_makers.h"
+#include "board/escapes.h"
+#include "board/move_writer.h"
 #include "board/movegen.h"
 #include "board/small_sets.h"
 #include "board/material_predicates.h"
@@ -112,15 +115,9 @@ bool SearchWhiteMateInTwo(TChessboard& p)
 
 }  // namespace
 
-int GenerateProbeWhiteMoves(TChessboard& p, TMove* out)
+int GenerateProbeWhiteMoves(TChessboard& p, TMove* out, int capacity)
 {
-    if (p.m_nWhiteKingChecker >= 0)
-        return GenerateWhiteEvasions(p, out);
-    int n = 0;
-    for (int s = 0; s < 64 && n < MAX_MOVES - 32; ++s)
-        if (IsWhitePiece(p.m_Squares[s]))
-            n += GetWhitePieceMoves(p, s, out + n);
-    return n;
+    return GenerateWhiteMoves(p, out, capacity);
 }
 
 bool PassesCompleteBoardRule(const TChessboard& p)
@@ -194,7 +191,7 @@ bool HasWhiteMateInTwoRegistered(TChessboard& p)
 int AreAllBlackRepliesRegisteredMates(TChessboard& p, uint16_t plies)
 {
     TMove replies[MAX_MOVES];
-    const int m = GenerateBlackMovesWithPass(p, replies);
+    const int m = GenerateBlackMovesWithPass(p, replies, MAX_MOVES);
     TAggregatedTemporaryChessboardRegister* reg = p.m_pProblem ? p.m_pProblem->m_TemporaryRegister : nullptr;
     bool any = false;
     for (int j = 0; j < m; ++j) {
@@ -323,7 +320,7 @@ bool HasSafeWhitePromotionMove(TChessboard& p)
         if (p.m_Squares[MakeSquare(f, 6)] != WP)
             continue;
         TMove moves[4];
-        const int n = GetWhitePawnQueenPromotions(p, moves, MakeSquare(f, 6));
+        const int n = GetWhitePawnQueenPromotions(p, moves, std::size(moves), MakeSquare(f, 6));
         for (int i = 0; i < n; ++i) {
             const int t = moves[i].m_nTo;
             if (!IsSquareAttackedByBlack(p, SquareFile(t), 7) || IsSquareAttackedByWhiteEx(p, SquareFile(t), 7))
@@ -388,24 +385,24 @@ bool IsWhiteKnightTrapped(TChessboard&, int) { return false; }
 bool FindUnstoppableBlackPawn(TChessboard&) { return false; }
 int GetBlackKingRegionWidth(TChessboard&) { return 0; }
 int GetBlackKingRegionWidthAfterMove(TChessboard&, const TMove&) { return 0; }
-int RateWhiteMovesForQuickerMate(TChessboard&, int, TMove*) { return 0; }
+int RateWhiteMovesForQuickerMate(TChessboard&, int, TMove*, int) { return 0; }
 int RateWhiteMovesFromSquare(TChessboard&, int, int count, TMove*) { return count; }
 int CountBlockedWhitePieces(const TChessboard&) { return 0; }
 bool IsProtectedBlackPawnBlockaded(const TChessboard&) { return false; }
 
-int GetWhitePawnQueenPromotions(TChessboard& p, TMove* out, int square)
+int GetWhitePawnQueenPromotions(TChessboard& p, TMove* out, int capacity, int square)
 {
-    TMove moves[16];
-    const int n = GenerateWhitePawnMoves(p, SquareFile(square), SquareRank(square), moves);
-    int count = 0;
+    TMove moves[16];  // a pawn has at most 12 moves
+    const int n = GenerateWhitePawnMoves(p, SquareFile(square), SquareRank(square), moves, std::size(moves));
+    TMoveWriter promotions(out, capacity);
     for (int i = 0; i < n; ++i) {
         if (moves[i].PromotionKind() != KIND_QUEEN)
             continue;
         TChessboard* next = CopyToNextPly(p);
         if (MakeWhiteMoveForAnalysis(*next, &moves[i]))
-            out[count++] = moves[i];
+            PutMove(promotions, moves[i]);
     }
-    return count;
+    return promotions.Count();
 }
 
 bool IsQuickMateAfterWhiteMove(TChessboard& p, TMove move)
@@ -414,7 +411,7 @@ bool IsQuickMateAfterWhiteMove(TChessboard& p, TMove move)
     if (!MakeWhiteMove(*next, &move))
         return false;
     TMove replies[MAX_MOVES];
-    const int m = GenerateBlackMovesWithPass(*next, replies);
+    const int m = GenerateBlackMovesWithPass(*next, replies, MAX_MOVES);
     bool any = false;
     for (int j = 0; j < m; ++j) {
         TChessboard* after = CopyToNextPly(*next);
@@ -435,7 +432,7 @@ bool HasQuickMateByNearbyPiece(TChessboard& p)
         if (!IsWhitePiece(p.m_Squares[s]) || KingDistance(s, king) > 3)
             continue;
         TMove moves[MAX_MOVES];
-        const int n = GetWhitePieceMoves(p, s, moves);
+        const int n = GetWhitePieceMoves(p, s, moves, MAX_MOVES);
         for (int i = 0; i < n; ++i)
             if (IsQuickMateAfterWhiteMove(p, moves[i]))
                 return true;

@@ -15,7 +15,7 @@
 
 // White's moves of a probe: evasions in check, otherwise every white
 // piece's moves from a1 to h8.
-int GenerateProbeWhiteMoves(TChessboard& position, TMove* out);
+int GenerateProbeWhiteMoves(TChessboard& position, TMove* out, int capacity);
 
 // ---- Register-backed short mates --------------------------------------------
 // The 64 squares describe the position completely: no en-passant capture is
@@ -54,13 +54,13 @@ template <typename Answered>
 bool HasWhiteMoveAnsweringEveryReply(TChessboard& p, bool filtered, bool* undecided, Answered answered)
 {
     TMove moves[MAX_MOVES];
-    const int n = GenerateProbeWhiteMoves(p, moves);
+    const int n = GenerateProbeWhiteMoves(p, moves, MAX_MOVES);
     for (int i = 0; i < n; ++i) {
         TChessboard* next = CopyToNextPly(p);
         if (!MakeWhiteMove(*next, &moves[i]))
             continue;
         TMove replies[MAX_MOVES];
-        int m = GenerateBlackMovesWithPass(*next, replies);
+        int m = GenerateBlackMovesWithPass(*next, replies, MAX_MOVES);
         if (filtered) {
             m = FilterBlackDefencesBasic(*next, m, replies);
             if (m < 0) {
@@ -119,14 +119,14 @@ bool IsWhiteKnightTrapped(TChessboard& position, int square);
 bool FindUnstoppableBlackPawn(TChessboard& position);
 int GetBlackKingRegionWidth(TChessboard& position);
 int GetBlackKingRegionWidthAfterMove(TChessboard& position, const TMove& move);
-int RateWhiteMovesForQuickerMate(TChessboard& position, int flag, TMove* moves);
+int RateWhiteMovesForQuickerMate(TChessboard& position, int flag, TMove* moves, int capacity);
 int RateWhiteMovesFromSquare(TChessboard& position, int square, int count, TMove* moves);
 int CountBlockedWhitePieces(const TChessboard& position);
 bool IsProtectedBlackPawnBlockaded(const TChessboard& position);
 
 // ---- Quick mates after one White move --------------------------------------
 // The pawn's legal queen promotions (push and captures), 0 to 3.
-int GetWhitePawnQueenPromotions(TChessboard& position, TMove* moves, int square);
+int GetWhitePawnQueenPromotions(TChessboard& position, TMove* moves, int capacity, int square);
 // After the move, every black reply leads to a mate of the bound-13 probe.
 bool IsQuickMateAfterWhiteMove(TChessboard& position, TMove move);
 // A white piece within three squares of the black king has such a move.

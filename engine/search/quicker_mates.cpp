@@ -2,6 +2,7 @@
 // depth? A mate found at a lower depth is a mate within the full budget.
 #include <algorithm>
 #include <cstring>
+#include <iterator>
 
 #include "board/attack_lists.h"
 #include "board/attacks.h"
@@ -246,7 +247,7 @@ bool RunPromotionProbe(TChessboard& p)
         if (p.m_Squares[s] != WP)
             continue;
         TMove moves[4];
-        const int n = GetWhitePawnQueenPromotions(p, moves, s);
+        const int n = GetWhitePawnQueenPromotions(p, moves, std::size(moves), s);
         for (int i = 0; i < n; ++i)
             if (IsQuickMateAfterWhiteMove(p, moves[i]))
                 return true;
@@ -286,7 +287,7 @@ bool RunQueenEndingProbe(TChessboard& p)
         if (!IsWhitePiece(p.m_Squares[from]))
             continue;
         TMove moves[MAX_MOVES];
-        const int n = GetWhitePieceMoves(p, from, moves);
+        const int n = GetWhitePieceMoves(p, from, moves, MAX_MOVES);
         for (int i = 0; i < n; ++i) {
             const bool queenToS = s != 0 && p.m_Squares[from] == WQ && moves[i].m_nTo == s;
             TChessboard* next = CopyToNextPly(p);
@@ -294,7 +295,7 @@ bool RunQueenEndingProbe(TChessboard& p)
                 continue;
             if (!queenToS) {
                 TMove replies[MAX_MOVES];
-                int r = GenerateBlackMovesWithPass(*next, replies);
+                int r = GenerateBlackMovesWithPass(*next, replies, MAX_MOVES);
                 r = FilterLegalBlackMoves(*next, replies, r);
                 if (r > 0) {
                     bool kingOnly = true, narrower = true, nearer = true;
@@ -317,7 +318,7 @@ bool RunQueenEndingProbe(TChessboard& p)
             if (m < 18 || next->m_nBlackKingChecker != s)
                 continue;
             TMove replies[MAX_MOVES];
-            const int r = GenerateBlackMovesWithPass(*next, replies);
+            const int r = GenerateBlackMovesWithPass(*next, replies, MAX_MOVES);
             bool all = true;
             for (int j = 0; j < r && all; ++j) {
                 TChessboard* after = CopyToNextPly(*next);
@@ -373,7 +374,7 @@ bool RunCaptureProbe(TChessboard& p)
     if (m <= 17)
         return false;
     TMove candidates[MAX_MOVES];
-    int n = RateWhiteMovesForQuickerMate(p, 0, candidates);
+    int n = RateWhiteMovesForQuickerMate(p, 0, candidates, MAX_MOVES);
     if (m > 21) {
         int queen = -1;
         if (p.m_nBlackQueens == 1)
@@ -400,7 +401,7 @@ bool RunCaptureProbe(TChessboard& p)
             TChessboard* next = CopyToNextPly(p);
             if (MakeWhiteMove(*next, &move)) {
                 TMove replies[MAX_MOVES];
-                int r = GenerateBlackMovesWithPass(*next, replies);
+                int r = GenerateBlackMovesWithPass(*next, replies, MAX_MOVES);
                 r = FilterLegalBlackMoves(*next, replies, r);
                 if (r == 1) {
                     TChessboard* after = CopyToNextPly(*next);
@@ -424,7 +425,7 @@ bool RunCaptureProbe(TChessboard& p)
         const bool deep = m >= 22 && pieces <= 3 && !HasMoreBlackKingFlightsThan(*next, k ? 1 : 0);
         // 4. Every reply must be mated.
         TMove replies[MAX_MOVES];
-        const int r = GenerateBlackMovesWithPass(*next, replies);
+        const int r = GenerateBlackMovesWithPass(*next, replies, MAX_MOVES);
         bool any = false, all = true;
         for (int j = 0; j < r && all; ++j) {
             TChessboard* after = CopyToNextPly(*next);

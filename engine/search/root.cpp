@@ -1,11 +1,12 @@
 // The root of a mate problem on one thread: White's first moves, pass by pass.
+#include <cstdint>
 #include <cstring>
 #include <vector>
 
 #include "engine/predicates/mate_tests.h"
 #include "board/move_makers.h"
 #include "engine/runtime/search_move_makers.h"
-#include "board/movegen.h"
+#include "board/escapes.h"
 #include "board/notation.h"
 #include "board/small_sets.h"
 #include "engine/heuristics/special_heuristics.h"
@@ -89,11 +90,7 @@ bool ReplyProvenWithoutSearch(TChessboard& d, bool solveFromStart)
 int RegisterPassTest(TChessboard& c, bool solveFromStart)
 {
     TMove replies[MAX_MOVES];
-    int n = c.m_nBlackKingChecker >= 0 ? GenerateBlackEvasions(c, replies) : GenerateBlackMoves(c, replies);
-    if ((c.m_nVetoMode & 3) != 0 && c.m_nBlackKingChecker < 0) {
-        const uint8_t king = static_cast<uint8_t>(c.BlackKingSquare());
-        replies[n++] = TMove{king, king, 0, 0};
-    }
+    const int n = GenerateBlackMovesWithPass(c, replies, MAX_MOVES);
     bool anyLegal = false;
     for (int i = 0; i < n; ++i) {
         TMove reply = replies[i];
@@ -153,16 +150,9 @@ int8_t FindMateAtRoot(TChessboard* position, uint16_t plies, TMoveList* results,
     // 5. Whether a global register answers the position.
     DecideGlobalRegisterFlag(P, TGlobalRegisterVariant::Standard);
 
-    // 7. Root moves.
+    // 7. Root moves, at most 255: the search data keeps the count in a byte.
     std::vector<TMove> moves(MAX_MOVES);
-    int count = 0;
-    if (plies == 1 || P.m_nWhiteKingChecker >= 0) {
-        count = GenerateWhiteMoves(P, moves.data());
-    } else {
-        for (int s = 0; s < 64; ++s)
-            if (IsWhitePiece(P.m_Squares[s]))
-                count += GetWhitePieceMoves(P, s, moves.data() + count);
-    }
+    int count = GenerateWhiteMoves(P, moves.data(), UINT8_MAX);
     int8_t result = 0;
     if (plies > 3) {
         if (P.m_nMoves == P.m_nRootMoves) {

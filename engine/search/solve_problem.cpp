@@ -7,6 +7,7 @@
 
 #include "board/chess_exception.h"
 #include "board/move_makers.h"
+#include "board/move_writer.h"
 #include "engine/runtime/search_move_makers.h"
 #include "platform/text_utils.h"
 #include "engine/runtime/progress.h"
@@ -388,6 +389,7 @@ TMoveList SolveProblem(TChessProblem* problem, void* window, uint64_t* elapsed, 
         }
         // 17.
         uint64_t t0 = platform::GetTickCount64();
+        const uint64_t droppedBefore = DroppedMoveCount();
 
         TMoveList result;
         int8_t r = 0;
@@ -544,6 +546,19 @@ TMoveList SolveProblem(TChessProblem* problem, void* window, uint64_t* elapsed, 
             break;
         }
 
+        // A move list of the search overflowed: a defence may be missing, so
+        // no verdict stands and nothing is recorded.
+        if (DroppedMoveCount() != droppedBefore) {
+            if (pr.m_TemporaryRegister)
+                ClearAggregatedRegister(*pr.m_TemporaryRegister, 0, false);
+            if (pr.m_bMirrored) {
+                MirrorBoard(*pr.m_pStartBoard);
+                MirrorMoves(pr.m_ExpectedAnswer);
+                pr.m_bMirrored = 0;
+            }
+            throw ChessException("Too many moves in a position of the search: a move list overflowed, so there "
+                                 "is no reliable result.");
+        }
         // 38.
         if (!hasWindow)
             clearAtEnd = true;

@@ -5,8 +5,10 @@
 #include "engine/predicates/mate_tests.h"
 #include "board/move_makers.h"
 #include "engine/runtime/search_move_makers.h"
+#include "board/escapes.h"
 #include "board/movegen.h"
 #include "board/small_sets.h"
+#include "board/validation.h"
 #include "engine/heuristics/special_heuristics.h"
 #include "engine/predicates/search_predicates.h"
 #include "engine/runtime/progress.h"
@@ -22,7 +24,9 @@
 
 namespace {
 
+// The count is a byte.
 constexpr int WHITE_LIST_CAPACITY = 255;
+static_assert(WHITE_LIST_CAPACITY > MAX_LEGAL_MOVES);
 
 // The move that produced `position` changed the material or moved a pawn: no
 // earlier position can repeat across it.
@@ -179,16 +183,9 @@ int8_t FindMateWhiteNode(TChessboard& P, bool probe)
     }
     bool retry = false;
     if (list.m_bIncremental) {
-        list.m_bMore = GenerateNextWhitePieceMoves(P, list.m_Moves, list.m_nCount, list.m_nCursor);
+        list.m_bMore = GenerateNextWhitePieceMoves(P, list.m_Moves, WHITE_LIST_CAPACITY, list.m_nCount, list.m_nCursor);
     } else {
-        int n = 0;
-        if (P.m_nWhiteKingChecker >= 0) {
-            n = GenerateWhiteEvasions(P, list.m_Moves);
-        } else {
-            for (int s = 0; s < 64; ++s)
-                if (IsWhitePiece(P.m_Squares[s]))
-                    n += GetWhitePieceMoves(P, s, list.m_Moves + n);
-        }
+        int n = GenerateWhiteMoves(P, list.m_Moves, WHITE_LIST_CAPACITY);
         if (!(P.m_nHeuristics & SH_USEBLOCKBLACKPAWNSLEVEL)) {
             if (scoring) {
                 ScoreAndSortWhiteMoves(P, n, list.m_Moves);
@@ -323,7 +320,8 @@ int8_t FindMateWhiteNode(TChessboard& P, bool probe)
         }
         // 10. Next batch of the incremental generator.
         if (list.m_bIncremental && list.m_bMore) {
-            list.m_bMore = GenerateNextWhitePieceMoves(P, list.m_Moves, list.m_nCount, list.m_nCursor);
+            list.m_bMore =
+                GenerateNextWhitePieceMoves(P, list.m_Moves, WHITE_LIST_CAPACITY, list.m_nCount, list.m_nCursor);
             if (list.m_bMore)
                 continue;
         }

@@ -208,10 +208,10 @@ TEST(Generators, KingStepsAndCastlingInOrder)
 {
     TRootPosition root("4k3/8/8/8/8/8/8/R3K2R w", 1);
     TMove moves[MAX_MOVES];
-    const int n = GenerateWhiteKingMoves(root.Board(), 4, 0, moves);
+    const int n = GenerateWhiteKingMoves(root.Board(), 4, 0, moves, MAX_MOVES);
     EXPECT_EQ(MoveTexts(moves, n), (std::vector<std::string>{"e1e2", "e1d2", "e1f2", "e1d1", "e1f1", "e1g1", "e1c1"}));
     TRootPosition black("r3k2r/8/8/8/8/8/8/4K3 b", 1);
-    const int m = GenerateBlackKingMoves(black.Board(), 4, 7, moves);
+    const int m = GenerateBlackKingMoves(black.Board(), 4, 7, moves, MAX_MOVES);
     EXPECT_EQ(MoveTexts(moves, m), (std::vector<std::string>{"e8e7", "e8d7", "e8f7", "e8d8", "e8f8", "e8g8", "e8c8"}));
     // After the h1 rook has left and come back, short castling is gone.
     TRootPosition line("4k3/8/8/8/8/8/8/R3K2R w", 4);
@@ -225,7 +225,7 @@ TEST(Generators, KingStepsAndCastlingInOrder)
                   MOVE_MADE);
         at = next;
     }
-    const int k = GenerateWhiteKingMoves(*at, 4, 0, moves);
+    const int k = GenerateWhiteKingMoves(*at, 4, 0, moves, MAX_MOVES);
     const auto texts = MoveTexts(moves, k);
     EXPECT_EQ(std::count(texts.begin(), texts.end(), "e1g1"), 0);
     EXPECT_EQ(std::count(texts.begin(), texts.end(), "e1c1"), 1);
@@ -235,7 +235,7 @@ TEST(Generators, PromotionCapturesOfACheckingRook)
 {
     TRootPosition root("1r5K/P7/8/8/8/8/8/k7 w", 1);
     TMove moves[MAX_MOVES];
-    const int n = GenerateWhiteEvasions(root.Board(), moves);
+    const int n = GenerateWhiteEvasions(root.Board(), moves, MAX_MOVES);
     const auto texts = MoveTexts(moves, n);
     const std::vector<std::string> tail(texts.end() - 4, texts.end());
     EXPECT_EQ(tail, (std::vector<std::string>{"a7b8q", "a7b8r", "a7b8b", "a7b8n"}));
@@ -265,7 +265,7 @@ TEST(Evasions, EscapesFromChecks)
         ASSERT_GE(p.m_nBlackKingChecker, 0);
         EXPECT_EQ(CanBlackKingEscapeCheck(p), c.m_bEscapes);
         TMove moves[MAX_MOVES];
-        EXPECT_EQ(GenerateLegalMoves(p, moves) > 0, c.m_bEscapes);
+        EXPECT_EQ(GenerateLegalMoves(p, moves, MAX_MOVES) > 0, c.m_bEscapes);
     }
 }
 

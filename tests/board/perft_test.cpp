@@ -25,7 +25,7 @@ using test_data::TPerftRow;
 bool BlackHasNoMove(TChessboard& p)
 {
     TMove moves[MAX_MOVES];
-    return GenerateLegalMoves(p, moves) == 0;
+    return GenerateLegalMoves(p, moves, MAX_MOVES) == 0;
 }
 
 void CheckNode(TChessboard& p, const std::string& fen)
@@ -106,7 +106,7 @@ void WalkTree(TChessboard& p, int depth, const std::string& fen)
     if (depth == 0 || ::testing::Test::HasFailure())
         return;
     TMove moves[MAX_MOVES];
-    const int n = GenerateLegalMoves(p, moves);
+    const int n = GenerateLegalMoves(p, moves, MAX_MOVES);
     CheckTexts(p, moves, n);
     for (int i = 0; i < n; ++i) {
         TChessboard* next = CopyToNextPly(p);

@@ -17,6 +17,9 @@
 #include "problem/options.h"
 #include "registers/temporary/chessboard_register.h"
 #include "registers/temporary/register_settings.h"
+#include "board/perft.h"
+#include "tests/support/brute_force.h"
+#include "tests/support/crowded_positions.h"
 #include "tests/support/solve_support.h"
 
 namespace {
@@ -401,6 +404,60 @@ TEST(ConsoleSolver, PublishedDirectMatesGiveTheirKeys)
 TEST(ConsoleSolver, TrickyPositionsGiveTheirKeys)
 {
     ExpectPublishedKeys("tricky.tsv");
+}
+
+}  // namespace
+
+namespace {
+
+// The keys of a brute-force search for a mate in n from the FEN's placement,
+// White to move.
+std::set<std::string> BruteForceKeys(const std::string& fen, int n)
+{
+    TRootPosition root(fen + " w", n);
+    return solve_support::UciSet(brute::Keys(root.Board(), 2 * n - 1));
+}
+
+// Positions whose side has more moves than a legal position can give are
+// refused, each with its count, while the problems around them run; the
+// record positions with 218 moves are solved, and their keys are those of
+// the exhaustive search.
+TEST(MoveListBounds, ConsoleRefusesCrowdedPositionsAndSolvesTheRecords)
+{
+    const std::vector<crowded::TCrowdedPosition> rows = crowded::Positions();
+    std::string collection = "UTF-8\n\n";
+    int number = 0;
+    for (const int n : {2, 3})
+        for (const crowded::TCrowdedPosition& row : rows)
+            collection += std::to_string(++number) + " #" + std::to_string(n) + "\n{\n\tFEN: " + row.m_Fen + "\n}\n\n";
+    const std::string path = WriteCollection("cli_crowded.cp", collection);
+    const TCliRun run = RunCli({path, "--all"});
+    EXPECT_EQ(run.m_nExit, CLI_BAD_INPUT) << run.m_sErr;
+    number = 0;
+    int solved = 0, refused = 0;
+    for (const int n : {2, 3}) {
+        for (const crowded::TCrowdedPosition& row : rows) {
+            const std::string problem = "problem " + std::to_string(++number) + ":";
+            SCOPED_TRACE(problem + " #" + std::to_string(n) + " " + row.m_Fen);
+            const auto lines = LinesStartingWith(run.m_sOut, problem);
+            if (row.m_nMoves > 218) {
+                ++refused;
+                EXPECT_TRUE(lines.empty()) << lines.at(0);
+                EXPECT_EQ(LinesStartingWith(run.m_sErr, problem + " " + crowded::RefusalText(row)).size(), 1u)
+                    << run.m_sErr;
+                continue;
+            }
+            ++solved;
+            ASSERT_EQ(lines.size(), 1u) << run.m_sOut;
+            EXPECT_EQ(KeysOfLine(lines[0]), BruteForceKeys(row.m_Fen, n)) << lines[0];
+        }
+    }
+    EXPECT_EQ(LinesStartingWith(run.m_sOut, "summary: " + std::to_string(solved) +
+                                                " solved, 0 stopped by the time limit, " + std::to_string(refused) +
+                                                " failed")
+                  .size(),
+              1u)
+        << run.m_sOut;
 }
 
 }  // namespace

@@ -108,7 +108,7 @@ bool IsOwnKingAttacked(const TChessboard& p)
 std::set<int> LegalMovers(TChessboard& p, int target)
 {
     TMove moves[MAX_MOVES];
-    const int n = GenerateLegalMoves(p, moves);
+    const int n = GenerateLegalMoves(p, moves, MAX_MOVES);
     const int king = p.IsWhiteToMove() ? p.WhiteKingSquare() : p.BlackKingSquare();
     std::set<int> result;
     for (int i = 0; i < n; ++i) {
@@ -213,7 +213,7 @@ TEST(AttackListsDifferential, RandomPositionsAgainstLegalMoves)
                 return;
             ++tested;
             TMove moves[MAX_MOVES];
-            const int n = GenerateLegalMoves(*p, moves);
+            const int n = GenerateLegalMoves(*p, moves, MAX_MOVES);
             if (n == 0)
                 break;
             TChessboard* next = CopyToNextPly(*p);

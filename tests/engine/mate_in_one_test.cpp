@@ -23,7 +23,7 @@ namespace {
 void ExpectCheckingMovesComplete(TChessboard& p, const std::string& where)
 {
     TMove listed[MAX_MOVES];
-    const int n = GenerateWhiteCheckingMoves(p, listed);
+    const int n = GenerateWhiteCheckingMoves(p, listed, MAX_MOVES);
     std::vector<std::string> fromGenerator;
     for (int i = 0; i < n; ++i) {
         TChessboard* next = CopyToNextPly(p);
@@ -37,7 +37,7 @@ void ExpectCheckingMovesComplete(TChessboard& p, const std::string& where)
         for (int j = i + 1; j < n; ++j)
             EXPECT_FALSE(SameMove(listed[i], listed[j])) << where << ": " << MoveText(listed[i]) << " listed twice";
     TMove legal[MAX_MOVES];
-    const int m = GenerateLegalMoves(p, legal);
+    const int m = GenerateLegalMoves(p, legal, MAX_MOVES);
     std::vector<std::string> checking;
     for (int i = 0; i < m; ++i) {
         TChessboard* next = CopyToNextPly(p);
@@ -99,7 +99,7 @@ TEST(MateInOneRandom, AgreesAfterABlackMove)
         TRootPosition root(fen, 2);
         TChessboard& p = root.Board();
         TMove moves[MAX_MOVES];
-        const int n = GenerateLegalMoves(p, moves);
+        const int n = GenerateLegalMoves(p, moves, MAX_MOVES);
         for (int j = 0; j < n; ++j) {
             TChessboard* next = CopyToNextPly(p);
             MakeBlackMoveForAnalysis(*next, &moves[j], 0);

@@ -168,7 +168,7 @@ bool BlackHolds(TChessboard& position, int plies)
 {
     TChessboard& q = brute::WithRoom(position, plies);
     TMove replies[MAX_MOVES];
-    const int m = GenerateLegalMoves(q, replies);
+    const int m = GenerateLegalMoves(q, replies, MAX_MOVES);
     if (m == 0)
         return q.m_nBlackKingChecker < 0;
     for (int j = 0; j < m; ++j) {
@@ -223,7 +223,7 @@ TEST(MakerRules, MaterialRulesAreSoundOnSmallMaterial)
         if (black.empty())
             p.m_wClassFlags |= CLASS_BLACK_BARE_KING;
         TMove moves[MAX_MOVES];
-        const int n = GenerateLegalMoves(p, moves);
+        const int n = GenerateLegalMoves(p, moves, MAX_MOVES);
         for (int i = 0; i < n; ++i) {
             TMove move = moves[i];
             TChessboard* next = CopyToNextPly(p);
@@ -237,7 +237,7 @@ TEST(MakerRules, MaterialRulesAreSoundOnSmallMaterial)
                 continue;
             }
             TMove whiteMoves[MAX_MOVES];
-            const int w = GenerateLegalMoves(*next, whiteMoves);
+            const int w = GenerateLegalMoves(*next, whiteMoves, MAX_MOVES);
             for (int k = 0; k < w; ++k) {
                 TMove white = whiteMoves[k];
                 TChessboard* after = CopyToNextPly(*next);

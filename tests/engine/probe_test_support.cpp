@@ -89,7 +89,7 @@ void WalkLegalTree(TChessboard& position, int depth, const std::function<void(TC
     if (depth == 0)
         return;
     TMove moves[MAX_MOVES];
-    const int n = GenerateLegalMoves(position, moves);
+    const int n = GenerateLegalMoves(position, moves, MAX_MOVES);
     for (int i = 0; i < n; ++i) {
         TChessboard* next = CopyToNextPly(position);
         if (position.IsWhiteToMove())
@@ -121,13 +121,13 @@ bool BlackIsInCheck(const TChessboard& position)
 bool IsCheckmated(TChessboard& position)
 {
     TMove moves[MAX_MOVES];
-    return BlackIsInCheck(position) && GenerateLegalMoves(position, moves) == 0;
+    return BlackIsInCheck(position) && GenerateLegalMoves(position, moves, MAX_MOVES) == 0;
 }
 
 bool BruteForceMateInOne(TChessboard& position)
 {
     TMove moves[MAX_MOVES];
-    const int n = GenerateLegalMoves(position, moves);
+    const int n = GenerateLegalMoves(position, moves, MAX_MOVES);
     for (int i = 0; i < n; ++i) {
         TChessboard* next = CopyToNextPly(position);
         MakeWhiteMoveForAnalysis(*next, &moves[i]);

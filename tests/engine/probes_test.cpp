@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <iterator>
 #include <random>
 #include <set>
 
@@ -34,7 +35,7 @@ bool BruteForceFlight(TChessboard& p)
         pass->m_nBlackKingChecker = -1;
     }
     TMove moves[MAX_MOVES];
-    const int n = GenerateLegalMoves(*pass, moves);
+    const int n = GenerateLegalMoves(*pass, moves, MAX_MOVES);
     for (int i = 0; i < n; ++i)
         if (moves[i].m_nFrom == pass->BlackKingSquare() && KingDistance(moves[i].m_nFrom, moves[i].m_nTo) == 1)
             return true;
@@ -57,7 +58,7 @@ std::set<std::string> CapturesOf(TChessboard& p, int s)
     int n = 0;
     for (int q = 0; q < 64; ++q)
         if (IsWhitePiece(p.m_Squares[q]) && p.m_Squares[q] != WK)
-            n += GetWhitePieceMoves(p, q, moves + n);
+            n += GetWhitePieceMoves(p, q, moves + n, MAX_MOVES - n);
     std::set<std::string> set;
     for (int i = 0; i < n; ++i) {
         const bool ep = p.m_Squares[moves[i].m_nFrom] == WP && moves[i].m_nTo == s + 8 && p.m_Squares[s + 8] == 0 &&
@@ -80,9 +81,9 @@ void CheckProbes(TChessboard& p, const std::string& where)
             continue;
         TMove moves[64];
         const auto expected = CapturesOf(p, s);
-        EXPECT_EQ(MoveSet(moves, GenerateWhiteMovesOntoSquare(p, moves, s)), expected) << where << " square " << s;
+        EXPECT_EQ(MoveSet(moves, GenerateWhiteMovesOntoSquare(p, moves, std::size(moves), s)), expected) << where << " square " << s;
         if (p.m_bTrackWhitePieces) {
-            EXPECT_EQ(MoveSet(moves, GenerateWhiteMovesOntoSquareTracked(p, moves, s)), expected)
+            EXPECT_EQ(MoveSet(moves, GenerateWhiteMovesOntoSquareTracked(p, moves, std::size(moves), s)), expected)
                 << where << " tracked, square " << s;
         }
     }

@@ -96,6 +96,21 @@ TEST(Fen, ReadsPlacementsAndFlags)
     EXPECT_EQ(board->m_Squares[4], WN);
 }
 
+// A placement with more moves for one side than a legal position has is
+// refused with the count; the record position of 218 moves reads.
+TEST(Fen, RefusesMoreMovesThanALegalPositionHas)
+{
+    TOwnedChessboard board;
+    bool castling = false, enPassant = false;
+    try {
+        ParseFen(*board, "qqqqqqqk/q6q/q6q/q6q/q6q/q6q/PPq4q/KRqqqqqq w - - 0 1", castling, enPassant);
+        FAIL();
+    } catch (const ChessException& e) {
+        EXPECT_EQ(e.m_Message, "Too many moves in position: Black has 261 moves (at most 218).");
+    }
+    EXPECT_TRUE(ParseFen(*board, "R6R/3Q4/1Q4Q1/4Q3/2Q4Q/Q4Q2/pp1Q4/kBNN1KB1 w - - 0 1", castling, enPassant));
+}
+
 TEST(Fen, PlacementDistance)
 {
     TFenPosition p("4k3/8/8/8/8/8/8/R3K3");

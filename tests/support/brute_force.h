@@ -16,7 +16,7 @@ namespace brute {
 inline bool IsMated(TChessboard& p)
 {
     TMove moves[MAX_MOVES];
-    if (GenerateLegalMoves(p, moves) != 0)
+    if (GenerateLegalMoves(p, moves, MAX_MOVES) != 0)
         return false;
     return p.IsWhiteToMove() ? p.m_nWhiteKingChecker >= 0 : p.m_nBlackKingChecker >= 0;
 }
@@ -47,7 +47,7 @@ inline bool MoveMates(TChessboard& p, TMove move, int plies)
     TChessboard* next = CopyToNextPly(p);
     MakeLegal(*next, &move);
     TMove replies[MAX_MOVES];
-    const int m = GenerateLegalMoves(*next, replies);
+    const int m = GenerateLegalMoves(*next, replies, MAX_MOVES);
     if (m == 0)
         return next->m_nBlackKingChecker >= 0;  // else stalemate
     if (plies < 3)
@@ -68,7 +68,7 @@ inline bool WhiteMatesWithin(TChessboard& position, int plies)
         return false;
     TChessboard& p = WithRoom(position, plies);
     TMove moves[MAX_MOVES];
-    const int n = GenerateLegalMoves(p, moves);
+    const int n = GenerateLegalMoves(p, moves, MAX_MOVES);
     for (int i = 0; i < n; ++i)
         if (MoveMates(p, moves[i], plies))
             return true;
@@ -81,7 +81,7 @@ inline std::vector<TMove> Keys(TChessboard& position, int plies)
     TChessboard& p = WithRoom(position, plies);
     std::vector<TMove> keys;
     TMove moves[MAX_MOVES];
-    const int n = GenerateLegalMoves(p, moves);
+    const int n = GenerateLegalMoves(p, moves, MAX_MOVES);
     for (int i = 0; i < n; ++i)
         if (MoveMates(p, moves[i], plies))
             keys.push_back(moves[i]);
