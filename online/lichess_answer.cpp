@@ -5,6 +5,7 @@
 #include <mutex>
 
 #include "board/validation.h"
+#include "problem/options.h"
 
 namespace {
 
@@ -218,8 +219,8 @@ void ParseLichessAnswer(const std::string& text, TLichessAnswer& answer)
 TLichessService DefaultLichessService()
 {
     TLichessService service;
-    service.m_Server.m_sHost = "tablebase.lichess.ovh";
-    service.m_Server.m_nPort = 80;
+    service.m_Server.m_sHost = g_sLichessHost;
+    service.m_Server.m_nPort = static_cast<uint16_t>(g_nLichessPort);
     return service;
 }
 

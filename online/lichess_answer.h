@@ -65,7 +65,8 @@ struct TLichessService {
     platform::THttpServer m_Server;
     std::string m_sQueryPath = "standard?fen=";
 };
-// The built-in service: the public tablebase host, port 80.
+// The service of the options "LichessHost" and "LichessPort" (the public
+// tablebase host, port 80, unless options.ini names another).
 TLichessService DefaultLichessService();
 
 class CLiChessHTTP : public platform::HTTPConnect {

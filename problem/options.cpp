@@ -45,6 +45,10 @@ int g_nScalingWarningDismissed = 0;
 unsigned g_nThreadsPerLevel = 0;
 uint64_t g_nWorkerPoolMemLimitMB = PercentOfPhysicalMemoryMB(20);
 uint64_t g_nPrecalcMemoryBytes = 0;
+std::string g_sLichessHost = "tablebase.lichess.ovh";
+int g_nLichessPort = 80;
+std::string g_sMessageChannelHost;
+int g_nMessageChannelPort = 80;
 bool ProgramClosing = false;
 
 void SetDefaultOptions()
@@ -81,5 +85,9 @@ void SetDefaultOptions()
     g_nThreadsPerLevel = 0;
     g_nWorkerPoolMemLimitMB = PercentOfPhysicalMemoryMB(20);
     g_nPrecalcMemoryBytes = 0;
+    g_sLichessHost = "tablebase.lichess.ovh";
+    g_nLichessPort = 80;
+    g_sMessageChannelHost.clear();
+    g_nMessageChannelPort = 80;
     LanguageId = 1;
 }

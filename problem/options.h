@@ -49,6 +49,14 @@ extern uint64_t g_nWorkerPoolMemLimitMB;
 // Budget of loaded precalculated data in bytes ("MaxMemRatioForPrecalculatedData"
 // percent of the physical memory).
 extern uint64_t g_nPrecalcMemoryBytes;
+// The servers of the online tablebase and of the message channel: keys of
+// their own ("LichessHost", "LichessPort", "MessageChannelHost",
+// "MessageChannelPort"), read but never written by the program. An empty
+// host switches the service off.
+extern std::string g_sLichessHost;               // default "tablebase.lichess.ovh"
+extern int g_nLichessPort;                       // default 80
+extern std::string g_sMessageChannelHost;        // default empty: no message channel
+extern int g_nMessageChannelPort;                // default 80
 // Largest collection file the reader takes, in MB (values below 1 count as
 // 1); a file beyond it is refused before it is read.
 extern int g_nMaxCollectionFileMB;               // "MaxCollectionFileMB", default 64
