@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "../support/local_http_server.h"
+#include "../support/shown_messages.h"
 #include "board/perft.h"
 #include "board/small_sets.h"
 #include "platform/ui/message.h"
@@ -47,24 +48,6 @@ TLichessService LocalService(const TLocalHttpServer& server, uint32_t timeoutMs 
     service.m_Server.m_nTimeoutMs = timeoutMs;
     return service;
 }
-
-// Messages shown while it lives, instead of printed.
-class TShownMessages {
-public:
-    TShownMessages()
-    {
-        m_Old = platform::ui::SetMessageBoxBackend(
-            [this](platform::ui::TWindowHandle, const std::wstring& text, const std::wstring&, unsigned) {
-                m_Texts.push_back(platform::ui::ToUtf8(text));
-                return platform::ui::IDOK;
-            });
-    }
-    ~TShownMessages() { platform::ui::SetMessageBoxBackend(m_Old); }
-    std::vector<std::string> m_Texts;
-
-private:
-    platform::ui::TMessageBoxBackend m_Old;
-};
 
 class LichessCacheTest : public ::testing::Test {
 protected:

@@ -15,6 +15,7 @@
 #include "problem/chess_problem.h"
 #include "problem/options.h"
 #include "registers/temporary/register_settings.h"
+#include "tests/support/shown_messages.h"
 
 namespace {
 
@@ -32,15 +33,9 @@ protected:
         fs::remove_all(m_Folder);
         fs::create_directories(m_Folder);
         ProgramDirectory = m_Folder.wstring();
-        m_OldBackend = platform::ui::SetMessageBoxBackend(
-            [this](platform::ui::TWindowHandle, const std::wstring& text, const std::wstring&, unsigned) {
-                m_Shown.push_back(platform::ui::ToUtf8(text));
-                return platform::ui::IDOK;
-            });
     }
     void TearDown() override
     {
-        platform::ui::SetMessageBoxBackend(m_OldBackend);
         ProgramDirectory = m_OldDirectory;
         fs::remove_all(m_Folder);
         SetDefaultOptions();
@@ -51,10 +46,7 @@ protected:
     {
         const std::wstring old = ProgramDirectory;
         ProgramDirectory = L"/nonexistent-brenmoor-folder";
-        platform::ui::TMessageBoxBackend quiet = platform::ui::SetMessageBoxBackend(
-            [](platform::ui::TWindowHandle, const std::wstring&, const std::wstring&, unsigned) { return 1; });
         ReadOptionsIni();
-        platform::ui::SetMessageBoxBackend(quiet);
         ProgramDirectory = old;
     }
     void WriteFile(const std::string& text) { std::ofstream(Path()) << text; }
@@ -70,8 +62,8 @@ protected:
 
     std::wstring m_OldDirectory;
     fs::path m_Folder;
-    platform::ui::TMessageBoxBackend m_OldBackend;
-    std::vector<std::string> m_Shown;
+    TShownMessages m_Messages;
+    std::vector<std::string>& m_Shown = m_Messages.m_Texts;
 };
 
 TEST_F(OptionsIni, WithoutAFileTheStartValuesAreTheDefaults)

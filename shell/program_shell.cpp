@@ -1,0 +1,187 @@
+#include "shell/program_shell.h"
+
+#include <unistd.h>
+
+#include <condition_variable>
+#include <cstdio>
+#include <cstdlib>
+#include <list>
+#include <memory>
+#include <mutex>
+#include <thread>
+
+#include "online/lichess_cache.h"
+#include "online/message_channel.h"
+#include "platform/file_utils.h"
+#include "platform/ini_file.h"
+#include "platform/instance_lock.h"
+#include "platform/program_log.h"
+#include "platform/sync.h"
+#include "platform/system.h"
+#include "platform/text_utils.h"
+#include "platform/ui/message.h"
+#include "problem/chess_problem.h"
+#include "problem/options.h"
+#include "problem/options_ini.h"
+#include "registers/temporary/register_settings.h"
+
+namespace {
+
+// Held for the whole process: the lock ends with it.
+std::unique_ptr<platform::TInstanceLock> g_pInstanceLock;
+
+// One solving thread: its problem and whether its body has returned.
+struct TSolvingThread {
+    TChessProblem* m_pProblem;
+    std::thread m_Thread;
+    bool m_bDone = false;  // guarded by g_SolvingMutex
+};
+
+std::mutex g_SolvingMutex;  // guards g_SolvingThreads and each m_bDone
+std::condition_variable g_SolvingEnded;
+std::list<TSolvingThread> g_SolvingThreads;
+
+std::string ModulePath()
+{
+    return platform::ui::ToUtf8(GetProcessModulePath(platform::GetCurrentProcessId()));
+}
+
+void NoteFurtherInstance(const TProgramStart& start)
+{
+    const std::string path = GetOptionsIniPath();
+    g_nWarnAboutSecondInstanceOfProgram =
+        static_cast<int>(platform::GetPrivateProfileInt("chess", "WarnAboutSecondInstanceOfProgram", 2, path));
+    if (g_nWarnAboutSecondInstanceOfProgram <= 1 || !start.m_bShowFurtherInstanceNote)
+        return;
+    // Read here with the default 0: a further instance without options.ini
+    // tells its note in Polish.
+    LanguageId = static_cast<int>(platform::GetPrivateProfileInt("chess", "LanguageId", 0, path));
+    platform::ui::ShowMessageBox(nullptr, FurtherInstanceNote(LanguageId),
+                                 SelectLanguageText(L"Informacja", L"Information", L"Інформація"),
+                                 platform::ui::MB_ICONINFORMATION);
+}
+
+}  // namespace
+
+std::wstring FurtherInstanceNote(int languageId)
+{
+    if (languageId == 0)
+        return L"Uwaga:\nPonieważ nie jest to pierwsza działająca obecnie instancja programu, zostanie ona otwarta "
+               L"w trybie tylko do odczytu plików .lichess (baza nie będzie uaktualniona o pozycje pobrane w trakcie "
+               L"działania tej instancji; p.też Opcje)\n\nPonadto należy zachować ostrożność podczas zapisywania "
+               L"pliku problemów (.cp) - choć instancje programu wykrywają zmiany spoza programu";
+    if (languageId == 2)
+        return L"Примітка:\nОскільки це не перший запущений екземпляр програми, він відкриватиметься в режимі "
+               L"лише для читання для файлів .lichess.\n\nТакож слід бути особливо обережними під час збереження "
+               L"проблемних файлів (.cp) - хоча екземпляри програми попереджають і пропонують "
+               L"синхронізацію/перезавантаження";
+    return L"Note:\nSince it is not the first running instance of the program, it will be opened in read-only mode "
+           L"for .lichess files.\n\nAlso particular care should be taken while saving problem files (.cp) - "
+           L"although program instances warn and suggest sychronization/reload";
+}
+
+void StartProgram(const TProgramStart& start)
+{
+    // 1. One instance writes the answer files; the others only read them.
+    g_pInstanceLock = std::make_unique<platform::TInstanceLock>(InstanceLockName, start.m_sLockFolder);
+    g_bFurtherInstance = g_pInstanceLock->IsFurtherInstance();
+    if (g_bFurtherInstance)
+        NoteFurtherInstance(start);
+
+    // 2. The message channel, from the host options.ini names.
+    if (start.m_bReadMessageChannel) {
+        const std::string path = GetOptionsIniPath();
+        platform::THttpServer server;
+        server.m_sHost = platform::GetPrivateProfileString("chess", "MessageChannelHost", "", path);
+        server.m_nPort = static_cast<uint16_t>(platform::GetPrivateProfileInt("chess", "MessageChannelPort", 80, path));
+        if (!server.m_sHost.empty())
+            ReadMessageChannel(server);
+    }
+
+    // 3. The options.
+    ReadOptionsIni();
+
+    // 4. Large machines run two levels of a few threads each.
+    const platform::TProcessorCounts counts = platform::GetProcessorCounts();
+    if (const unsigned threads = ThreadLayoutOverride(counts.m_nPhysical, counts.m_nLogical)) {
+        g_nThreadsPerLevel = threads;
+        g_nMultithreadingLevels = 2;
+    }
+
+    // 5. The online service the options name.
+    SetLichessService(DefaultLichessService());
+
+    // 6. The program log.
+    platform::SetGuiLogPath(NativePath(ProgramDirectory) + "/zarorOVU.log");
+    platform::LogGui("Program opened (%s)", ModulePath().c_str());
+}
+
+void StartSolvingThread(TChessProblem& problem, std::function<void()> body)
+{
+    std::lock_guard<std::mutex> lock(g_SolvingMutex);
+    TSolvingThread& entry = g_SolvingThreads.emplace_back();
+    entry.m_pProblem = &problem;
+    entry.m_Thread = std::thread([&entry, body = std::move(body)] {
+        try {
+            body();
+        } catch (...) {
+            // The solve reports its own errors; the thread only ends.
+        }
+        std::lock_guard<std::mutex> done(g_SolvingMutex);
+        entry.m_bDone = true;
+        g_SolvingEnded.notify_all();
+    });
+}
+
+int SolvingThreadsRunning()
+{
+    std::lock_guard<std::mutex> lock(g_SolvingMutex);
+    int running = 0;
+    for (const TSolvingThread& entry : g_SolvingThreads)
+        running += entry.m_bDone ? 0 : 1;
+    return running;
+}
+
+bool ShutdownProgram(uint32_t timeoutMs)
+{
+    ProgramClosing = true;
+    RegisterSettings().m_bProgramClosing = true;
+    const uint64_t start = platform::GetTickCount64();
+    bool allEnded = true;
+    {
+        std::unique_lock<std::mutex> lock(g_SolvingMutex);
+        for (TSolvingThread& entry : g_SolvingThreads)
+            if (!entry.m_bDone)
+                entry.m_pProblem->RequestStop();
+        allEnded = g_SolvingEnded.wait_for(lock, std::chrono::milliseconds(timeoutMs), [] {
+            for (const TSolvingThread& entry : g_SolvingThreads)
+                if (!entry.m_bDone)
+                    return false;
+            return true;
+        });
+        // Ended threads are joined; one still running is left to the exit.
+        for (auto it = g_SolvingThreads.begin(); it != g_SolvingThreads.end();) {
+            if (!it->m_bDone) {
+                ++it;
+                continue;
+            }
+            lock.unlock();
+            it->m_Thread.join();
+            lock.lock();
+            it = g_SolvingThreads.erase(it);
+        }
+    }
+    const uint64_t spent = platform::GetTickCount64() - start;
+    const uint32_t left = spent >= timeoutMs ? 0 : static_cast<uint32_t>(timeoutMs - spent);
+    allEnded = WaitForLichessLookupThreads(left) && allEnded;
+    platform::LogGui("Program close (%s)", ModulePath().c_str());
+    return allEnded;
+}
+
+void ExitProgram(int status, bool everythingEnded)
+{
+    if (everythingEnded)
+        std::exit(status);
+    std::fflush(nullptr);
+    std::_Exit(status);
+}

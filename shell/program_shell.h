@@ -1,0 +1,47 @@
+// What both front ends stand on at start and at exit, without a window:
+// the instance lock, the message channel, the options, the program log and
+// the online service; the solving threads and an orderly shutdown.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+
+struct TChessProblem;
+
+struct TProgramStart {
+    // The window tells a further instance about its read-only caches in a
+    // message box; the console does not.
+    bool m_bShowFurtherInstanceNote = true;
+    // The console does not fetch the maker's messages.
+    bool m_bReadMessageChannel = true;
+    // Where the instance lock lies; empty: the user's runtime folder.
+    std::string m_sLockFolder;
+};
+
+// The name of the lock every instance of the program takes.
+constexpr const char* InstanceLockName = "TarnvaleByQuillfeather";
+
+// Start-up in order: the instance lock (a further instance reads the
+// .lichess files only), the message channel, options.ini from the program
+// directory, the thread layout of large machines, the online service of the
+// options, and "Program opened (path)" in the program log.
+void StartProgram(const TProgramStart& start);
+// The note shown to a further instance, in the given language.
+std::wstring FurtherInstanceNote(int languageId);
+
+// Runs body (a solve of problem) on a thread of its own that shutdown can
+// stop and wait for.
+void StartSolvingThread(TChessProblem& problem, std::function<void()> body);
+// Solving threads still running.
+int SolvingThreadsRunning();
+
+// Ends the program's work: marks the program closing, asks every running
+// solve to stop, waits at most timeoutMs for the solving threads and the
+// online lookups, and writes "Program close (path)" to the program log.
+// True when every thread has ended.
+bool ShutdownProgram(uint32_t timeoutMs);
+// Leaves the process with status: normally when everything ended; else at
+// once, after flushing the standard streams, without the destructors of
+// static objects that threads still running might be using.
+[[noreturn]] void ExitProgram(int status, bool everythingEnded);
