@@ -145,6 +145,9 @@ TEST_F(ProgramShell, ShutdownStopsAndJoinsSolvingThreads)
     release = true;
     EXPECT_TRUE(ShutdownProgram(5000));
     EXPECT_EQ(SolvingThreadsRunning(), 0);
+    // A closing program leaves start records to the process's end; these
+    // problems go away in a program that goes on.
+    ProgramClosing = false;
 }
 
 TEST_F(ProgramShell, ExitLeavesWithTheStatus)
