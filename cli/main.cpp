@@ -37,6 +37,7 @@ int main(int argc, char** argv)
     TProgramStart start;
     start.m_bShowFurtherInstanceNote = false;
     start.m_bReadMessageChannel = false;
+    start.m_bCheckAutoSave = false;
     StartProgram(start);
     int status = RunConsoleSolver(argc, argv, stdout, stderr);
     // Online lookups still under way get a short while; one that does not

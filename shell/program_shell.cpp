@@ -27,6 +27,24 @@
 
 namespace {
 
+bool g_bResumeAutoSave = false;
+
+// The process that wrote the auto-save record still runs: same id, same
+// start, same executable, and not this process.
+bool AutoSaveOwnerRunning(const std::string& record)
+{
+    const std::string id = platform::GetPrivateProfileString("AutoSave", "ProcessId", "", record);
+    const std::string file = platform::GetPrivateProfileString("AutoSave", "ProcessFileName", "", record);
+    const std::string stamp = platform::GetPrivateProfileString("AutoSave", "ProcessStartTime", "", record);
+    const auto pid = static_cast<uint32_t>(std::strtoul(id.c_str(), nullptr, 10));
+    if (pid == 0 || pid == platform::GetCurrentProcessId() || !platform::IsProcessRunning(pid))
+        return false;
+    // A recorded start tells a reused id apart.
+    if (!stamp.empty() && platform::GetProcessStartStamp(pid) != stamp)
+        return false;
+    return platform::ui::ToUtf8(GetProcessModulePath(pid)) == file;
+}
+
 // Held for the whole process: the lock ends with it.
 std::unique_ptr<platform::TInstanceLock> g_pInstanceLock;
 
@@ -62,6 +80,41 @@ void NoteFurtherInstance(const TProgramStart& start)
 }
 
 }  // namespace
+
+bool CheckAutoSaveAtStart()
+{
+    g_bResumeAutoSave = false;
+    const std::wstring registerPath = AutoSaveRegisterPath();
+    if (!FileExists(registerPath))
+        return false;
+    const std::string record = NativePath(AutoSaveRecordPath());
+    if (platform::GetPrivateProfileString("AutoSave", "ProcessId", "", record).empty())
+        return false;
+    if (AutoSaveOwnerRunning(record))
+        return false;
+    const std::wstring first = L"The last program analysis seems to have been closed forcibly.\n\nPartial solution data "
+                               L"is available in file\n" + registerPath +
+                               L"\n(you can load it using menu 'Advanced->Read temporary register from file' and "
+                               L"restart analysis)\n\n";
+    const wchar_t* caption = SelectLanguageText(L"Informacja", L"Information", L"Інформація");
+    if (!FileExists(AutoSaveCollectionPath())) {
+        platform::ui::ShowMessageBox(nullptr,
+                                     first + L"If this data is not needed, you can delete this file manually to "
+                                             L"prevent displaying this information again.",
+                                     caption, platform::ui::MB_ICONINFORMATION);
+        return false;
+    }
+    g_bResumeAutoSave =
+        platform::ui::ShowMessageBox(nullptr, first + L"Do you want to use it automatically and resume interrupted analysis?",
+                                     caption, platform::ui::MB_YESNO | platform::ui::MB_ICONQUESTION) ==
+        platform::ui::IDYES;
+    return g_bResumeAutoSave;
+}
+
+bool ResumeAutoSaveChosen()
+{
+    return g_bResumeAutoSave;
+}
 
 std::wstring FurtherInstanceNote(int languageId)
 {
@@ -114,6 +167,10 @@ void StartProgram(const TProgramStart& start)
     // 6. The program log.
     platform::SetGuiLogPath(NativePath(ProgramDirectory) + "/zarorOVU.log");
     platform::LogGui("Program opened (%s)", ModulePath().c_str());
+
+    // 7. An analysis whose program did not end in order.
+    if (start.m_bCheckAutoSave)
+        CheckAutoSaveAtStart();
 }
 
 void StartSolvingThread(TChessProblem& problem, std::function<void()> body)

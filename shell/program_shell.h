@@ -15,6 +15,9 @@ struct TProgramStart {
     bool m_bShowFurtherInstanceNote = true;
     // The console does not fetch the maker's messages.
     bool m_bReadMessageChannel = true;
+    // The window offers to resume an analysis whose program was closed
+    // forcibly; the console leaves the auto-save alone.
+    bool m_bCheckAutoSave = true;
     // Where the instance lock lies; empty: the user's runtime folder.
     std::string m_sLockFolder;
 };
@@ -25,8 +28,16 @@ constexpr const char* InstanceLockName = "TarnvaleByQuillfeather";
 // Start-up in order: the instance lock (a further instance reads the
 // .lichess files only), the message channel, options.ini from the program
 // directory, the thread layout of large machines, the online service of the
-// options, and "Program opened (path)" in the program log.
+// options, "Program opened (path)" in the program log and the auto-save check.
 void StartProgram(const TProgramStart& start);
+// The auto-save check of the start: when an auto-saved register exists
+// whose record names no running process with the same executable (this
+// process counts as closed too), tells so; with the auto-saved collection
+// present it asks whether to resume. True when the user chose to resume.
+bool CheckAutoSaveAtStart();
+// What the start's check decided.
+bool ResumeAutoSaveChosen();
+
 // The note shown to a further instance, in the given language.
 std::wstring FurtherInstanceNote(int languageId);
 

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 #include <sys/wait.h>
+#include <csignal>
 #include <unistd.h>
 
 #include <atomic>
@@ -56,6 +57,7 @@ protected:
         TProgramStart start;
         start.m_sLockFolder = Folder();
         start.m_bReadMessageChannel = false;
+        start.m_bCheckAutoSave = false;
         StartProgram(start);
     }
 
@@ -148,6 +150,56 @@ TEST_F(ProgramShell, ShutdownStopsAndJoinsSolvingThreads)
     // A closing program leaves start records to the process's end; these
     // problems go away in a program that goes on.
     ProgramClosing = false;
+}
+
+// The auto-saved analysis at start: a record of a running process with the
+// same executable shows nothing; this very process, a process that ended or
+// one with another start count as closed forcibly; with the auto-saved
+// collection the user is asked.
+TEST_F(ProgramShell, AutoSaveOfAProgramClosedForcibly)
+{
+    const fs::path folder = m_Folder / "SavedTmpRegisterData";
+    fs::create_directories(folder);
+    std::ofstream(folder / "AutoSave.tmpReg") << "data";
+    const std::string record = (folder / "AutoSave.tmpReg.ini").string();
+    const pid_t child = fork();
+    if (child == 0) {
+        pause();
+        _exit(0);
+    }
+    const std::string self = platform::ui::ToUtf8(GetProcessModulePath(getpid()));
+    auto writeRecord = [&](long pid, const std::string& stamp) {
+        std::ofstream(record, std::ios::trunc) << "[AutoSave]\nProcessId=" << pid << "\nProcessFileName=" << self
+                                               << "\nProcessStartTime=" << stamp << "\n";
+    };
+    // The child still runs the same executable: its analysis is alive.
+    for (int i = 0; i < 100 && platform::GetProcessStartStamp(child).empty(); ++i)
+        platform::Sleep(1);
+    writeRecord(child, platform::GetProcessStartStamp(static_cast<uint32_t>(child)));
+    EXPECT_FALSE(CheckAutoSaveAtStart());
+    EXPECT_TRUE(m_Shown.empty());
+
+    writeRecord(child, "1@another-boot");  // the id of another process
+    EXPECT_FALSE(CheckAutoSaveAtStart());
+    writeRecord(getpid(), platform::GetCurrentProcessStartStamp());
+    EXPECT_FALSE(CheckAutoSaveAtStart());
+    kill(child, SIGKILL);
+    waitpid(child, nullptr, 0);
+    writeRecord(child, "");
+    EXPECT_FALSE(CheckAutoSaveAtStart());
+    ASSERT_EQ(m_Shown.size(), 3u);
+    for (const std::string& shown : m_Shown)
+        EXPECT_EQ(shown.rfind("Information: The last program analysis seems to have been closed forcibly.", 0), 0u)
+            << shown;
+    EXPECT_NE(m_Shown[0].find("you can delete this file manually"), std::string::npos);
+
+    std::ofstream(folder / "AutoSave.cp") << "UTF-8\n";
+    m_Messages.m_nAnswer = platform::ui::IDNO;
+    EXPECT_FALSE(CheckAutoSaveAtStart());
+    m_Messages.m_nAnswer = platform::ui::IDYES;
+    EXPECT_TRUE(CheckAutoSaveAtStart());
+    EXPECT_TRUE(ResumeAutoSaveChosen());
+    EXPECT_NE(m_Shown.back().find("Do you want to use it automatically"), std::string::npos);
 }
 
 TEST_F(ProgramShell, ExitLeavesWithTheStatus)

@@ -15,13 +15,14 @@ public:
             [this](platform::ui::TWindowHandle, const std::wstring& text, const std::wstring& caption, unsigned) {
                 m_Texts.push_back(platform::ui::ToUtf8(text));
                 m_Shown.push_back(platform::ui::ToUtf8(caption) + ": " + m_Texts.back());
-                return platform::ui::IDOK;
+                return m_nAnswer;
             });
     }
     ~TShownMessages() { platform::ui::SetMessageBoxBackend(m_Old); }
     TShownMessages(const TShownMessages&) = delete;  // the backend points here
     TShownMessages& operator=(const TShownMessages&) = delete;
 
+    int m_nAnswer = platform::ui::IDOK;  // the answer every box gets
     std::vector<std::string> m_Texts;  // the texts alone
     std::vector<std::string> m_Shown;  // "caption: text"
 
