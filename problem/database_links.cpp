@@ -1,5 +1,6 @@
 #include "problem/database_links.h"
 
+#include <algorithm>
 #include <cwctype>
 
 namespace {
@@ -102,6 +103,32 @@ char PieceLetterFor(uint8_t kind, bool pdb)
 }
 
 }  // namespace
+
+TArea g_DescriptionLinkAreas[DESCRIPTION_LINK_SLOTS];
+std::string g_DescriptionLinkTargets[DESCRIPTION_LINK_SLOTS];
+
+void LayoutDescriptionLinks(const TTextWidth& width, const std::vector<TTextRun>& runs, const TArea& area)
+{
+    int slot = 0;
+    int offset = 0;
+    for (const TTextRun& run : runs) {
+        if (slot >= DESCRIPTION_LINK_SLOTS)
+            break;
+        const int w = width(run.m_sText);
+        if (!run.m_sLink.empty()) {
+            TArea& link = g_DescriptionLinkAreas[slot];
+            link.m_nLeft = std::min(area.m_nLeft + offset, area.m_nRight);
+            link.m_nRight = std::min(area.m_nLeft + offset + w, area.m_nRight);
+            link.m_nTop = area.m_nTop;
+            link.m_nBottom = area.m_nBottom;
+            g_DescriptionLinkTargets[slot] = run.m_sLink;
+            ++slot;
+        }
+        offset += w;
+    }
+    for (; slot < DESCRIPTION_LINK_SLOTS; ++slot)
+        g_DescriptionLinkAreas[slot] = TArea();
+}
 
 TDatabaseHosts& DatabaseHosts()
 {

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -42,3 +43,25 @@ bool BuildDatabaseUrl(const std::wstring& text, std::vector<TTextRun>& runs);
 bool ClassifyUrl(const std::wstring& text, std::vector<TTextRun>& runs);
 // The address of the position search of the board in PDB ('P') or YACPDB ('Y').
 std::string ProblemDatabasePositionUrl(const TChessboard& board, char database);
+
+// A rectangle of the window that can be clicked or hovered (client
+// coordinates); all zero: no area.
+struct TArea {
+    int m_nLeft = 0;
+    int m_nTop = 0;
+    int m_nRight = 0;
+    int m_nBottom = 0;
+};
+
+// The links of the shown description line: up to five hit areas, each with
+// the address it opens.
+constexpr int DESCRIPTION_LINK_SLOTS = 5;
+extern TArea g_DescriptionLinkAreas[DESCRIPTION_LINK_SLOTS];
+extern std::string g_DescriptionLinkTargets[DESCRIPTION_LINK_SLOTS];
+
+// The width in pixels a text takes when drawn (the window measures it).
+using TTextWidth = std::function<int(const std::wstring& text)>;
+// Records the areas and addresses of the first five link runs of the
+// description drawn from area's left edge, each cut at area's right edge;
+// the slots left over are cleared. Draws nothing.
+void LayoutDescriptionLinks(const TTextWidth& width, const std::vector<TTextRun>& runs, const TArea& area);

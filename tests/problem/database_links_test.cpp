@@ -80,3 +80,33 @@ TEST(DatabaseLinks, PositionSearchAddresses)
 }
 
 }  // namespace
+
+namespace {
+
+// Each character 10 pixels wide; the description line from x 100 to 300.
+TEST(DatabaseLinks, DescriptionLinkAreas)
+{
+    const auto width = [](const std::wstring& text) { return static_cast<int>(text.size()) * 10; };
+    const TArea area{100, 20, 300, 35};
+    std::vector<TTextRun> runs;
+    ASSERT_TRUE(BuildDatabaseUrl(L"P1 P2 P3 P4 P5 P6", runs));
+    LayoutDescriptionLinks(width, runs, area);
+    for (int i = 0; i < DESCRIPTION_LINK_SLOTS; ++i) {
+        EXPECT_EQ(g_DescriptionLinkAreas[i].m_nLeft, 100 + 30 * i) << i;
+        EXPECT_EQ(g_DescriptionLinkAreas[i].m_nRight, 120 + 30 * i) << i;
+        EXPECT_EQ(g_DescriptionLinkAreas[i].m_nTop, 20);
+        EXPECT_EQ(g_DescriptionLinkTargets[i].find("PROBID='P" + std::to_string(i + 1) + "'") != std::string::npos,
+                  true);
+    }
+    // A link beyond the right edge gets an empty area at the edge; the
+    // slots left over are cleared.
+    runs.clear();
+    ASSERT_TRUE(BuildDatabaseUrl(std::wstring(19, L'x') + L" Y123", runs));
+    LayoutDescriptionLinks(width, runs, area);
+    EXPECT_EQ(g_DescriptionLinkAreas[0].m_nLeft, 300);
+    EXPECT_EQ(g_DescriptionLinkAreas[0].m_nRight, 300);
+    for (int i = 1; i < DESCRIPTION_LINK_SLOTS; ++i)
+        EXPECT_EQ(g_DescriptionLinkAreas[i].m_nRight, 0) << i;
+}
+
+}  // namespace
