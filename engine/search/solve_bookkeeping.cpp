@@ -168,6 +168,12 @@ uint8_t StartOnlineTablebaseLookup(TChessboard& position, TOnlineLookupCallback 
         return 0;
     if (!EnterLichessGate())
         return 255;
+    // Switched off for every problem: the queued lookup would ask nothing
+    // and end without its callback.
+    if (g_nLichessLevels.load() < 0) {
+        --g_nLichessLookupsInFlight;
+        return 0;
+    }
     // The thread gets copies: the position text and the squares that name
     // the cache file, so that nothing it reads can go away under it.
     const std::string text = LichessPositionText(position, 0);
@@ -232,10 +238,10 @@ uint64_t RunOnlineLookupForSolve(TChessProblem& problem, TChessboard& start)
     const uint8_t started = StartOnlineTablebaseLookup(start, OnlineLookupDoneCallback);
     if (started == 1)
         problem.WaitForOnlineLookups(1500, threshold);
-    else
-        // No lookup runs that could ever take the entry out again: an entry
-        // left behind would outlive the problem.
-        ForgetOnlineLookups(problem);
+    // An entry left behind would outlive the problem: no lookup runs that
+    // could take it out, or the one that runs answers after the solve has
+    // stopped waiting (its late answer then finds no entry).
+    ForgetOnlineLookups(problem);
     return platform::GetTickCount64() - t;
 }
 

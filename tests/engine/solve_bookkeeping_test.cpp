@@ -266,6 +266,29 @@ TEST_F(OnlineLookupServed, AStalledServerDoesNotHoldTheSolve)
     EXPECT_EQ(MoveToCoordinateText(run.m_Keys[0]), "c1c8");
 }
 
+// A lookup that answers after the solve stopped waiting finds no entry of
+// its problem, which may be gone by then; a problem that asks for lookups
+// while they are off for everything leaves none behind either.
+TEST_F(OnlineLookupServed, LateAnswersFindNoProblem)
+{
+    TLocalHttpServer server([](const std::string&, bool& stall) {
+        stall = true;
+        return std::string();
+    });
+    local_services::UseLichessServerAt(server.Port(), 2500);
+    {
+        auto problem = MakeProblem("k7/8/1K6/8/8/8/8/2R5 w", 8);
+        RunOnlineLookupForSolve(*problem, *problem->m_pStartBoard);
+        EXPECT_EQ(problem->m_nPendingOnlineLookups.load(), 0);
+        g_nLichessLevels = -1;
+        problem->m_nLichessLevelsOption = 2;
+        RunOnlineLookupForSolve(*problem, *problem->m_pStartBoard);
+        EXPECT_EQ(problem->m_nPendingOnlineLookups.load(), 0);
+        g_nLichessLevels = 1;
+    }
+    EXPECT_TRUE(WaitForLichessLookupThreads(10000));
+}
+
 // A lookup that ends removes its problem's entry by the placement.
 TEST(OnlineLookup, DoneCallbackMatchesThePlacement)
 {
