@@ -251,10 +251,7 @@ TEST_F(OnlineLookupServed, TheStartPositionIsAnsweredAndKept)
 // thread gives up at its time-out and the solve still finds the mate.
 TEST_F(OnlineLookupServed, AStalledServerDoesNotHoldTheSolve)
 {
-    TLocalHttpServer server([](const std::string&, bool& stall) {
-        stall = true;
-        return std::string();
-    });
+    TLocalHttpServer server(TLocalHttpServer::Stalling());
     local_services::UseLichessServerAt(server.Port(), 300);
     auto problem = MakeProblem("k7/8/1K6/8/8/8/8/2R5 w", 1);
     RunOnlineLookupForSolve(*problem, *problem->m_pStartBoard);
@@ -271,10 +268,7 @@ TEST_F(OnlineLookupServed, AStalledServerDoesNotHoldTheSolve)
 // while they are off for everything leaves none behind either.
 TEST_F(OnlineLookupServed, LateAnswersFindNoProblem)
 {
-    TLocalHttpServer server([](const std::string&, bool& stall) {
-        stall = true;
-        return std::string();
-    });
+    TLocalHttpServer server(TLocalHttpServer::Stalling());
     local_services::UseLichessServerAt(server.Port(), 2500);
     {
         auto problem = MakeProblem("k7/8/1K6/8/8/8/8/2R5 w", 8);

@@ -153,10 +153,7 @@ TEST(LichessClient, NoServerGivesAFailedAnswer)
 
 TEST(LichessClient, AStalledServerIsLeftAtTheTimeOut)
 {
-    TLocalHttpServer server([](const std::string&, bool& stall) {
-        stall = true;
-        return std::string();
-    });
+    TLocalHttpServer server(TLocalHttpServer::Stalling());
     TLichessService service;
     service.m_Server.m_sHost = "127.0.0.1";
     service.m_Server.m_nPort = server.Port();

@@ -171,10 +171,7 @@ TEST_F(LichessCacheTest, RejectedAnswersLeaveThePlaceholder)
 
 TEST_F(LichessCacheTest, AStalledServerGivesUpAtTheTimeOut)
 {
-    TLocalHttpServer server([](const std::string&, bool& stall) {
-        stall = true;
-        return std::string();
-    });
+    TLocalHttpServer server(TLocalHttpServer::Stalling());
     const CLiChess client(LocalService(server, 200));
     EXPECT_EQ(Lookup(client), 0);
     EXPECT_EQ(LookupLichessCache(m_Position.Board())->m_nMoveCount, -1);

@@ -23,6 +23,15 @@ public:
     // until the client gives up.
     using THandler = std::function<std::string(const std::string& path, bool& stall)>;
 
+    // A handler that never answers.
+    static THandler Stalling()
+    {
+        return [](const std::string&, bool& stall) {
+            stall = true;
+            return std::string();
+        };
+    }
+
     explicit TLocalHttpServer(THandler handler) : m_Handler(std::move(handler))
     {
         m_nListen = socket(AF_INET, SOCK_STREAM, 0);
