@@ -1,6 +1,6 @@
-// Program options the problem and collection code read, with the defaults of
-// options.ini, section "chess". The application shell fills them once at
-// start; until it exists they keep their defaults.
+// Program options, with the defaults of options.ini, section "chess".
+// ReadOptionsIni (problem/options_ini.h) fills them once at start; until
+// then they keep their defaults.
 #pragma once
 
 #include <atomic>
