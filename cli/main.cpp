@@ -38,6 +38,7 @@ int main(int argc, char** argv)
     start.m_bShowFurtherInstanceNote = false;
     start.m_bReadMessageChannel = false;
     start.m_bCheckAutoSave = false;
+    start.m_bPrefillPools = false;
     StartProgram(start);
     int status = RunConsoleSolver(argc, argv, stdout, stderr);
     // Online lookups still under way get a short while; one that does not

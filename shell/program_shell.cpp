@@ -2,13 +2,16 @@
 
 #include <unistd.h>
 
+#include <atomic>
 #include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
 #include <list>
 #include <memory>
 #include <mutex>
+#include <system_error>
 #include <thread>
+#include <vector>
 
 #include "online/lichess_cache.h"
 #include "online/message_channel.h"
@@ -23,11 +26,27 @@
 #include "problem/chess_problem.h"
 #include "problem/options.h"
 #include "problem/options_ini.h"
+#include "registers/temporary/combined_map.h"
 #include "registers/temporary/register_settings.h"
 
 namespace {
 
 bool g_bResumeAutoSave = false;
+
+// The pool pre-fill threads: started once, stopped and joined at shutdown.
+std::mutex g_PrefillMutex;  // guards g_PrefillThreads
+std::vector<std::thread> g_PrefillThreads;
+std::atomic<bool> g_bStopPrefill{false};
+
+void StopPoolPrefill()
+{
+    g_bStopPrefill = true;
+    std::lock_guard<std::mutex> lock(g_PrefillMutex);
+    for (std::thread& thread : g_PrefillThreads)
+        thread.join();
+    g_PrefillThreads.clear();
+    g_bStopPrefill = false;
+}
 
 // The process that wrote the auto-save record still runs: same id, same
 // start, same executable, and not this process.
@@ -80,6 +99,32 @@ void NoteFurtherInstance(const TProgramStart& start)
 }
 
 }  // namespace
+
+size_t PoolPrefillTarget(bool firstInstance, uint64_t totalPhysicalBytes)
+{
+    constexpr uint64_t Large = 16106127360ull;  // 15 GiB
+    const size_t capacity = firstInstance && totalPhysicalBytes >= Large ? 4194304 : 524288;
+    return capacity / 2;
+}
+
+void StartPoolPrefill(size_t entries)
+{
+    std::lock_guard<std::mutex> lock(g_PrefillMutex);
+    const auto fill = [entries](bool blocks) {
+        try {
+            for (size_t i = 0; i < entries && !g_bStopPrefill.load(); ++i)
+                PrefillRegisterPools(blocks ? 1 : 0, blocks ? 0 : 1);
+        } catch (const std::bad_alloc&) {
+            // The pools stay as they are; the register allocates on demand.
+        }
+    };
+    try {
+        g_PrefillThreads.emplace_back(fill, true);
+        g_PrefillThreads.emplace_back(fill, false);
+    } catch (const std::system_error&) {
+        // No thread: the pools fill on demand.
+    }
+}
 
 bool CheckAutoSaveAtStart()
 {
@@ -141,7 +186,11 @@ void StartProgram(const TProgramStart& start)
     if (g_bFurtherInstance)
         NoteFurtherInstance(start);
 
-    // 2. The message channel, from the host options.ini names.
+    // 2. The register's pools, on threads of their own.
+    if (start.m_bPrefillPools)
+        StartPoolPrefill(PoolPrefillTarget(!g_bFurtherInstance, platform::GetMemoryStatus().m_nTotalPhysical));
+
+    // The message channel, from the host options.ini names.
     if (start.m_bReadMessageChannel) {
         const std::string path = GetOptionsIniPath();
         platform::THttpServer server;
@@ -228,6 +277,7 @@ bool ShutdownProgram(uint32_t timeoutMs)
             it = g_SolvingThreads.erase(it);
         }
     }
+    StopPoolPrefill();
     const uint64_t spent = platform::GetTickCount64() - start;
     const uint32_t left = spent >= timeoutMs ? 0 : static_cast<uint32_t>(timeoutMs - spent);
     allEnded = WaitForLichessLookupThreads(left) && allEnded;

@@ -18,6 +18,10 @@ struct TProgramStart {
     // The window offers to resume an analysis whose program was closed
     // forcibly; the console leaves the auto-save alone.
     bool m_bCheckAutoSave = true;
+    // The window fills the temporary register's pools on two threads, so
+    // that the first solve finds ready buckets; the console allocates on
+    // demand.
+    bool m_bPrefillPools = true;
     // Where the instance lock lies; empty: the user's runtime folder.
     std::string m_sLockFolder;
 };
@@ -28,8 +32,16 @@ constexpr const char* InstanceLockName = "TarnvaleByQuillfeather";
 // Start-up in order: the instance lock (a further instance reads the
 // .lichess files only), the message channel, options.ini from the program
 // directory, the thread layout of large machines, the online service of the
-// options, "Program opened (path)" in the program log and the auto-save check.
+// options, "Program opened (path)" in the program log, the pool pre-fill
+// and the auto-save check.
 void StartProgram(const TProgramStart& start);
+// Entries of each register pool made ready at start: half of 4,194,304 in a
+// first instance on a machine with at least 15 GiB, else half of 524,288.
+size_t PoolPrefillTarget(bool firstInstance, uint64_t totalPhysicalBytes);
+// Fills both pools with that many entries on two threads; shutdown stops
+// and joins them.
+void StartPoolPrefill(size_t entries);
+
 // The auto-save check of the start: when an auto-saved register exists
 // whose record names no running process with the same executable (this
 // process counts as closed too), tells so; with the auto-saved collection

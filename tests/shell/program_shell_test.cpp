@@ -21,6 +21,7 @@
 #include "platform/ui/message.h"
 #include "problem/chess_problem.h"
 #include "problem/options.h"
+#include "registers/temporary/combined_map.h"
 #include "registers/temporary/register_settings.h"
 #include "tests/support/shown_messages.h"
 
@@ -58,6 +59,7 @@ protected:
         start.m_sLockFolder = Folder();
         start.m_bReadMessageChannel = false;
         start.m_bCheckAutoSave = false;
+        start.m_bPrefillPools = false;
         StartProgram(start);
     }
 
@@ -200,6 +202,27 @@ TEST_F(ProgramShell, AutoSaveOfAProgramClosedForcibly)
     EXPECT_TRUE(CheckAutoSaveAtStart());
     EXPECT_TRUE(ResumeAutoSaveChosen());
     EXPECT_NE(m_Shown.back().find("Do you want to use it automatically"), std::string::npos);
+}
+
+TEST_F(ProgramShell, PoolsArePrefilledAndTheFillStopsAtShutdown)
+{
+    const uint64_t gib = 1ull << 30;
+    EXPECT_EQ(PoolPrefillTarget(true, 16 * gib), 2097152u);
+    EXPECT_EQ(PoolPrefillTarget(true, 15 * gib), 2097152u);
+    EXPECT_EQ(PoolPrefillTarget(true, 15 * gib - 1), 262144u);
+    EXPECT_EQ(PoolPrefillTarget(false, 64 * gib), 262144u);
+
+    const size_t blocks = RegisterBucketPoolSize(), vectors = ItemVectorPoolSize();
+    StartPoolPrefill(300);
+    for (int i = 0; i < 5000 && (RegisterBucketPoolSize() < blocks + 300 || ItemVectorPoolSize() < vectors + 300); ++i)
+        platform::Sleep(1);
+    EXPECT_TRUE(ShutdownProgram(1000));
+    EXPECT_EQ(RegisterBucketPoolSize(), blocks + 300);
+    EXPECT_EQ(ItemVectorPoolSize(), vectors + 300);
+    // A fill that has not ended is stopped by the shutdown.
+    StartPoolPrefill(100000000);
+    EXPECT_TRUE(ShutdownProgram(1000));
+    ProgramClosing = false;
 }
 
 TEST_F(ProgramShell, ExitLeavesWithTheStatus)
