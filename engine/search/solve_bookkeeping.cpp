@@ -176,7 +176,7 @@ uint8_t StartOnlineTablebaseLookup(TChessboard& position, TOnlineLookupCallback 
     }
     // The thread gets copies: the position text and the squares that name
     // the cache file, so that nothing it reads can go away under it.
-    const std::string text = LichessPositionText(position, 0);
+    const std::string text = LichessPositionText(position, 64);  // queries carry move number 64
     std::array<uint8_t, 64> startSquares;
     const TChessboard& start = problem && problem->m_pStartBoard ? *problem->m_pStartBoard : position;
     std::copy(std::begin(start.m_Squares), std::end(start.m_Squares), startSquares.begin());
