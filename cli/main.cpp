@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "cli/cli_runner.h"
+#include "shell/program_shell.h"
 
 namespace {
 
@@ -30,7 +31,19 @@ void HoldClosedStandardStreams()
 int main(int argc, char** argv)
 {
     HoldClosedStandardStreams();
+    // As the desktop program starts: options.ini of the working directory,
+    // the instance lock (a second instance only reads the answer files), the
+    // program log. No message box and no message channel on the console.
+    TProgramStart start;
+    start.m_bShowFurtherInstanceNote = false;
+    start.m_bReadMessageChannel = false;
+    start.m_bCheckAutoSave = false;
+    start.m_bPrefillPools = false;
+    StartProgram(start);
     int status = RunConsoleSolver(argc, argv, stdout, stderr);
+    // Online lookups still under way get a short while; one that does not
+    // end then is not waited for.
+    const bool ended = ShutdownProgram(2000);
     // The last buffered results are written by the close; a failure there
     // loses them as surely as a failed write.
     errno = 0;
@@ -39,5 +52,5 @@ int main(int argc, char** argv)
                      std::strerror(errno ? errno : EIO));
         status = CLI_OUTPUT_FAILED;
     }
-    return status;
+    ExitProgram(status, ended);
 }

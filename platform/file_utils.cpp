@@ -177,36 +177,44 @@ TWriteResult WriteWholeFile(const std::wstring& path, TPreviousFile previous, co
 
 uint32_t GetCurrentProcessId() { return static_cast<uint32_t>(::getpid()); }
 
+std::string GetProcessStartStamp(uint32_t processId)
+{
+    const auto readStart = [](const std::string& path) {
+        std::string text;
+        if (std::FILE* file = std::fopen(path.c_str(), "rb")) {
+            char block[1024];
+            text.assign(block, std::fread(block, 1, sizeof block, file));
+            std::fclose(file);
+        }
+        return text;
+    };
+    // Field 22 of /proc/<id>/stat, ticks from boot to the start of the
+    // process; the name in field 2 may hold spaces and parentheses, so
+    // the count starts after its last ')'. The boot's id tells the same
+    // start time of another boot apart.
+    const std::string stat = readStart("/proc/" + std::to_string(processId) + "/stat");
+    std::string boot = readStart("/proc/sys/kernel/random/boot_id");
+    while (!boot.empty() && (boot.back() == '\n' || boot.back() == '\r'))
+        boot.pop_back();
+    const size_t close = stat.rfind(')');
+    if (close != std::string::npos) {
+        std::istringstream fields(stat.substr(close + 1));
+        std::string field;
+        int index = 2;
+        while (fields >> field && ++index < 22) {
+        }
+        if (index == 22 && !field.empty() && field.find_first_not_of("0123456789") == std::string::npos)
+            return boot.empty() ? field : field + "@" + boot;
+    }
+    return std::string();
+}
+
 const std::string& GetCurrentProcessStartStamp()
 {
     static const std::string stamp = [] {
-        const auto readStart = [](const char* path) {
-            std::string text;
-            if (std::FILE* file = std::fopen(path, "rb")) {
-                char block[1024];
-                text.assign(block, std::fread(block, 1, sizeof block, file));
-                std::fclose(file);
-            }
-            return text;
-        };
-        // Field 22 of /proc/self/stat, ticks from boot to the start of the
-        // process; the name in field 2 may hold spaces and parentheses, so
-        // the count starts after its last ')'. The boot's id tells the same
-        // start time of another boot apart.
-        const std::string stat = readStart("/proc/self/stat");
-        std::string boot = readStart("/proc/sys/kernel/random/boot_id");
-        while (!boot.empty() && (boot.back() == '\n' || boot.back() == '\r'))
-            boot.pop_back();
-        const size_t close = stat.rfind(')');
-        if (close != std::string::npos) {
-            std::istringstream fields(stat.substr(close + 1));
-            std::string field;
-            int index = 2;
-            while (fields >> field && ++index < 22) {
-            }
-            if (index == 22 && !field.empty() && field.find_first_not_of("0123456789") == std::string::npos)
-                return boot.empty() ? field : field + "@" + boot;
-        }
+        std::string own = GetProcessStartStamp(GetCurrentProcessId());
+        if (!own.empty())
+            return own;
         std::random_device random;
         const uint64_t token = (static_cast<uint64_t>(random()) << 32) ^ random();
         char text[24];
@@ -214,6 +222,24 @@ const std::string& GetCurrentProcessStartStamp()
         return std::string(text);
     }();
     return stamp;
+}
+
+bool IsProcessRunning(uint32_t processId)
+{
+    if (processId == 0)
+        return false;
+    // A zombie has ended though its id is still taken.
+    const std::string stat = [processId] {
+        std::string text;
+        if (std::FILE* file = std::fopen(("/proc/" + std::to_string(processId) + "/stat").c_str(), "rb")) {
+            char block[512];
+            text.assign(block, std::fread(block, 1, sizeof block, file));
+            std::fclose(file);
+        }
+        return text;
+    }();
+    const size_t close = stat.rfind(')');
+    return close != std::string::npos && close + 2 < stat.size() && stat[close + 2] != 'Z' && stat[close + 2] != 'X';
 }
 
 std::wstring GetProcessModulePath(uint32_t processId)

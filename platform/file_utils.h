@@ -60,6 +60,10 @@ uint32_t GetCurrentProcessId();
 // time in clock ticks after boot with the boot's id, or a random token where
 // that cannot be read.
 const std::string& GetCurrentProcessStartStamp();
+// The same stamp of another process; empty when it cannot be read.
+std::string GetProcessStartStamp(uint32_t processId);
+// The process exists and has not ended.
+bool IsProcessRunning(uint32_t processId);
 // Full path of the executable of a process, empty when it cannot be read.
 std::wstring GetProcessModulePath(uint32_t processId);
 

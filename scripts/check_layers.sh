@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Fails when a source file includes a header of a higher layer.
-# Layers, lowest first: platform, board, storage, registers, problem, engine,
-# then the front ends cli and app, which may include everything below them
+# Layers, lowest first: platform, board, storage, registers, problem, online,
+# engine, shell, then the front ends cli and app, which may include everything below them
 # but not each other. A file may include its own layer and lower ones.
 # Usage: check_layers.sh [SOURCE_ROOT]   (default: the folder above this one)
 # Prints each offending include as file:line and exits 1 when there is one.
@@ -10,7 +10,7 @@ set -euo pipefail
 root="${1:-$(dirname "$0")/..}"
 cd "$root"
 
-layers=(platform board storage registers problem engine cli app)
+layers=(platform board storage registers problem online engine shell cli app)
 folders=()
 for layer in "${layers[@]}"; do
   [ -d "$layer" ] && folders+=("$layer")
@@ -24,7 +24,7 @@ violations=$(
   find "${folders[@]}" -type f \( -name '*.h' -o -name '*.cpp' \) -print0 | sort -z |
     xargs -0 -r awk '
       BEGIN {
-        n = split("platform board storage registers problem engine", lower, " ")
+        n = split("platform board storage registers problem online engine shell", lower, " ")
         for (i = 1; i <= n; ++i)
           rank[lower[i]] = i
         rank["cli"] = n + 1

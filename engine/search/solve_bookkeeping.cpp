@@ -2,11 +2,14 @@
 
 #include <chrono>
 #include <cstdio>
+#include <algorithm>
+#include <array>
 #include <deque>
 #include <mutex>
 
 #include "board/notation.h"
 #include "engine/runtime/progress.h"
+#include "online/lichess_cache.h"
 #include "platform/sync.h"
 #include "problem/fen.h"
 #include "problem/variants.h"
@@ -17,9 +20,6 @@ std::atomic<uint32_t> g_nSolvingProblemNumber{0};
 std::atomic<uint8_t> g_bMirroredPassRunning{0};
 std::atomic<int32_t> g_nProgressSeconds{0};
 
-std::atomic<int> g_nLichessLevels{1};
-std::atomic<int32_t> g_nLichessLookupsInFlight{0};
-std::atomic<int32_t> g_nLichessLookupsGivenUp{0};
 
 namespace {
 
@@ -158,7 +158,7 @@ void SolveProgressThread(TChessboard* startPosition, TProgressSignal* signal, bo
 
 // ---- Online lookup -------------------------------------------------------------
 
-uint8_t StartOnlineTablebaseLookup(TChessboard& position, TOnlineLookupCallback /*callback*/)
+uint8_t StartOnlineTablebaseLookup(TChessboard& position, TOnlineLookupCallback callback)
 {
     const TChessProblem* problem = position.m_pProblem;
     const int problemLevels = problem ? problem->m_nLichessLevelsOption : -1;
@@ -166,8 +166,25 @@ uint8_t StartOnlineTablebaseLookup(TChessboard& position, TOnlineLookupCallback 
         return 0;
     if (position.MenCount() + 2 > 7)
         return 0;
-    // No online client is built yet: nothing is looked up.
-    return 0;
+    if (!EnterLichessGate())
+        return 255;
+    // Switched off for every problem: the queued lookup would ask nothing
+    // and end without its callback.
+    if (g_nLichessLevels.load() < 0) {
+        --g_nLichessLookupsInFlight;
+        return 0;
+    }
+    // The thread gets copies: the position text and the squares that name
+    // the cache file, so that nothing it reads can go away under it.
+    const std::string text = LichessPositionText(position, 64);  // queries carry move number 64
+    std::array<uint8_t, 64> startSquares;
+    const TChessboard& start = problem && problem->m_pStartBoard ? *problem->m_pStartBoard : position;
+    std::copy(std::begin(start.m_Squares), std::end(start.m_Squares), startSquares.begin());
+    StartLichessLookupThread(text, startSquares, [callback](const std::string& queryText, int) {
+        if (callback)
+            callback(queryText);
+    });
+    return 1;
 }
 
 void OnlineLookupDoneCallback(const std::string& queryText)
@@ -210,8 +227,7 @@ bool TChessProblem::WaitForOnlineLookups(uint32_t maxMilliseconds, int16_t thres
 
 uint64_t RunOnlineLookupForSolve(TChessProblem& problem, TChessboard& start)
 {
-    // The answer cache of the position's material is loaded by the online
-    // client when one exists.
+    LoadLichessCache(nullptr, start, true);
     const uint64_t t = platform::GetTickCount64();
     int16_t threshold;
     {
@@ -222,10 +238,10 @@ uint64_t RunOnlineLookupForSolve(TChessProblem& problem, TChessboard& start)
     const uint8_t started = StartOnlineTablebaseLookup(start, OnlineLookupDoneCallback);
     if (started == 1)
         problem.WaitForOnlineLookups(1500, threshold);
-    else
-        // No lookup runs that could ever take the entry out again: an entry
-        // left behind would outlive the problem.
-        ForgetOnlineLookups(problem);
+    // An entry left behind would outlive the problem: no lookup runs that
+    // could take it out, or the one that runs answers after the solve has
+    // stopped waiting (its late answer then finds no entry).
+    ForgetOnlineLookups(problem);
     return platform::GetTickCount64() - t;
 }
 

@@ -13,6 +13,7 @@
 #include "board/chessboard.h"
 #include "board/small_sets.h"
 #include "problem/chess_problem.h"
+#include "problem/options.h"
 
 // ---- All-solutions slots ---------------------------------------------------
 // A slot of the pool and the flag that says a solve holds it.
@@ -73,9 +74,7 @@ struct TProgressSignal {
 void SolveProgressThread(TChessboard* startPosition, TProgressSignal* signal, bool hasWindow, uint8_t* timedOut);
 
 // ---- Online lookup ----------------------------------------------------------
-extern std::atomic<int> g_nLichessLevels;              // option "LichessLevels", default 1
-extern std::atomic<int32_t> g_nLichessLookupsInFlight;
-extern std::atomic<int32_t> g_nLichessLookupsGivenUp;
+// The lookup gate and its counters: online/lichess_cache.h.
 
 using TOnlineLookupCallback = void (*)(const std::string& queryText);
 // 0 no lookup started, 1 a lookup thread was started, 255 gave up because

@@ -14,6 +14,7 @@
 #include "engine/runtime/search_data.h"
 #include "engine/search/mate_search.h"
 #include "engine/search/solve_bookkeeping.h"
+#include "online/lichess_cache.h"
 #include "engine/threads/heuristics_code.h"
 #include "platform/system.h"
 #include "platform/ui/message.h"
@@ -594,8 +595,7 @@ TMoveList SolveProblem(TChessProblem* problem, void* window, uint64_t* elapsed, 
             }
             if (pass == 0)
                 kept = result;
-            // The online answer cache is emptied by the online client when
-            // one exists.
+            ClearLichessCache();
             const char* suffix = pass == 1 || (regressionRun && wasMirrored) ? " M1" : " M0";
             const std::string line =
                 RegressionResultLine(pr, result, mainKey, suffix, static_cast<long long>(duration));

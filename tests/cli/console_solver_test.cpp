@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -458,6 +459,29 @@ TEST(MoveListBounds, ConsoleRefusesCrowdedPositionsAndSolvesTheRecords)
                   .size(),
               1u)
         << run.m_sOut;
+}
+
+// The program reads options.ini from its working folder as the desktop
+// program does: here a collection size limit of 1 MB refuses a larger file.
+TEST(ConsoleSolver, ProgramReadsOptionsIniOfItsWorkingFolder)
+{
+    const std::filesystem::path folder =
+        std::filesystem::path(testing::TempDir()) / ("cli_options_" + std::to_string(getpid()));
+    std::filesystem::create_directories(folder);
+    std::ofstream(folder / "options.ini") << "[chess]\nMaxCollectionFileMB=1\nLichessHost=127.0.0.1\nLichessPort=1\n";
+    const std::string path =
+        WriteCollection("cli_options_big.cp", std::string(Collection) + "/*" + std::string(1 << 20, ' ') + "*/");
+    const std::string err = (folder / "err.txt").string();
+    const std::string command = "cd '" + folder.string() + "' && '" + std::string(BRENMOOR_CLI_PROGRAM) + "' '" +
+                                path + "' 3 >/dev/null 2>'" + err + "'";
+    const int status = std::system(command.c_str());
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == CLI_BAD_INPUT);
+    std::ifstream in(err);
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_NE(text.find("larger than the limit of 1 MB"), std::string::npos) << text;
+    // Its program log lies beside the options.
+    EXPECT_TRUE(std::filesystem::exists(folder / "zarorOVU.log"));
+    std::filesystem::remove_all(folder);
 }
 
 }  // namespace

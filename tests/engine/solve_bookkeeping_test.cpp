@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -8,6 +9,13 @@
 #include "board/move_makers.h"
 #include "engine/runtime/static_setup.h"
 #include "engine/search/solve_bookkeeping.h"
+#include "board/perft.h"
+#include "board/small_sets.h"
+#include "online/lichess_cache.h"
+#include "platform/file_utils.h"
+#include "problem/options.h"
+#include "tests/support/local_http_server.h"
+#include "tests/support/local_services.h"
 #include "tests/support/solve_support.h"
 
 using namespace solve_support;
@@ -177,15 +185,102 @@ TEST(RegressionLines, LogFileIsAppendedTo)
     std::remove("RegressionTest.log");
 }
 
-// Without an online client no lookup starts, and the solve leaves no entry
-// behind in the wait list.
+// Switched off, or beyond seven men, no lookup starts, and the solve leaves
+// no entry behind in the wait list.
 TEST(OnlineLookup, NoLookupLeavesNothingPending)
 {
+    const std::pair<const char*, int> rows[] = {{"k7/8/1K6/8/8/8/8/2R5 w", -1}, {"k7/pp6/1K6/8/8/8/PPPP4/2R5 w", 1}};
+    for (const auto& [fen, levels] : rows) {
+        SCOPED_TRACE(fen);
+        g_nLichessLevels = levels;
+        auto problem = MakeProblem(fen, 8);
+        EXPECT_EQ(StartOnlineTablebaseLookup(*problem->m_pStartBoard, OnlineLookupDoneCallback), 0);
+        RunOnlineLookupForSolve(*problem, *problem->m_pStartBoard);
+        EXPECT_EQ(problem->m_nPendingOnlineLookups.load(), 0);
+        EXPECT_TRUE(problem->WaitForOnlineLookups(1500, 0));
+    }
+    g_nLichessLevels = 1;
+}
+
+class OnlineLookupServed : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        m_OldDirectory = ProgramDirectory;
+        m_Folder = std::filesystem::temp_directory_path() / ("brenmoor_engine_online_" + std::to_string(getpid()));
+        std::filesystem::create_directories(m_Folder / "SavedTmpSyzygyData");
+        ProgramDirectory = m_Folder.wstring();
+        ClearLichessCache();
+    }
+    void TearDown() override
+    {
+        ClearLichessCache();
+        local_services::UseNoLichessServer();
+        ProgramDirectory = m_OldDirectory;
+        std::filesystem::remove_all(m_Folder);
+    }
+    std::wstring m_OldDirectory;
+    std::filesystem::path m_Folder;
+};
+
+// The solve's lookup of its start position: the answer reaches the cache
+// and the file of the start position, and the wait list is left empty.
+TEST_F(OnlineLookupServed, TheStartPositionIsAnsweredAndKept)
+{
     auto problem = MakeProblem("k7/8/1K6/8/8/8/8/2R5 w", 8);
-    EXPECT_EQ(StartOnlineTablebaseLookup(*problem->m_pStartBoard, OnlineLookupDoneCallback), 0);
-    RunOnlineLookupForSolve(*problem, *problem->m_pStartBoard);
+    TChessboard& start = *problem->m_pStartBoard;
+    TMove moves[MAX_MOVES];
+    const int n = GenerateLegalMoves(start, moves, MAX_MOVES);
+    std::string body = R"({"dtz":1,"dtm":3,"category":"win","moves":[)";
+    for (int i = 0; i < n; ++i)
+        body += std::string(i ? "," : "") + R"({"uci":")" + MoveToCoordinateText(moves[i]) +
+                R"(","dtz":-2,"dtm":-2,"category":"loss"})";
+    body += "]}";
+    TLocalHttpServer server([&](const std::string&, bool&) { return body; });
+    local_services::UseLichessServerAt(server.Port());
+    RunOnlineLookupForSolve(*problem, start);
+    EXPECT_TRUE(WaitForLichessLookupThreads(5000));
     EXPECT_EQ(problem->m_nPendingOnlineLookups.load(), 0);
-    EXPECT_TRUE(problem->WaitForOnlineLookups(1500, 0));
+    const TLichessAnswerPtr answer = LookupLichessCache(start);
+    ASSERT_NE(answer, nullptr);
+    EXPECT_EQ(answer->m_nMoveCount, n);
+    EXPECT_TRUE(std::filesystem::exists(LichessCacheFileNameOf(start.m_Squares)));
+}
+
+// A server that never answers costs the solve its bounded wait; the lookup
+// thread gives up at its time-out and the solve still finds the mate.
+TEST_F(OnlineLookupServed, AStalledServerDoesNotHoldTheSolve)
+{
+    TLocalHttpServer server(TLocalHttpServer::Stalling());
+    local_services::UseLichessServerAt(server.Port(), 300);
+    auto problem = MakeProblem("k7/8/1K6/8/8/8/8/2R5 w", 1);
+    RunOnlineLookupForSolve(*problem, *problem->m_pStartBoard);
+    EXPECT_TRUE(WaitForLichessLookupThreads(5000));
+    EXPECT_EQ(problem->m_nPendingOnlineLookups.load(), 0);
+    EXPECT_EQ(LookupLichessCache(*problem->m_pStartBoard)->m_nMoveCount, -1);
+    const TSolveRun run = Solve(*problem, false);
+    ASSERT_EQ(run.m_Keys.size(), 1u);
+    EXPECT_EQ(MoveToCoordinateText(run.m_Keys[0]), "c1c8");
+}
+
+// A lookup that answers after the solve stopped waiting finds no entry of
+// its problem, which may be gone by then; a problem that asks for lookups
+// while they are off for everything leaves none behind either.
+TEST_F(OnlineLookupServed, LateAnswersFindNoProblem)
+{
+    TLocalHttpServer server(TLocalHttpServer::Stalling());
+    local_services::UseLichessServerAt(server.Port(), 2500);
+    {
+        auto problem = MakeProblem("k7/8/1K6/8/8/8/8/2R5 w", 8);
+        RunOnlineLookupForSolve(*problem, *problem->m_pStartBoard);
+        EXPECT_EQ(problem->m_nPendingOnlineLookups.load(), 0);
+        g_nLichessLevels = -1;
+        problem->m_nLichessLevelsOption = 2;
+        RunOnlineLookupForSolve(*problem, *problem->m_pStartBoard);
+        EXPECT_EQ(problem->m_nPendingOnlineLookups.load(), 0);
+        g_nLichessLevels = 1;
+    }
+    EXPECT_TRUE(WaitForLichessLookupThreads(10000));
 }
 
 // A lookup that ends removes its problem's entry by the placement.
