@@ -67,16 +67,20 @@ std::string AddressOf(const std::wstring& upper, size_t at, const TUrlToken& tok
 {
     const TDatabaseHosts& hosts = DatabaseHosts();
     const std::string& n = token.m_sDigits;
+    // A database whose host is not set gives no address: the reference stays
+    // plain text.
+    auto page = [](const char* scheme, const std::string& host, const std::string& rest) {
+        return host.empty() ? std::string() : scheme + host + rest;
+    };
     if (upper.compare(at, 2, L"YA") == 0)
-        return "http://" + hosts.m_sYacpdb + "/?id=" + n;
+        return page("http://", hosts.m_sYacpdb, "/?id=" + n);
     switch (upper[at]) {
-    case L'P': return "https://" + hosts.m_sPdb + "/search.jsp?expression=PROBID='P" + n + "'";
-    case L'A': return "http://" + hosts.m_sAlbrecht + "/search5.php?spalten=ProblemNr&search=" + n;
-    case L'M': return "http://" + hosts.m_sMeson + "/meson/pidsearch.pl?pid=" + n + "&type=search";
-    case L'Y': return "http://" + hosts.m_sYacpdb + "/?id=" + n;
-    case L'S':
-        return "https://" + hosts.m_sChessStar + "/en/competitions/standard/annual/annual.php?ELEMENT_ID=" + n;
-    case L'G': return "https://" + hosts.m_sGameknot + "/comment.pl?t=2&k=" + n;
+    case L'P': return page("https://", hosts.m_sPdb, "/search.jsp?expression=PROBID='P" + n + "'");
+    case L'A': return page("http://", hosts.m_sAlbrecht, "/search5.php?spalten=ProblemNr&search=" + n);
+    case L'M': return page("http://", hosts.m_sMeson, "/meson/pidsearch.pl?pid=" + n + "&type=search");
+    case L'Y': return page("http://", hosts.m_sYacpdb, "/?id=" + n);
+    case L'S': return page("https://", hosts.m_sChessStar, "/en/competitions/standard/annual/annual.php?ELEMENT_ID=" + n);
+    case L'G': return page("https://", hosts.m_sGameknot, "/comment.pl?t=2&k=" + n);
     default: return WideToUtf8(reference);  // a web address stands for itself
     }
 }

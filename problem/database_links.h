@@ -12,14 +12,16 @@
 #include "board/chessboard.h"
 #include "platform/text_utils.h"
 
-// The hosts of the outside databases: settings of the program.
+// The hosts of the outside databases: settings of the program. A host left
+// empty gives no link; the Albrecht database and chessStar have no host
+// until one is set.
 struct TDatabaseHosts {
     std::string m_sPdb = "pdb.dieschwalbe.de";
     std::string m_sYacpdb = "www.yacpdb.org";
     std::string m_sMeson = "www.bstephen.me.uk";
-    std::string m_sAlbrecht = "www.chessproblem.net";
+    std::string m_sAlbrecht;
     std::string m_sGameknot = "gameknot.com";
-    std::string m_sChessStar = "www.chessstar.com";
+    std::string m_sChessStar;
 };
 TDatabaseHosts& DatabaseHosts();
 

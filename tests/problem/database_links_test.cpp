@@ -33,10 +33,9 @@ TEST(DatabaseLinks, DescriptionsCutIntoRuns)
         {L"xY12 p123", ""},
         {L"Y12a", "[Y12 -> http://www.yacpdb.org/?id=12]|a|"},
         {L"PDB P1234567", "PDB |[P1234567 -> https://pdb.dieschwalbe.de/search.jsp?expression=PROBID='P1234567']|"},
+        // The Albrecht database and chessStar have no host until one is set.
         {L"M77 A5 S9 G31",
-         "[M77 -> http://www.bstephen.me.uk/meson/pidsearch.pl?pid=77&type=search]| |[A5 -> "
-         "http://www.chessproblem.net/search5.php?spalten=ProblemNr&search=5]| |[S9 -> "
-         "https://www.chessstar.com/en/competitions/standard/annual/annual.php?ELEMENT_ID=9]| |[G31 -> "
+         "[M77 -> http://www.bstephen.me.uk/meson/pidsearch.pl?pid=77&type=search]| |A5| |S9| |[G31 -> "
          "https://gameknot.com/comment.pl?t=2&k=31]|"},
         {L"see https://example.org/a?b=1, then", "see |[https://example.org/a?b=1 -> https://example.org/a?b=1]|, then|"},
         {L"HTTP://host.org:8080/x", "[HTTP://host.org -> HTTP://host.org]|:8080/x|"},
@@ -49,6 +48,20 @@ TEST(DatabaseLinks, DescriptionsCutIntoRuns)
         EXPECT_EQ(BuildDatabaseUrl(text, runs), *expected != 0);
         EXPECT_EQ(RunsText(runs), expected);
     }
+}
+
+TEST(DatabaseLinks, HostsAreSettings)
+{
+    const TDatabaseHosts saved = DatabaseHosts();
+    DatabaseHosts().m_sAlbrecht = "albrecht.example";
+    DatabaseHosts().m_sChessStar = "star.example";
+    DatabaseHosts().m_sYacpdb.clear();
+    std::vector<TTextRun> runs;
+    BuildDatabaseUrl(L"A5 S9 Y7", runs);
+    EXPECT_EQ(RunsText(runs),
+              "[A5 -> http://albrecht.example/search5.php?spalten=ProblemNr&search=5]| |[S9 -> "
+              "https://star.example/en/competitions/standard/annual/annual.php?ELEMENT_ID=9]| |Y7|");
+    DatabaseHosts() = saved;
 }
 
 TEST(DatabaseLinks, TokensAndAddressFallback)
