@@ -5,6 +5,7 @@
 #include "board/attack_lists.h"
 #include "board/attacks.h"
 #include "engine/predicates/mate_tests.h"
+#include "engine/predicates/piece_geometry.h"
 #include "board/move_makers.h"
 #include "engine/runtime/search_move_makers.h"
 #include "board/movegen.h"

@@ -348,27 +348,6 @@ bool IsWhitePawnNextToBlackKing(const TChessboard& p)
     return false;
 }
 
-bool IsLastMoveRecapturable(TChessboard& p)
-{
-    const TChessboard* parent = p.m_pParent;
-    if (!parent)
-        return false;
-    const int t = p.m_LastMove.m_nTo;
-    const uint8_t piece = p.m_Squares[t];
-    if (PieceKind(piece) == KIND_KING || PieceKind(piece) == KIND_PAWN)
-        return false;
-    if (p.m_nWhiteQueens + p.m_nWhiteRooks > 1 && p.WhitePieceCount() > 3)
-        return false;
-    const uint8_t captured = parent->m_Squares[t];
-    if (captured != 0 && PieceKind(captured) != KIND_PAWN)
-        return false;
-    const int f = SquareFile(t), r = SquareRank(t);
-    if (KingDistance(t, p.BlackKingSquare()) == 1 && !IsSquareAttackedByWhiteEx(p, f, r))
-        return true;
-    uint8_t attacker;
-    return FindUnpinnedBlackAttackerExceptKing(p, f, r, &attacker);
-}
-
 int SquareBetweenTwoApart(const TChessboard& p)
 {
     const int wf = p.m_nWhiteKingFile, wr = p.m_nWhiteKingRank, bf = p.m_nBlackKingFile, br = p.m_nBlackKingRank;

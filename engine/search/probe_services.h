@@ -104,8 +104,6 @@ bool HasSafeWhitePromotionMove(TChessboard& position);
 // Least form: HasBlackPawnMovedToSquare.
 bool HasBlackPawnMovedToSquareEx(const TChessboard& position, int square);
 bool IsWhitePawnNextToBlackKing(const TChessboard& position);
-// After a White move: Black can take the piece that moved.
-bool IsLastMoveRecapturable(TChessboard& position);
 // For the kings two apart on one rank or file, the square between; 0 else.
 int SquareBetweenTwoApart(const TChessboard& position);
 

@@ -1,0 +1,27 @@
+// Whether a side could take on a square next move, after an edit of the
+// position; the position comes back byte for byte.
+#pragma once
+
+#include <cstdint>
+
+#include "board/chessboard.h"
+
+// Black, to move, can capture on the square at once (en passant included),
+// the black king's checker taken as `checker` (negative none, 64 double).
+bool CanBlackCaptureWithChecker(TChessboard& position, int square, int checker);
+// White, to move, can capture on the square at once, the white king's
+// checker taken as `checker`.
+bool CanWhiteCaptureWithChecker(TChessboard& position, int square, int checker);
+
+// The piece on the vacated square lifted for the test.
+bool CanBlackCaptureOnWithSquareVacated(TChessboard& position, int file, int rank, int vacated);
+// After the White move (promotion, castling and en passant played out),
+// Black to move.
+bool CanBlackCaptureOnAfterWhiteMove(TChessboard& position, int target, const TMove& move);
+// After the Black move, White to move.
+bool CanWhiteCaptureOnAfterMove(TChessboard& position, int target, const TMove& move);
+// White has one queen or rook in all and Black can take it.
+bool CanBlackCaptureLoneWhiteHeavyPiece(TChessboard& position);
+// The white pawn on (file, rank), rank index 5 or 6, can promote by a push
+// or a capture onto a square where Black cannot take it.
+bool CanWhitePawnOnFilePromoteSafely(TChessboard& position, int file, int rank);
