@@ -35,18 +35,6 @@ bool CanBlackPieceAttackSquareNextMove(TChessboard& p, int square, int target, T
     return false;
 }
 
-int FilterLegalBlackMoves(TChessboard& p, TMove* moves, int count)
-{
-    int kept = 0;
-    for (int i = 0; i < count; ++i) {
-        TChessboard* next = CopyToNextPly(p);
-        TMove move = moves[i];
-        if (moves[i].IsPass() || MakeBlackMoveForAnalysis(*next, &move, 0))
-            moves[kept++] = moves[i];
-    }
-    return kept;
-}
-
 bool HasBlackCheckingMove(TChessboard& p)
 {
     TMove moves[MAX_MOVES];

@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "board/chessboard.h"
+#include "engine/predicates/legality_filters.h"
 
 // The black piece is pinned against its king and has no move along the pin
 // line.
@@ -11,9 +12,6 @@ bool IsBlackPieceFullyPinned(const TChessboard& position, int file, int rank);
 // The black piece on square has a legal move after which it attacks target.
 // Uses the next ply slot; scratch holds 248 moves.
 bool CanBlackPieceAttackSquareNextMove(TChessboard& position, int square, int target, TMove* scratch);
-// Removes the illegal Black moves in place, keeping the order; returns the
-// new count. Uses the next ply slot.
-int FilterLegalBlackMoves(TChessboard& position, TMove* moves, int count);
 // Black, to move, has a legal move that checks the white king.
 bool HasBlackCheckingMove(TChessboard& position);
 // IsSquareAttackedByWhite with one square emptied for the call.

@@ -9,6 +9,7 @@
 #include "board/movegen.h"
 #include "board/pins.h"
 #include "board/small_sets.h"
+#include "engine/predicates/legality_filters.h"
 #include "engine/runtime/search_data.h"
 
 namespace {
@@ -88,19 +89,6 @@ bool DoesWhiteMoveAttackSquare(const TChessboard& p, const TMove& move, int targ
         return PieceAttacks(squares, WR, rookTo, target);
     }
     return PieceAttacks(squares, moved, move.m_nTo, target);
-}
-
-// Keeps, in order, the moves that do not leave the white king in check.
-int FilterLegalWhiteMoves(TChessboard& p, TMove* moves, int count)
-{
-    int kept = 0;
-    for (int i = 0; i < count; ++i) {
-        TMove move = moves[i];
-        TChessboard* next = CopyToNextPly(p);
-        if (MakeWhiteMoveForAnalysis(*next, &move))
-            moves[kept++] = moves[i];
-    }
-    return kept;
 }
 
 // The squares next to both a and b (king distance 2 apart), in the order
