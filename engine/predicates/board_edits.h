@@ -35,6 +35,8 @@ public:
     TScopedMove(const TScopedMove&) = delete;  // restores exactly once
     TScopedMove& operator=(const TScopedMove&) = delete;
     void Restore();
+    // Leaves the edit in place for an owner that restores the board itself.
+    void Release() { m_pPosition = nullptr; }
     uint8_t Captured() const { return m_nCaptured; }
 
 private:

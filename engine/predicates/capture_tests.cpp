@@ -6,7 +6,13 @@
 #include "board/attack_lists.h"
 #include "board/attacks.h"
 #include "board/material_predicates.h"
+#include "board/escapes.h"
+#include "board/move_makers.h"
+#include "board/small_sets.h"
 #include "engine/predicates/board_edits.h"
+#include "engine/predicates/position_services.h"
+#include "engine/predicates/promotion_race.h"
+#include "engine/runtime/search_move_makers.h"
 
 namespace {
 
@@ -235,4 +241,86 @@ bool CanWhitePawnOnFilePromoteSafely(TChessboard& p, int file, int rank)
         return false;
     return black(file + 1, 6) && MayWhitePawnMove(p, from, MakeSquare(file + 1, 6)) && empty(file + 1, 7) &&
            safeOn(file + 1, 6) && safeOn(file + 1, 7);
+}
+
+bool CanBlackCaptureWhitePieceExcept(TChessboard& p, int except)
+{
+    // Every white piece is a candidate, whatever tracking holds (a third
+    // piece of a kind is not tracked).
+    for (int s = 0; s < 64; ++s) {
+        const uint8_t code = p.m_Squares[s];
+        if (s != except && IsWhitePiece(code) && PieceKind(code) >= KIND_BISHOP &&
+            CaptureRule(p, s, p.m_nBlackKingChecker, false))
+            return true;
+    }
+    return false;
+}
+
+bool CanBlackCaptureWhitePiece(TChessboard& p)
+{
+    return CanBlackCaptureWhitePieceExcept(p, NoSquare);
+}
+
+bool PlayCaptureAndTestExchange(TChessboard& p, int from, int to)
+{
+    const uint8_t piece = p.m_Squares[from];
+    const bool promotes = (piece == WP && to >= 56) || (PieceKind(piece) == KIND_PAWN && IsBlackPiece(piece) && to < 8);
+    TScopedMove capture(p, from, to, 0);
+    return promotes ? CanBlackCaptureWhitePieceExcept(p, to) : CanBlackCaptureWhitePiece(p);
+}
+
+namespace {
+
+bool CanWhiteLinePieceCaptureOn(TChessboard& p, int file, int rank, uint8_t kindBit)
+{
+    const int count = p.m_nWhiteQueens + (kindBit == KIND_BISHOP ? p.m_nWhiteBishops : p.m_nWhiteRooks);
+    const int square = MakeSquare(file, rank);
+    if (count == 0 || (p.m_nWhiteKingChecker >= 0 && p.m_nWhiteKingChecker != square))
+        return false;
+    uint8_t attackers[MAX_ATTACKERS];
+    const int n = ListDirectUnpinnedWhiteAttackersExceptKing(p, file, rank, attackers);
+    for (int i = 0; i < n; ++i) {
+        const int s = attackers[i] & 0x3F;
+        if ((attackers[i] & 0xC0) == 0 && (p.m_Squares[s] & kindBit) && PieceKind(p.m_Squares[s]) != KIND_KING &&
+            !CanBlackCaptureOnWithSquareVacated(p, file, rank, s))
+            return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+bool CanWhiteBishopOrQueenCaptureOn(TChessboard& p, int file, int rank)
+{
+    return CanWhiteLinePieceCaptureOn(p, file, rank, KIND_BISHOP);
+}
+
+bool CanWhiteRookOrQueenCaptureOn(TChessboard& p, int file, int rank)
+{
+    return CanWhiteLinePieceCaptureOn(p, file, rank, KIND_ROOK);
+}
+
+bool CanBlackSaveThreatenedPiece(TChessboard& p, int file, int rank)
+{
+    const int threatened = MakeSquare(file, rank);
+    TMove moves[MAX_MOVES];
+    const int n = GenerateBlackMovesWithPass(p, moves);
+    for (int i = 0; i < n; ++i) {
+        TChessboard* next = CopyToNextPly(p);
+        const uint8_t made = MakeBlackMove(*next, &moves[i], 0);
+        if (made == MOVE_NO_MATE_LEFT)
+            return true;
+        if (made == MOVE_REFUSED)
+            continue;
+        int square = threatened;
+        if (moves[i].m_nFrom == threatened && !moves[i].IsPass()) {
+            if (PieceKind(p.m_Squares[moves[i].m_nTo]) >= KIND_BISHOP)
+                return true;
+            square = moves[i].m_nTo;
+        }
+        const int f = SquareFile(square), r = SquareRank(square);
+        if (!CanWhitePawnCaptureOn(*next, f, r) && !CanWhiteWinPieceOn(*next, f, r))
+            return true;
+    }
+    return false;
 }

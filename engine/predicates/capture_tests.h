@@ -25,3 +25,19 @@ bool CanBlackCaptureLoneWhiteHeavyPiece(TChessboard& position);
 // The white pawn on (file, rank), rank index 5 or 6, can promote by a push
 // or a capture onto a square where Black cannot take it.
 bool CanWhitePawnOnFilePromoteSafely(TChessboard& position, int file, int rank);
+
+// Black, to move, can take a white queen, rook, bishop or knight at once
+// (leaving out the one on `except`, 255 for none).
+bool CanBlackCaptureWhitePiece(TChessboard& position);
+bool CanBlackCaptureWhitePieceExcept(TChessboard& position, int except);
+// Plays the capture from `from` to `to` on the board (a pawn reaching its
+// last rank becomes a queen, not counted itself) and answers whether Black
+// could then take a white piece; the position comes back as it was.
+bool PlayCaptureAndTestExchange(TChessboard& position, int from, int to);
+// An unpinned white bishop or queen (rook or queen) takes on the square
+// where Black cannot take back.
+bool CanWhiteBishopOrQueenCaptureOn(TChessboard& position, int file, int rank);
+bool CanWhiteRookOrQueenCaptureOn(TChessboard& position, int file, int rank);
+// Black, to move, has a move after which White neither takes the
+// threatened black piece on (file, rank) with a pawn nor wins it.
+bool CanBlackSaveThreatenedPiece(TChessboard& position, int file, int rank);

@@ -35,18 +35,6 @@ bool CanBlackPieceAttackSquareNextMove(TChessboard& p, int square, int target, T
     return false;
 }
 
-bool HasBlackCheckingMove(TChessboard& p)
-{
-    TMove moves[MAX_MOVES];
-    const int n = GenerateBlackMoves(p, moves);
-    for (int i = 0; i < n; ++i) {
-        TChessboard* next = CopyToNextPly(p);
-        if (MakeBlackMoveForAnalysis(*next, &moves[i], 0) && next->m_nWhiteKingChecker >= 0)
-            return true;
-    }
-    return false;
-}
-
 bool IsSquareAttackedWithVacatedSquare(TChessboard& p, int file, int rank, int vacated)
 {
     const uint8_t saved = p.m_Squares[vacated];

@@ -12,8 +12,6 @@ bool IsBlackPieceFullyPinned(const TChessboard& position, int file, int rank);
 // The black piece on square has a legal move after which it attacks target.
 // Uses the next ply slot; scratch holds 248 moves.
 bool CanBlackPieceAttackSquareNextMove(TChessboard& position, int square, int target, TMove* scratch);
-// Black, to move, has a legal move that checks the white king.
-bool HasBlackCheckingMove(TChessboard& position);
 // IsSquareAttackedByWhite with one square emptied for the call.
 bool IsSquareAttackedWithVacatedSquare(TChessboard& position, int file, int rank, int vacated);
 // A white pawn that attacks the square may take there as far as pins go.

@@ -14,6 +14,7 @@
 #include "board/movegen.h"
 #include "board/pins.h"
 #include "board/probe_attackers.h"
+#include "engine/predicates/check_geometry.h"
 #include "engine/predicates/position_services.h"
 #include "engine/runtime/search_data.h"
 

@@ -45,16 +45,6 @@ bool IsTarget(uint8_t code, bool white)
     return (white ? IsWhitePiece(code) : IsBlackPiece(code)) && PieceKind(code) != KIND_KING;
 }
 
-TChessboard* Play(TChessboard& p, TMove move)
-{
-    TChessboard* next = CopyToNextPly(p);
-    if (p.IsWhiteToMove())
-        MakeWhiteMoveForAnalysis(*next, &move);
-    else
-        MakeBlackMoveForAnalysis(*next, &move, 0);
-    return next;
-}
-
 // After each legal move, the answer for every piece of the side that moved
 // (white: White moved) against the legal captures of the other side.
 void CheckAfterEachMove(TChessboard& p, const std::string& where, bool white,
@@ -63,7 +53,7 @@ void CheckAfterEachMove(TChessboard& p, const std::string& where, bool white,
     TMove moves[MAX_MOVES];
     const int n = GenerateLegalMoves(p, moves);
     for (int i = 0; i < n; ++i) {
-        TChessboard* next = Play(p, moves[i]);
+        TChessboard* next = PlayLegal(p, moves[i]);
         const TCaptureMap truth(*next);
         for (int t = 0; t < 64; ++t) {
             if (!IsTarget(next->m_Squares[t], white))
@@ -124,7 +114,7 @@ void CheckWhiteToMove(TChessboard& p, const std::string& where, bool afterMoves)
     TMove moves[MAX_MOVES];
     const int n = GenerateLegalMoves(p, moves);
     for (int i = 0; i < n; ++i) {
-        TChessboard* next = Play(p, moves[i]);
+        TChessboard* next = PlayLegal(p, moves[i]);
         const TCaptureMap truth(*next);
         if (next->m_nBlackKingChecker >= 0 || next->m_nWhiteQueens + next->m_nWhiteRooks != 1)
             continue;
@@ -152,11 +142,8 @@ class CaptureTestsPerftTrees : public ::testing::TestWithParam<std::string> {};
 
 TEST_P(CaptureTestsPerftTrees, AgreeWithLegalMovesAtEveryNode)
 {
-    TRootPosition root(GetParam(), 4);
-    const int rootPlies = root.Board().m_nMoves;
-    WalkLegalTree(root.Board(), 3, [&](TChessboard& p) {
-        if (!::testing::Test::HasFatalFailure())
-            CheckNode(p, GetParam() + " after " + DescribeLine(p), rootPlies - p.m_nMoves < 3);
+    WalkPerftTreeToDepthThree(GetParam(), [](TChessboard& p, const std::string& where, int layer) {
+        CheckNode(p, where, layer < 3);
     });
 }
 
@@ -164,12 +151,7 @@ INSTANTIATE_TEST_SUITE_P(Published, CaptureTestsPerftTrees, ::testing::ValuesIn(
 
 TEST(CaptureTestsRandom, AgreeWithLegalMovesOnSmallPositions)
 {
-    std::mt19937 random(150);
-    for (int i = 0; i < 100000 && !::testing::Test::HasFatalFailure(); ++i) {
-        const std::string fen = RandomSmallFen(random, i % 2 == 0);
-        TRootPosition root(fen, 2);
-        CheckNode(root.Board(), fen);
-    }
+    VisitRandomSmallPositions(150, 100000, [](TChessboard& p, const std::string& fen, int) { CheckNode(p, fen); });
 }
 
 // Tables of the geometry and the scoped edits.
