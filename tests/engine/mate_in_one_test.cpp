@@ -222,17 +222,6 @@ bool SetUpLightEnding(TChessboard& p, const uint8_t (&board)[64], bool mirror)
     return ValidatePositionQuiet(p, false) && p.m_nBlackKingChecker < 0;
 }
 
-std::string FenOf(const TChessboard& p)
-{
-    char letters[64];
-    for (int s = 0; s < 64; ++s) {
-        const uint8_t c = p.m_Squares[s];
-        const char* names = " KP B   R   Q   N";
-        letters[s] = c ? static_cast<char>(IsWhitePiece(c) ? names[PieceKind(c)] : names[PieceKind(c)] + 32) : 0;
-    }
-    return board_text::PlacementOfLetters(letters) + " w";
-}
-
 }  // namespace
 
 // The fast flight count rules out a mate only where none exists: a light
@@ -253,7 +242,7 @@ TEST(MateInOneLightEndings, AgreeWithLegalMovesAndTheirMirrorImages)
             ++positions;
             const bool expected = BruteForceMateInOne(p);
             mates += expected;
-            ASSERT_EQ(HasWhiteMateInOne(p), expected) << FenOf(p);
+            ASSERT_EQ(HasWhiteMateInOne(p), expected) << board_text::PlacementAndSide(p);
         }
     }
     EXPECT_GT(mates, 1000);
