@@ -41,19 +41,8 @@ bool MatesWithinThreePlies(TChessboard& p)
         TChessboard* next = CopyToNextPly(p);
         if (!MakeWhiteMove(*next, &moves[i]))
             continue;
-        TMove replies[MAX_MOVES];
-        const int m = FilterLegalBlackMoves(*next, replies, GenerateBlackMovesWithPass(*next, replies));
-        if (m == 0)
-            continue;   // mate was found above; this is stalemate
-        bool all = true;
-        for (int j = 0; j < m && all; ++j) {
-            TChessboard* after = CopyToNextPly(*next);
-            const uint8_t made = MakeBlackMove(*after, &replies[j], 0);
-            if (made == MOVE_REFUSED)
-                continue;
-            all = made == MOVE_MADE && HasWhiteMateInOne(*after);
-        }
-        if (all)
+        // Mate next move (a mate given by the move itself included).
+        if (IsBlackMatedNextMove(*next))
             return true;
     }
     return false;

@@ -4,6 +4,7 @@
 
 #include "board/attack_lists.h"
 #include "board/attacks.h"
+#include "engine/predicates/black_king_moves.h"
 #include "engine/predicates/mate_tests.h"
 #include "engine/predicates/piece_geometry.h"
 #include "board/move_makers.h"
@@ -200,17 +201,7 @@ bool HasWhiteMateInTwoOrSafeThreat(TChessboard& p)
         if (!MakeWhiteMove(*next, &moves[i]))
             continue;
         if (next->m_nBlackKingChecker >= 0) {
-            TMove replies[MAX_MOVES];
-            const int m = GenerateBlackEvasions(*next, replies);
-            bool all = true;
-            for (int j = 0; j < m && all; ++j) {
-                TChessboard* after = CopyToNextPly(*next);
-                const uint8_t made = MakeBlackMove(*after, &replies[j], 0);
-                if (made == MOVE_REFUSED)
-                    continue;
-                all = made == MOVE_MADE && after->m_nMoves >= 1 && HasWhiteMateInOne(*after);
-            }
-            if (all)
+            if (IsBlackMatedNextMove(*next))
                 return true;
             continue;
         }
