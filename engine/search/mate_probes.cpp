@@ -42,19 +42,6 @@ uint8_t LookUpProbe(const TChessboard& p, uint16_t horizon)
     return 254;
 }
 
-// The mate of a reply position of the shallow probe: a mate in one, or one
-// within three plies (on a copy with three plies left when it has more).
-bool ReplyMatesWithinThree(TChessboard& q)
-{
-    if (q.m_nMoves <= 1)
-        return q.m_nMoves == 1 && HasWhiteMateInOne(q);
-    if (q.m_nMoves <= 3)
-        return HasWhiteMateInTwoRegistered(q);
-    TChessboard* copy = CopyToNextPly(q);
-    copy->m_pParent = q.m_pParent;
-    copy->m_nMoves = 3;
-    return HasWhiteMateInTwoRegistered(*copy);
-}
 
 // The shared body of the two probes: deep answers within 7 plies by asking
 // the 5-ply probe after each reply, else within 5 plies.
@@ -144,6 +131,18 @@ int RootSquareOf(const TChessboard& p, int square)
 }
 
 }  // namespace
+
+bool ReplyMatesWithinThree(TChessboard& q)
+{
+    if (q.m_nMoves <= 1)
+        return q.m_nMoves == 1 && HasWhiteMateInOne(q);
+    if (q.m_nMoves <= 3)
+        return HasWhiteMateInTwoRegistered(q);
+    TChessboard* copy = CopyToNextPly(q);
+    copy->m_pParent = q.m_pParent;
+    copy->m_nMoves = 3;
+    return HasWhiteMateInTwoRegistered(*copy);
+}
 
 bool IsMateInPlies(TChessboard& p)
 {
