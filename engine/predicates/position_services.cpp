@@ -58,25 +58,6 @@ bool CanWhitePawnCaptureOn(const TChessboard& p, int file, int rank)
     return false;
 }
 
-bool HasUnstoppableWhitePawn(const TChessboard& position)
-{
-    TChessboard& p = const_cast<TChessboard&>(position);
-    for (int s = 48; s < 56; ++s) {
-        if (p.m_Squares[s] != WP || p.m_Squares[s + 8] != 0 || !IsWhiteMoveSafeFromPin(p, s, s + 8))
-            continue;
-        const int f = SquareFile(s);
-        // The new queen on the 8th rank, the pawn's square emptied.
-        p.m_Squares[s] = 0;
-        const bool kingTakes = KingDistance(p.BlackKingSquare(), s + 8) == 1 && !IsSquareAttackedByWhite(p, f, 7);
-        const bool pieceTakes = FindAttackerExceptKing(p, s + 8, false) >= 0;
-        const bool pawnAttacked = FindAttackerExceptKing(p, s, false) >= 0 || KingDistance(p.BlackKingSquare(), s) == 1;
-        p.m_Squares[s] = WP;
-        if (!kingTakes && !pieceTakes && !pawnAttacked)
-            return true;
-    }
-    return false;
-}
-
 bool CanWhitePieceGetFree(const TChessboard& p, int file, int rank)
 {
     // The black pawn in front keeps the piece in only while a blocked black

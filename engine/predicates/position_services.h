@@ -16,8 +16,6 @@ bool CanBlackPieceAttackSquareNextMove(TChessboard& position, int square, int ta
 bool IsSquareAttackedWithVacatedSquare(TChessboard& position, int file, int rank, int vacated);
 // A white pawn that attacks the square may take there as far as pins go.
 bool CanWhitePawnCaptureOn(const TChessboard& position, int file, int rank);
-// Some white pawn on the 7th rank promotes and Black cannot stop it.
-bool HasUnstoppableWhitePawn(const TChessboard& position);
 // The white piece with a black pawn in front of it can still get free.
 bool CanWhitePieceGetFree(const TChessboard& position, int file, int rank);
 // Up to four squares packed one per byte; 255 alone when none.

@@ -317,22 +317,6 @@ int FindPinnedBlackPieceOnRank(const TChessboard& p, int rookSquare)
     return 0;
 }
 
-bool HasSafeWhitePromotionMove(TChessboard& p)
-{
-    for (int f = 0; f < 8; ++f) {
-        if (p.m_Squares[MakeSquare(f, 6)] != WP)
-            continue;
-        TMove moves[4];
-        const int n = GetWhitePawnQueenPromotions(p, moves, MakeSquare(f, 6));
-        for (int i = 0; i < n; ++i) {
-            const int t = moves[i].m_nTo;
-            if (!IsSquareAttackedByBlack(p, SquareFile(t), 7) || IsSquareAttackedByWhiteEx(p, SquareFile(t), 7))
-                return true;
-        }
-    }
-    return false;
-}
-
 bool HasBlackPawnMovedToSquareEx(const TChessboard& p, int square)
 {
     return HasBlackPawnMovedToSquare(p, square);

@@ -99,8 +99,6 @@ bool IsBlackPieceBesideKingAttacked(const TChessboard& position);
 // rank toward the black king's file, when it is a black piece pinned
 // against the black king; 0 otherwise.
 int FindPinnedBlackPieceOnRank(const TChessboard& position, int rookSquare);
-// A white pawn on the 7th rank can promote on a square Black does not hold.
-bool HasSafeWhitePromotionMove(TChessboard& position);
 // Least form: HasBlackPawnMovedToSquare.
 bool HasBlackPawnMovedToSquareEx(const TChessboard& position, int square);
 bool IsWhitePawnNextToBlackKing(const TChessboard& position);
