@@ -71,8 +71,3 @@ bool CanWhitePieceGetFree(const TChessboard& p, int file, int rank)
     return true;
 }
 
-uint32_t PackSquaresOfPredicate(const TChessboard& /*position*/)
-{
-    // No square passes until the single-queen mate pattern is analysed.
-    return 0xFF;
-}

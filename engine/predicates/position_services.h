@@ -18,5 +18,3 @@ bool IsSquareAttackedWithVacatedSquare(TChessboard& position, int file, int rank
 bool CanWhitePawnCaptureOn(const TChessboard& position, int file, int rank);
 // The white piece with a black pawn in front of it can still get free.
 bool CanWhitePieceGetFree(const TChessboard& position, int file, int rank);
-// Up to four squares packed one per byte; 255 alone when none.
-uint32_t PackSquaresOfPredicate(const TChessboard& position);

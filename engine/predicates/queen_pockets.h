@@ -1,0 +1,18 @@
+// Mate pockets for a lone white queen: squares where the black king can be
+// boxed in so that the queen mates from two squares away.
+#pragma once
+
+#include <cstdint>
+
+#include "board/chessboard.h"
+
+// The square is a pocket (see the .cpp for the open/closed rule).
+bool IsQueenMatePocket(const TChessboard& position, int file, int rank);
+// Negative when l sorts before r: corners last, then the larger edge
+// distance first.
+int CompareSquaresByCentrality(uint8_t l, uint8_t r);
+// Up to four pockets, the most central first, packed one per byte with the
+// first in the highest used byte and 255 above it; 255 alone for none.
+uint32_t PackSquaresOfPredicate(const TChessboard& position);
+// Some packed square lies more than two king steps from the white king.
+bool IsPackedSquareFarFromWhiteKing(const TChessboard& position, uint32_t packed);
