@@ -82,9 +82,39 @@ bool IsBlackPieceBoxedIn(const TChessboard& p, int file, int rank)
     return true;
 }
 
-uint8_t FindTrackedPieceSquare(const TChessboard& /*position*/, const TSeaSnakeRecord& /*record*/)
+uint8_t FindTrackedPieceSquare(const TChessboard& p, const TSeaSnakeRecord& record)
 {
-    // The sea-snake record is not filled by anything yet: nothing is followed.
+    const uint8_t* r = record.m_Record;
+    const uint8_t code = r[SS_PIECE];
+    if (code == NoSquare)
+        return NoSquare;
+    // 1. A bishop's region: its first square that holds the piece.
+    if (r[SS_BISHOP_REGION]) {
+        for (int i = 0; i < r[SS_REGION_COUNT] && i < SS_REGION_COUNT - SS_REGION; ++i)
+            if (r[SS_REGION + i] < 64 && p.m_Squares[r[SS_REGION + i]] == code)
+                return r[SS_REGION + i];
+        return NoSquare;
+    }
+    // 2. Next to a pendulum square: diagonally for a bishop or queen, on
+    // the other pendulum square's file or rank; orthogonally for a rook or
+    // queen, off both its file and its rank.
+    const int pendulum[2] = {r[SS_PENDULUM_1], r[SS_PENDULUM_2]};
+    for (int i = 0; i < 2; ++i) {
+        const int at = pendulum[i], other = pendulum[1 - i];
+        if (at > 63 || other > 63)
+            continue;
+        for (int df = -1; df <= 1; ++df)
+            for (int dr = -1; dr <= 1; ++dr) {
+                const int f = SquareFile(at) + df, rank = SquareRank(at) + dr;
+                if ((!df && !dr) || !IsOnBoard(f, rank) || p.m_Squares[MakeSquare(f, rank)] != code)
+                    continue;
+                const bool sharesLine = f == SquareFile(other) || rank == SquareRank(other);
+                if (df && dr && (code & KIND_BISHOP) && sharesLine)
+                    return static_cast<uint8_t>(MakeSquare(f, rank));
+                if ((!df || !dr) && (code & KIND_ROOK) && !sharesLine)
+                    return static_cast<uint8_t>(MakeSquare(f, rank));
+            }
+    }
     return NoSquare;
 }
 
