@@ -1,6 +1,11 @@
 #include "engine/forced_mate/board_services.h"
 
+#include "board/attack_lists.h"
 #include "board/attacks.h"
+#include "board/movegen.h"
+#include "board/small_sets.h"
+#include "engine/predicates/legality_filters.h"
+#include "engine/predicates/line_geometry.h"
 #include "engine/runtime/search_data.h"
 
 namespace {
@@ -118,20 +123,66 @@ uint8_t FindTrackedPieceSquare(const TChessboard& p, const TSeaSnakeRecord& reco
     return NoSquare;
 }
 
-bool CanBlackPawnCaptureWhitePiece(const TChessboard& p)
+namespace {
+
+bool IsWhitePieceOn(const TChessboard& p, int f, int r)
 {
-    const int s = p.m_LastMove.m_nTo;
-    if ((p.m_Squares[s] & 0xDF) != BP || SquareRank(s) == 0)
+    if (!IsOnBoard(f, r))
         return false;
-    for (int df = -1; df <= 1; df += 2) {
-        const int f = SquareFile(s) + df;
-        if (f < 0 || f > 7)
+    const uint8_t code = p.m_Squares[MakeSquare(f, r)];
+    return IsWhitePiece(code) && PieceKind(code) >= KIND_BISHOP;
+}
+
+// Black pawns other than the one on `except` that have a legal move.
+int CountBlackPawnsWithLegalMove(TChessboard& p, int except)
+{
+    int n = 0;
+    for (int s = 8; s < 64; ++s) {
+        if (s == except || (p.m_Squares[s] & 0xDF) != BP)
             continue;
-        const uint8_t code = p.m_Squares[MakeSquare(f, SquareRank(s) - 1)];
-        if (IsWhitePiece(code) && PieceKind(code) >= KIND_BISHOP)
-            return true;
+        TMove moves[MAX_MOVES];
+        n += FilterLegalBlackMoves(p, moves, GetBlackPieceMoves(p, s, moves)) > 0;
     }
-    return false;
+    return n;
+}
+
+}  // namespace
+
+bool CanBlackPawnCaptureWhitePiece(const TChessboard& position)
+{
+    TChessboard& p = const_cast<TChessboard&>(position);   // the legality filter lifts and restores
+    const int t = p.m_LastMove.m_nTo;
+    if ((p.m_Squares[t] & 0xDF) != BP)
+        return false;
+    const int f = SquareFile(t), r = SquareRank(t);
+    // 1. A capture now.
+    if (IsWhitePieceOn(p, f - 1, r - 1) || IsWhitePieceOn(p, f + 1, r - 1))
+        return true;
+    // 2. Otherwise only a pawn that can push on.
+    if (r < 3 || p.m_Squares[MakeSquare(f, r - 1)])
+        return false;
+    // 3. A square ahead the white king reaches in time while Black's other
+    // pawns still have moves to spend: the push is met.
+    const int ahead = MakeSquare(f, r - 1);
+    if (!IsSquareAttackedByBlack(p, f, r - 1)) {
+        const int d = KingDistance(p.WhiteKingSquare(), ahead);
+        if (d <= 1)
+            return false;
+        if (d == 2) {
+            int common[8];
+            const int n = ListCommonNeighbourSquares(ahead, p.WhiteKingSquare(), common);
+            for (int i = 0; i < n; ++i) {
+                uint8_t attacker;
+                if (FindBlackAttacker(p, SquareFile(common[i]), SquareRank(common[i]), &attacker))
+                    continue;
+                if (CountBlackPawnsWithLegalMove(p, t) != 0)
+                    return false;
+                break;
+            }
+        }
+    }
+    // 4. The capture after the next push.
+    return IsWhitePieceOn(p, f - 1, r - 2) || IsWhitePieceOn(p, f + 1, r - 2);
 }
 
 bool IsSquareBarredForWhitePiece(const TChessboard& p, int file, int rank)

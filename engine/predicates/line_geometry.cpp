@@ -137,6 +137,36 @@ TPinnerOnKingLine FindPinnerOnBlackKingLine(TChessboard& p)
     return none;
 }
 
+int ListCommonNeighbourSquares(int a, int b, int* out)
+{
+    const int af = SquareFile(a), ar = SquareRank(a), bf = SquareFile(b), br = SquareRank(b);
+    const int df = std::abs(af - bf), dr = std::abs(ar - br);
+    const int mf = (af + bf) / 2, mr = (ar + br) / 2;
+    int n = 0;
+    auto add = [&](int f, int r) {
+        if (IsOnBoard(f, r))
+            out[n++] = MakeSquare(f, r);
+    };
+    if (df == 2 && dr == 2) {
+        add(mf, mr);
+    } else if (df == 2 && dr == 1) {
+        add(mf, ar);
+        add(mf, br);
+    } else if (df == 2 && dr == 0) {
+        add(mf, ar + 1);
+        add(mf, ar);
+        add(mf, ar - 1);
+    } else if (df == 1 && dr == 2) {
+        add(af, mr);
+        add(bf, mr);
+    } else if (df == 0 && dr == 2) {
+        add(af - 1, mr);
+        add(af, mr);
+        add(af + 1, mr);
+    }
+    return n;
+}
+
 const TChessboard* GetRootPosition(const TChessboard& position)
 {
     const TChessboard* p = &position;

@@ -30,6 +30,10 @@ struct TPinnerOnKingLine {
 };
 TPinnerOnKingLine FindPinnerOnBlackKingLine(TChessboard& position);
 
+// The squares next to both a and b (king distance 2 apart), in the order
+// the king probes them; answers the count.
+int ListCommonNeighbourSquares(int a, int b, int* out);
+
 // The first position up the parent chain without a parent.
 const TChessboard* GetRootPosition(const TChessboard& position);
 // Mirrors the board top to bottom and exchanges the colours of the pieces;

@@ -2,6 +2,7 @@
 // it stands on neither pendulum square.
 #include <gtest/gtest.h>
 
+#include "board/move_makers.h"
 #include "board/perft.h"
 #include "engine/forced_mate/board_services.h"
 #include "engine/runtime/search_data.h"
@@ -44,5 +45,35 @@ TEST(SeaSnakeRecord, FindsThePendulumPieceNextToItsSquares)
     record.m_Record[SS_REGION_COUNT] = 2;
     EXPECT_EQ(FindTrackedPieceSquare(bishop.Board(), record), Sq("c7"));
 }
+
+}  // namespace
+
+namespace {
+
+struct TPawnRow {
+    const char* m_Fen;   // Black to move; e5-e4 is played
+    bool m_bCaptures;
+    const char* m_Note;
+};
+
+class BlackPawnCaptures : public ::testing::TestWithParam<TPawnRow> {};
+
+TEST_P(BlackPawnCaptures, AfterThePush)
+{
+    const TPawnRow& row = GetParam();
+    TRootPosition root(row.m_Fen, 2);
+    TChessboard& p = root.Board();
+    TMove push = MakeMove(Sq("e5"), Sq("e4"));
+    TChessboard* after = CopyToNextPly(p);
+    ASSERT_EQ(MakeBlackMoveForAnalysis(*after, &push, 0), MOVE_MADE);
+    EXPECT_EQ(CanBlackPawnCaptureWhitePiece(*after), row.m_bCaptures) << row.m_Note;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, BlackPawnCaptures,
+    ::testing::Values(TPawnRow{"k7/8/8/4p3/8/3N4/8/7K b - - 0 1", true, "the knight on d3 is attacked at once"},
+                      TPawnRow{"k7/8/8/4p3/8/8/3N4/7K b - - 0 1", true, "the knight on d2 after the next push"},
+                      TPawnRow{"k7/8/8/4p3/8/8/3NK3/8 b - - 0 1", false, "the white king stands next to e3"},
+                      TPawnRow{"k7/8/8/4p3/8/4P3/3N4/7K b - - 0 1", false, "e3 is blocked"}));
 
 }  // namespace
