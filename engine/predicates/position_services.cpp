@@ -9,6 +9,9 @@
 #include "board/pins.h"
 #include "board/probe_attackers.h"
 #include "board/small_sets.h"
+#include "engine/heuristics/special_heuristics.h"
+#include "engine/predicates/king_probes.h"
+#include "engine/predicates/white_piece_moves.h"
 
 bool IsBlackPieceFullyPinned(const TChessboard& p, int file, int rank)
 {
@@ -58,16 +61,20 @@ bool CanWhitePawnCaptureOn(const TChessboard& p, int file, int rank)
     return false;
 }
 
-bool CanWhitePieceGetFree(const TChessboard& p, int file, int rank)
+bool CanWhitePieceGetFree(TChessboard& p, int file, int rank)
 {
-    // The black pawn in front keeps the piece in only while a blocked black
-    // figure guards it.
-    if (rank >= 7 || (p.m_Squares[MakeSquare(file, rank + 1)] & 0xDF) != BP)
-        return true;
-    const int pawn = MakeSquare(file, rank + 1);
-    for (uint8_t blocked : p.m_BlockedSquares)
-        if (blocked < 64 && PieceAttacksSquare(p, blocked, pawn))
-            return false;
-    return true;
+    // 1. A black pawn right above the piece, guarded by a blocked black
+    // figure, keeps it in.
+    if (rank <= 5 && (p.m_Squares[MakeSquare(file, rank + 1)] & 0xDF) == BP && (p.m_nHeuristics & SH_DONTLETFIGUREUNBLOCK)) {
+        const int pawn = MakeSquare(file, rank + 1);
+        for (uint8_t blocked : p.m_BlockedSquares)
+            if (blocked < 64 && PieceAttacksSquare(p, blocked, pawn))
+                return false;
+    }
+    // 2. Otherwise the piece's own way out.
+    const int square = MakeSquare(file, rank);
+    if (p.m_Squares[square] == WK)
+        return HasWhiteKingSafeSquare(p);
+    return HasNonLosingWhitePieceMove(p, square);
 }
 

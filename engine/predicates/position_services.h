@@ -16,5 +16,7 @@ bool CanBlackPieceAttackSquareNextMove(TChessboard& position, int square, int ta
 bool IsSquareAttackedWithVacatedSquare(TChessboard& position, int file, int rank, int vacated);
 // A white pawn that attacks the square may take there as far as pins go.
 bool CanWhitePawnCaptureOn(const TChessboard& position, int file, int rank);
-// The white piece with a black pawn in front of it can still get free.
-bool CanWhitePieceGetFree(const TChessboard& position, int file, int rank);
+// The white piece can still get free: not held by a black pawn above it
+// that a blocked black figure guards, and with a move that does not lose it
+// (the king: a safe square).
+bool CanWhitePieceGetFree(TChessboard& position, int file, int rank);
