@@ -126,3 +126,48 @@ bool IsPackedSquareFarFromWhiteKing(const TChessboard& p, uint32_t packed)
     }
     return false;
 }
+
+bool IsProtectedByBlackPieceChain(const TChessboard& p, int file, int rank)
+{
+    uint8_t attackers[MAX_ATTACKERS];
+    const int n = ListDirectUnpinnedBlackAttackersExceptKing(p, file, rank, attackers);
+    for (int i = 0; i < n; ++i) {
+        const int s = attackers[i] & 0x3F;
+        // A pawn protects from the rank above: the chain ends at the top.
+        if ((p.m_Squares[s] & 0xDF) != BP || IsProtectedByBlackPieceChain(p, SquareFile(s), SquareRank(s)))
+            return true;
+    }
+    return false;
+}
+
+void PartitionSquaresByBlackPawnSupport(const TChessboard& p, uint8_t* blocked, uint8_t& blockedCount,
+                                        uint8_t* unsupported, uint8_t& unsupportedCount)
+{
+    blockedCount = unsupportedCount = 0;
+    auto inBlocked = [&](int s) { return std::find(blocked, blocked + blockedCount, s) != blocked + blockedCount; };
+    for (int s = 0; s < 64; ++s) {
+        const uint8_t code = p.m_Squares[s];
+        if (!code || code == WQ || code == BK)
+            continue;
+        if (IsWhitePiece(code) || PieceKind(code) != KIND_PAWN) {
+            blocked[blockedCount++] = static_cast<uint8_t>(s);
+            continue;
+        }
+        // A black pawn: its file below it down to the second rank is blocked.
+        bool closed = true;
+        for (int below = s - 8; below >= 8 && closed; below -= 8)
+            closed = inBlocked(below);
+        if (!closed)
+            continue;
+        blocked[blockedCount++] = static_cast<uint8_t>(s);
+        bool supported = IsProtectedByBlackPieceChain(p, SquareFile(s), SquareRank(s));
+        if (!supported && s + 8 < 64 && (p.m_Squares[s + 8] & 0xDF) == BP) {
+            uint8_t defenders[MAX_ATTACKERS];
+            const int n = ListDirectBlackAttackers(p, SquareFile(s + 8), SquareRank(s + 8), defenders);
+            for (int i = 0; i < n && !supported; ++i)
+                supported = PieceKind(p.m_Squares[defenders[i] & 0x3F]) >= KIND_BISHOP;
+        }
+        if (!supported)
+            unsupported[unsupportedCount++] = static_cast<uint8_t>(s);
+    }
+}

@@ -1,6 +1,8 @@
 // Mate pockets of a lone white queen and their packing.
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "board/perft.h"
 #include "engine/predicates/queen_pockets.h"
 #include "tests/support/test_position.h"
@@ -42,6 +44,43 @@ TEST(QueenPockets, NoneOnAnOpenBoardAndTheCentralityOrder)
     // One packed square: the byte above it is 255 and ends the reading.
     EXPECT_FALSE(IsPackedSquareFarFromWhiteKing(root.Board(), 0xFF00u | Sq("b2")));
     EXPECT_TRUE(IsPackedSquareFarFromWhiteKing(root.Board(), 0xFF00u | Sq("e5")));
+}
+
+}  // namespace
+
+#include <cstring>
+
+#include "engine/predicates/mate_tests.h"
+
+namespace {
+
+TEST(BlockedMen, PartitionByBlackPawnSupport)
+{
+    // White pawns a2, b3 and a bishop; black pawns a3 (above the blocked a2)
+    // and b4 (above b3, but b2 below it is empty, so b4 is passed over); a3 is
+    // protected by b4 only, which nothing protects; h5 has h4 empty below it.
+    TRootPosition root("k7/8/8/7p/1p6/pP6/P7/K1B5 w - - 0 1", 1);
+    uint8_t blocked[64], unsupported[64], nb = 0, nu = 0;
+    PartitionSquaresByBlackPawnSupport(root.Board(), blocked, nb, unsupported, nu);
+    const std::vector<int> b(blocked, blocked + nb), u(unsupported, unsupported + nu);
+    EXPECT_EQ(b, (std::vector<int>{Sq("a1"), Sq("c1"), Sq("a2"), Sq("a3"), Sq("b3")}));
+    EXPECT_EQ(u, (std::vector<int>{Sq("a3")}));
+    EXPECT_FALSE(IsProtectedByBlackPieceChain(root.Board(), 0, 2));
+    // A rook behind b4 protects it, and through it a3.
+    TRootPosition chained("kr6/8/8/7p/1p6/pP6/P7/K1B5 w - - 0 1", 1);
+    EXPECT_TRUE(IsProtectedByBlackPieceChain(chained.Board(), 0, 2));
+}
+
+// Without the pattern the section changes nothing: a lone minor piece lifted
+// for the trial is put back.
+TEST(SingleQueenSection, LeavesThePositionAsItWasWithoutThePattern)
+{
+    TRootPosition root("7k/8/8/8/8/8/2N5/K2Q4 b - - 0 1", 8);
+    TChessboard& p = root.Board();
+    TChessboard before;
+    std::memcpy(static_cast<void*>(&before), &p, sizeof before);
+    TrySingleQueenSection(p);
+    EXPECT_EQ(std::memcmp(&before, &p, sizeof before), 0);
 }
 
 }  // namespace
