@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "board/attacks.h"
+#include "engine/predicates/line_geometry.h"
 #include "board/checking_moves.h"
 #include "board/escapes.h"
 #include "board/movegen.h"
@@ -16,21 +17,6 @@
 namespace {
 
 inline int Sign(int v) { return (v > 0) - (v < 0); }
-
-bool OnLine(int a, int b)
-{
-    const int df = SquareFile(a) - SquareFile(b), dr = SquareRank(a) - SquareRank(b);
-    return a != b && (df == 0 || dr == 0 || std::abs(df) == std::abs(dr));
-}
-
-bool ClearBetween(const TChessboard& p, int a, int b)
-{
-    const int sf = Sign(SquareFile(b) - SquareFile(a)), sr = Sign(SquareRank(b) - SquareRank(a));
-    for (int f = SquareFile(a) + sf, r = SquareRank(a) + sr; MakeSquare(f, r) != b; f += sf, r += sr)
-        if (p.m_Squares[MakeSquare(f, r)])
-            return false;
-    return true;
-}
 
 // The first piece from square beyond it, walking away from `from`, is a
 // line piece of the colour for that line.
@@ -196,26 +182,26 @@ bool DoesWhiteMovePinBlackPiece(TChessboard& p, const TMove& move, int a, int b)
     const bool lineMover = PieceKind(piece) == KIND_BISHOP || PieceKind(piece) == KIND_ROOK ||
                            PieceKind(piece) == KIND_QUEEN || move.PromotionKind() != 0;
     auto onKingLine = [&](int s) {
-        if (!OnLine(a, king) || s == a)
+        if (!AreSquaresOnLine(a, king) || s == a)
             return false;
         const int dfa = SquareFile(a) - SquareFile(king), dra = SquareRank(a) - SquareRank(king);
         const int dfs = SquareFile(s) - SquareFile(a), drs = SquareRank(s) - SquareRank(a);
-        return dfa * drs == dra * dfs && OnLine(s, a);
+        return dfa * drs == dra * dfs && AreSquaresOnLine(s, a);
     };
-    if (!((onKingLine(move.m_nTo) && lineMover && ClearBetween(p, move.m_nTo, a)) ||
-          (onKingLine(move.m_nFrom) && ClearBetween(p, move.m_nFrom, a))))
+    if (!((onKingLine(move.m_nTo) && lineMover && IsLineClearBetween(p, move.m_nTo, a)) ||
+          (onKingLine(move.m_nFrom) && IsLineClearBetween(p, move.m_nFrom, a))))
         return false;
     TScopedMove made(p, move.m_nFrom, move.m_nTo, move.m_nPromotion);
     const int dfa = SquareFile(a) - SquareFile(king), dra = SquareRank(a) - SquareRank(king);
     const int dfb = SquareFile(a) - SquareFile(b), drb = SquareRank(a) - SquareRank(b);
-    return OnLine(a, king) && dfa * drb != dra * dfb && ClearBetween(p, a, king) &&
+    return AreSquaresOnLine(a, king) && dfa * drb != dra * dfb && IsLineClearBetween(p, a, king) &&
            IsPinnedAgainstBlackKing(p, SquareFile(a), SquareRank(a));
 }
 
 uint8_t ListWhiteKingDiscoveryMoves(TChessboard& p, int file, int rank, TMove* out)
 {
     const int s = MakeSquare(file, rank), king = p.WhiteKingSquare();
-    if (!OnLine(s, king) || !ClearBetween(p, s, king) || !LinePieceBeyond(p, s, king, true))
+    if (!AreSquaresOnLine(s, king) || !IsLineClearBetween(p, s, king) || !LinePieceBeyond(p, s, king, true))
         return 0;
     const int lf = Sign(SquareFile(king) - file), lr = Sign(SquareRank(king) - rank);
     uint8_t n = 0;
@@ -233,17 +219,17 @@ uint8_t ListWhiteKingDiscoveryMoves(TChessboard& p, int file, int rank, TMove* o
     return n;
 }
 
-bool TestSquareOnLine(const TChessboard& p, int s, int a)
+bool TestSquareAreSquaresOnLine(const TChessboard& p, int s, int a)
 {
     const int king = IsWhitePiece(p.m_Squares[s]) ? p.WhiteKingSquare() : p.BlackKingSquare();
-    return OnLine(s, a) && ClearBetween(p, s, a) && OnLine(s, king) && ClearBetween(p, s, king);
+    return AreSquaresOnLine(s, a) && IsLineClearBetween(p, s, a) && AreSquaresOnLine(s, king) && IsLineClearBetween(p, s, king);
 }
 
 bool DoesMoveOpenLineToSquare(const TChessboard& p, const TMove& move, int target)
 {
     const int from = move.m_nFrom, to = move.m_nTo;
     const uint8_t kind = PieceKind(p.m_Squares[from]);
-    if (!OnLine(from, target) || !ClearBetween(p, from, target) || kind == KIND_QUEEN)
+    if (!AreSquaresOnLine(from, target) || !IsLineClearBetween(p, from, target) || kind == KIND_QUEEN)
         return false;
     const bool straight = SquareFile(from) == SquareFile(target) || SquareRank(from) == SquareRank(target);
     if (kind == KIND_BISHOP && !straight)
@@ -255,7 +241,7 @@ bool DoesMoveOpenLineToSquare(const TChessboard& p, const TMove& move, int targe
     if (kind == KIND_BISHOP || kind == KIND_ROOK)
         return true;
     // A king, pawn or knight must leave the line.
-    if (!OnLine(to, from))
+    if (!AreSquaresOnLine(to, from))
         return true;
     const int lf = Sign(SquareFile(target) - SquareFile(from)), lr = Sign(SquareRank(target) - SquareRank(from));
     const int mf = Sign(SquareFile(to) - SquareFile(from)), mr = Sign(SquareRank(to) - SquareRank(from));
@@ -273,11 +259,11 @@ bool DoesMoveControlSquare(const TChessboard& p, int target, const TMove& move)
         return (SquareRank(to) == SquareRank(target) + 1 && df == 1) || DoesMoveOpenLineToSquare(p, move, target);
     case KIND_KNIGHT: return df * dr == 2 || DoesMoveOpenLineToSquare(p, move, target);
     case KIND_BISHOP:
-        return (to != target && df == dr && ClearBetween(p, to, target)) || DoesMoveOpenLineToSquare(p, move, target);
+        return (to != target && df == dr && IsLineClearBetween(p, to, target)) || DoesMoveOpenLineToSquare(p, move, target);
     case KIND_ROOK:
-        return (to != target && (df == 0 || dr == 0) && ClearBetween(p, to, target)) ||
+        return (to != target && (df == 0 || dr == 0) && IsLineClearBetween(p, to, target)) ||
                DoesMoveOpenLineToSquare(p, move, target);
-    case KIND_QUEEN: return to != target && OnLine(to, target) && ClearBetween(p, to, target);
+    case KIND_QUEEN: return to != target && AreSquaresOnLine(to, target) && IsLineClearBetween(p, to, target);
     default: return false;
     }
 }

@@ -15,7 +15,6 @@ bool OnDiagonal(int a, int b)
     return std::abs(SquareFile(a) - SquareFile(b)) == std::abs(SquareRank(a) - SquareRank(b));
 }
 
-// Every square strictly between a and b (on one line) is empty.
 bool IsClearBetween(const uint8_t* squares, int a, int b)
 {
     const int sf = Sign(SquareFile(b) - SquareFile(a)), sr = Sign(SquareRank(b) - SquareRank(a));
@@ -26,6 +25,17 @@ bool IsClearBetween(const uint8_t* squares, int a, int b)
 }
 
 }  // namespace
+
+bool AreSquaresOnLine(int a, int b)
+{
+    const int df = SquareFile(a) - SquareFile(b), dr = SquareRank(a) - SquareRank(b);
+    return a != b && (df == 0 || dr == 0 || std::abs(df) == std::abs(dr));
+}
+
+bool IsLineClearBetween(const TChessboard& position, int a, int b)
+{
+    return IsClearBetween(position.m_Squares, a, b);
+}
 
 bool IsSquareBetween(int square, int a, int b)
 {

@@ -6,6 +6,10 @@
 
 #include "board/chessboard.h"
 
+// Two different squares on a common rank, file or diagonal.
+bool AreSquaresOnLine(int a, int b);
+// Every square strictly between a and b (on one line) is empty.
+bool IsLineClearBetween(const TChessboard& position, int a, int b);
 // The square lies strictly between a and b on a common rank, file or
 // diagonal.
 bool IsSquareBetween(int square, int a, int b);

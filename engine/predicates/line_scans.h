@@ -1,0 +1,31 @@
+// Scans along lines: discovered-check squares, line-piece mobility counts,
+// lines a move uncovers and the en-passant discoveries.
+#pragma once
+
+#include <cstdint>
+
+#include "board/chessboard.h"
+
+// A piece on the square would uncover a check on the black king by leaving
+// the line (whatever stands on the square).
+bool IsDiscoveredCheckSquare(const TChessboard& position, int square);
+// The first white piece along the four diagonals from the square (black
+// pieces do not stop the walk), or 255.
+uint8_t FindFirstWhitePieceOnDiagonals(const TChessboard& position, int square);
+// A white queen's square, else a white rook's, else 255.
+uint8_t GetWhiteQueenOrRookSquare(const TChessboard& position);
+// Moves a line piece of the colour would have from the square along the
+// diagonals or the straight lines (pins and checks aside).
+int CountWhiteDiagonalMoves(const TChessboard& position, int square);
+int CountBlackDiagonalMoves(const TChessboard& position, int square);
+int CountWhiteStraightMoves(const TChessboard& position, int square);
+int CountBlackStraightMoves(const TChessboard& position, int square);
+// Vacating the move's from-square opens a white line piece's line to the
+// square.
+bool DoesMoveUncoverWhiteLineToSquare(const TChessboard& position, const TMove& move, int square);
+// The white line piece that checks the black king through White's
+// en-passant capture, or 255.
+uint8_t FindDiscoveredCheckPiece(TChessboard& position, const TMove& move);
+// The opposing pawns beside the square a double step of the side to move
+// reaches (none when the step uncovers a check); answers the count.
+int ListEnPassantCapturersOfDoubleStep(const TChessboard& position, const TMove& move, uint8_t* out);
