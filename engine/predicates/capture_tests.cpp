@@ -9,6 +9,7 @@
 #include "board/escapes.h"
 #include "board/move_makers.h"
 #include "board/small_sets.h"
+#include "engine/heuristics/special_heuristics.h"
 #include "engine/predicates/board_edits.h"
 #include "engine/predicates/position_services.h"
 #include "engine/predicates/promotion_race.h"
@@ -323,4 +324,61 @@ bool CanBlackSaveThreatenedPiece(TChessboard& p, int file, int rank)
             return true;
     }
     return false;
+}
+
+uint8_t FindWinnableBlackPiece(TChessboard& p)
+{
+    const struct {
+        uint8_t m_nCode;
+        uint8_t m_nCount;
+    } kinds[] = {{BQ, p.m_nBlackQueens}, {BR, p.m_nBlackRooks}, {BB, p.m_nBlackBishops}, {BN, p.m_nBlackKnights}};
+    const bool rooksOnly = (p.m_nHeuristics & SH_SWEEPINGWHITEROOK) != 0;
+    for (const auto& kind : kinds) {
+        if (!kind.m_nCount)
+            continue;
+        for (int s = 0; s < 64; ++s) {
+            if (p.m_Squares[s] != kind.m_nCode)
+                continue;
+            const int f = SquareFile(s), r = SquareRank(s);
+            // 1. White's attackers (only rooks under the sweeping rook).
+            uint8_t attackers[MAX_ATTACKERS];
+            int n = ListWhiteAttackersOfSquare(p, f, r, attackers);
+            if (rooksOnly) {
+                int kept = 0;
+                for (int i = 0; i < n; ++i)
+                    if (p.m_Squares[attackers[i] & 0x3F] == WR)
+                        attackers[kept++] = attackers[i];
+                n = kept;
+            }
+            if (n == 0)
+                continue;
+            // 2. The cheapest unflagged attacker.
+            int cheapest = -1;
+            for (int i = 0; i < n; ++i)
+                if ((attackers[i] & 0xC0) == 0 &&
+                    (cheapest < 0 || PieceValueTable[PieceKind(p.m_Squares[attackers[i]])] <
+                                         PieceValueTable[PieceKind(p.m_Squares[cheapest])]))
+                    cheapest = attackers[i];
+            if (cheapest < 0)
+                continue;
+            // 3. A cheaper attacker wins the piece whatever defends it.
+            if (PieceValueTable[PieceKind(p.m_Squares[cheapest])] < PieceValueTable[PieceKind(kind.m_nCode)])
+                return static_cast<uint8_t>(s);
+            // 4. A defender keeps it (a lone attacker's lines count as open).
+            uint8_t defender;
+            bool defended;
+            if (n == 1) {
+                TScopedLift lifted(p, attackers[0] & 0x3F);
+                defended = FindUnpinnedBlackAttackerExceptKing(p, f, r, &defender);
+            } else {
+                defended = FindUnpinnedBlackAttackerExceptKing(p, f, r, &defender);
+            }
+            if (defended)
+                continue;
+            // 5. Undefended: won unless a lone attacker meets the king.
+            if (n >= 2 || KingDistance(p.BlackKingSquare(), s) > 1)
+                return static_cast<uint8_t>(s);
+        }
+    }
+    return NoSquare;
 }

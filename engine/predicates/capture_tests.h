@@ -41,3 +41,8 @@ bool CanWhiteRookOrQueenCaptureOn(TChessboard& position, int file, int rank);
 // Black, to move, has a move after which White neither takes the
 // threatened black piece on (file, rank) with a pawn nor wins it.
 bool CanBlackSaveThreatenedPiece(TChessboard& position, int file, int rank);
+
+// White to move: the first black queen, rook, bishop or knight (in that
+// order, each kind from a1 up) that White wins at once by a simple exchange
+// count, or 255.
+uint8_t FindWinnableBlackPiece(TChessboard& position);

@@ -146,3 +146,76 @@ int ListEnPassantCapturersOfDoubleStep(const TChessboard& p, const TMove& move, 
     }
     return n;
 }
+
+namespace {
+
+// From the square toward the piece on `piece` (on one line with it): at
+// most `screens` white men other than pawns in between, nothing else.
+bool LineThroughWhiteMen(const TChessboard& p, int square, int piece, int screens)
+{
+    const int sf = Sign(SquareFile(piece) - SquareFile(square)), sr = Sign(SquareRank(piece) - SquareRank(square));
+    int seen = 0;
+    for (int f = SquareFile(square) + sf, r = SquareRank(square) + sr; MakeSquare(f, r) != piece; f += sf, r += sr) {
+        const uint8_t code = p.m_Squares[MakeSquare(f, r)];
+        if (!code)
+            continue;
+        if (!IsWhitePiece(code) || code == WP || ++seen > screens)
+            return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+bool IsSquareAttackedByWhiteXray(const TChessboard& p, int file, int rank)
+{
+    const int square = MakeSquare(file, rank);
+    // 1-3. King, pawns, knights.
+    if (KingDistance(p.WhiteKingSquare(), square) <= 1)
+        return true;
+    for (int df : {-1, 1})
+        if (rank >= 2 && IsOnBoard(file + df, rank - 1) && p.m_Squares[MakeSquare(file + df, rank - 1)] == WP)
+            return true;
+    if (p.m_nWhiteKnights)
+        for (int i = 0; i < KnightJumpTable[square].m_nCount; ++i)
+            if (p.m_Squares[square + KnightJumpTable[square].m_Offsets[i]] == WN)
+                return true;
+    // 4. The tracked line pieces, each along its one line to the square,
+    // through at most one white man.
+    if (p.m_bTrackWhitePieces) {
+        auto along = [&](int piece, bool straight, bool diagonal) {
+            if (piece > 63 || piece == square)
+                return false;
+            const int df = SquareFile(piece) - file, dr = SquareRank(piece) - rank;
+            const bool isStraight = df == 0 || dr == 0, isDiagonal = std::abs(df) == std::abs(dr);
+            return ((straight && isStraight) || (diagonal && isDiagonal)) && LineThroughWhiteMen(p, square, piece, 1);
+        };
+        if (p.m_nWhiteQueens && along(p.m_nWhiteQueenSquare, true, true))
+            return true;
+        for (int i = 0; i < p.m_nWhiteRooks && i < 2; ++i)
+            if (along(p.m_WhiteRookSquares[i], true, false))
+                return true;
+        for (int i = 0; i < p.m_nWhiteBishops && i < 2; ++i)
+            if (along(p.m_WhiteBishopSquares[i], false, true))
+                return true;
+        return false;
+    }
+    // 5. Every line from the square through any white men but pawns.
+    for (int sf = -1; sf <= 1; ++sf)
+        for (int sr = -1; sr <= 1; ++sr) {
+            const bool straight = !sf || !sr;
+            if ((!sf && !sr) || (straight ? p.m_nWhiteQueens + p.m_nWhiteRooks : p.m_nWhiteQueens + p.m_nWhiteBishops) == 0)
+                continue;
+            const uint8_t mask = straight ? 0x48 : 0x44;
+            for (int f = file + sf, r = rank + sr; IsOnBoard(f, r); f += sf, r += sr) {
+                const uint8_t code = p.m_Squares[MakeSquare(f, r)];
+                if (!code)
+                    continue;
+                if ((code & (0xC0 | mask)) == (WHITE | mask))
+                    return true;
+                if (!IsWhitePiece(code) || code == WP)
+                    break;
+            }
+        }
+    return false;
+}

@@ -9,6 +9,11 @@
 // A piece on the square would uncover a check on the black king by leaving
 // the line (whatever stands on the square).
 bool IsDiscoveredCheckSquare(const TChessboard& position, int square);
+// White controls the square now or once a screening piece moves: the king,
+// a pawn or a knight attacks it, or a white line piece does through white
+// men other than pawns (while tracking is on through at most one of them,
+// the tracked pieces only; otherwise through any number).
+bool IsSquareAttackedByWhiteXray(const TChessboard& position, int file, int rank);
 // The first white piece along the four diagonals from the square (black
 // pieces do not stop the walk), or 255.
 uint8_t FindFirstWhitePieceOnDiagonals(const TChessboard& position, int square);

@@ -77,3 +77,48 @@ TEST(LineScans, DoubleStepsAndUncoveredLines)
 }
 
 }  // namespace
+
+#include "engine/predicates/capture_tests.h"
+
+namespace {
+
+// The tracking flag changes the answer: tracked pieces see through one white
+// man, a scan through any number; a white pawn ends the line in both.
+TEST(XrayAttacks, TrackingDecidesHowManyScreensCount)
+{
+    TOwnedChessboard b;
+    test_position::PlacePieces(*b, "Kh1 Ra1 Na4", "Kh8");
+    b->m_WhiteRookSquares[0] = static_cast<uint8_t>(Sq("a1"));
+    b->m_bTrackWhitePieces = 1;
+    EXPECT_TRUE(IsSquareAttackedByWhiteXray(*b, 0, 7));
+    test_position::PlacePieces(*b, "Kh1 Ra1 Na4 Ba6", "Kh8");
+    b->m_WhiteRookSquares[0] = static_cast<uint8_t>(Sq("a1"));
+    b->m_bTrackWhitePieces = 1;
+    EXPECT_FALSE(IsSquareAttackedByWhiteXray(*b, 0, 7)) << "two screens with tracking";
+    b->m_bTrackWhitePieces = 0;
+    EXPECT_TRUE(IsSquareAttackedByWhiteXray(*b, 0, 7)) << "two screens without tracking";
+    test_position::PlacePieces(*b, "Kh1 Ra1 Pa4", "Kh8");
+    EXPECT_FALSE(IsSquareAttackedByWhiteXray(*b, 0, 7)) << "a pawn ends the line";
+    b->m_WhiteRookSquares[0] = static_cast<uint8_t>(Sq("a1"));
+    b->m_bTrackWhitePieces = 1;
+    EXPECT_FALSE(IsSquareAttackedByWhiteXray(*b, 0, 7)) << "a pawn ends the tracked line too";
+}
+
+TEST(WinnableBlackPiece, ByTheExchangeCount)
+{
+    TOwnedChessboard b;
+    test_position::PlacePieces(*b, "Ka1 Bb2", "Kh8 Qf6 Rg7");
+    EXPECT_EQ(FindWinnableBlackPiece(*b), Sq("f6")) << "a queen attacked by a bishop";
+    test_position::PlacePieces(*b, "Ka1 Rd1", "Kd8 Rd7");
+    EXPECT_EQ(FindWinnableBlackPiece(*b), NoSquare) << "the king takes back";
+    test_position::PlacePieces(*b, "Ka1 Rd1", "Kf8 Rd6");
+    EXPECT_EQ(FindWinnableBlackPiece(*b), Sq("d6")) << "the king two squares away";
+    test_position::PlacePieces(*b, "Ka1 Bb2", "Kh8 Nf6");
+    b->m_nHeuristics = 0x2;   // the sweeping rook: only rooks count
+    EXPECT_EQ(FindWinnableBlackPiece(*b), NoSquare);
+    test_position::PlacePieces(*b, "Ka1 Bb2", "Kh8 Pa7");
+    b->m_nHeuristics = 0;
+    EXPECT_EQ(FindWinnableBlackPiece(*b), NoSquare) << "no black piece";
+}
+
+}  // namespace
