@@ -3,8 +3,10 @@
 // move out of check, where the pin rule alone decides).
 #include <gtest/gtest.h>
 
+#include "board/move_makers.h"
 #include "board/perft.h"
 #include "board/small_sets.h"
+#include "engine/predicates/black_pawns.h"
 #include "engine/predicates/boxed_figures.h"
 #include "engine/predicates/pawn_tests.h"
 #include "engine/predicates/position_services.h"
@@ -56,10 +58,14 @@ void CheckBlack(TChessboard& p, const std::string& where)
 {
     TMove moves[MAX_MOVES];
     const int n = GenerateLegalMoves(p, moves);
-    bool steps[64] = {};
+    bool steps[64] = {}, pawnMoves[64] = {}, pawnCaptures[64] = {};
     for (int i = 0; i < n; ++i) {
         const TMove& m = moves[i];
         const uint8_t code = p.m_Squares[m.m_nFrom];
+        if (PieceKind(code) == KIND_PAWN) {
+            pawnMoves[m.m_nFrom] = true;
+            pawnCaptures[m.m_nFrom] = pawnCaptures[m.m_nFrom] || (IsWhitePiece(p.m_Squares[m.m_nTo]));
+        }
         const int d = KingDistance(m.m_nFrom, m.m_nTo);
         if (IsEnPassant(p, m) || (PieceKind(code) == KIND_PAWN && m.m_nFrom - m.m_nTo == 16))
             continue;
@@ -72,6 +78,10 @@ void CheckBlack(TChessboard& p, const std::string& where)
         const bool answer =
             predicate_guard::Guarded(p, where, [&] { return CanBlackManStepAside(p, NoSquare, s); });
         ASSERT_EQ(answer, steps[s]) << where << " " << s;
+        if ((p.m_Squares[s] & 0xDF) == BP) {
+            ASSERT_EQ(CanBlackPawnMoveLegally(p, s), pawnMoves[s]) << where << " " << s;
+            ASSERT_EQ(CanBlackPawnCaptureFrom(p, s), pawnCaptures[s]) << where << " " << s;
+        }
     }
 }
 
@@ -124,6 +134,46 @@ TEST(PawnTests, BoxesAndRows)
     EXPECT_TRUE(IsPinnedAgainstWhiteKingWithSquareVacated(*b, 4, 3, 0, 3, Sq("e2")));
     EXPECT_FALSE(IsPinnedAgainstWhiteKingWithSquareVacated(*b, 4, 3, 4, 5, Sq("e2")));
     EXPECT_EQ(b->m_Squares[Sq("e2")], WB);
+}
+
+TEST(BlackPawns, CountsAndLastMoves)
+{
+    TOwnedChessboard b;
+    test_position::PlacePieces(*b, "Kh1", "Kh8 Pa2 Pa3");
+    EXPECT_EQ(CountAdvancedBlackPawns(*b, 0), 1);
+    EXPECT_EQ(CountAdvancedBlackPawns(*b, 1), 2);
+    // With a = 0 the box reaches one file and rank either side (the white
+    // pawns' box lowered from the third rank to the second).
+    test_position::PlacePieces(*b, "Kh1 Pb2", "Ke4 Pd5 Pf3 Pc6");
+    EXPECT_EQ(CountWhitePawnsAroundBlackKing(*b, 0), 0) << "b2 is outside the files d to f";
+    EXPECT_EQ(CountBlackPawnsAroundBlackKing(*b, 0), 2);
+    EXPECT_EQ(CountBlackPawnsAroundBlackKing(*b, 1), 3);
+    test_position::PlacePieces(*b, "Kh1 Pd2", "Ke4");
+    EXPECT_EQ(CountWhitePawnsAroundBlackKing(*b, 0), 1) << "the box reaches down to the second rank";
+    test_position::PlacePieces(*b, "Kh1", "Kh8 Pb3 Pa5 Pb6");
+    EXPECT_EQ(CountBlackPawnsInFrontOfSquare(*b, 0, 2), 2) << "b3 diagonally ahead is not counted; a5 and b6 are";
+    test_position::PlacePieces(*b, "Kf8", "Kh6");
+    EXPECT_FALSE(IsWhiteKingOnNeighbourFileAbove(*b, 4, 5)) << "rank 5 asks for the king on rank 6";
+    EXPECT_TRUE(IsWhiteKingOnNeighbourFileAbove(*b, 4, 6));
+    test_position::PlacePieces(*b, "Kh1 Pe7", "Kh8 Pe8");
+    EXPECT_FALSE(DoBlackPawnsStopWhitePawn(*b, 4, 6));
+    test_position::PlacePieces(*b, "Kh1", "Ke5 Pd2");
+    EXPECT_FALSE(HasBlackPawnNearOwnKingLow(*b)) << "the king on the fifth rank";
+}
+
+TEST(BlackPawns, AMinorPieceLeavingAnUndefendedEdgeSquare)
+{
+    // Na1-b3: b3 defended by the pawn c4, a1 undefended: 1; Na1-c2 undefended: 0.
+    TRootPosition root("7k/8/8/8/2p5/8/8/n6K b - - 0 1", 2);
+    TChessboard& p = root.Board();
+    TMove move = MakeMove(Sq("a1"), Sq("b3"));
+    TChessboard* after = CopyToNextPly(p);
+    MakeBlackMoveForAnalysis(*after, &move, 0);
+    EXPECT_EQ(TestBlackMinorLeftEdge(*after), 1);
+    move = MakeMove(Sq("a1"), Sq("c2"));
+    after = CopyToNextPly(p);
+    MakeBlackMoveForAnalysis(*after, &move, 0);
+    EXPECT_EQ(TestBlackMinorLeftEdge(*after), 0);
 }
 
 }  // namespace
