@@ -4,6 +4,7 @@
 #include <initializer_list>
 
 #include "board/attacks.h"
+#include "engine/heuristics/special_heuristics.h"
 #include "engine/predicates/line_geometry.h"
 
 namespace {
@@ -218,4 +219,32 @@ bool IsSquareAttackedByWhiteXray(const TChessboard& p, int file, int rank)
             }
         }
     return false;
+}
+
+uint8_t FindFirstBlackPieceOnLongDiagonal(const TChessboard& p, int square)
+{
+    const bool main = SquareFile(square) == SquareRank(square);
+    for (int i = 0; i < 8; ++i) {
+        const int s = main ? MakeSquare(i, i) : MakeSquare(7 - i, i);
+        if (IsBlackPiece(p.m_Squares[s]))
+            return static_cast<uint8_t>(s);
+    }
+    return NoSquare;
+}
+
+int ClampToInnerLine(int index)
+{
+    return index < 1 ? 1 : index > 6 ? 6 : index;
+}
+
+bool IsBlackKingConfinementActive(const TChessboard& p, bool flag)
+{
+    return (p.m_nHeuristics & (SH_KEEPKINGONTHEEDGE | SH_KEEPKINGWITHINEXTEDGE)) != 0 ||
+           (flag && (p.m_nHeuristics & SH_ASSERTBLACKKINGSURROUNDED) != 0);
+}
+
+bool IsOnLongDiagonal(int square)
+{
+    constexpr uint8_t mask[8] = {0x81, 0x42, 0x24, 0x18, 0x18, 0x24, 0x42, 0x81};
+    return (mask[SquareRank(square)] >> SquareFile(square)) & 1;
 }

@@ -34,3 +34,12 @@ uint8_t FindDiscoveredCheckPiece(TChessboard& position, const TMove& move);
 // The opposing pawns beside the square a double step of the side to move
 // reaches (none when the step uncovers a check); answers the count.
 int ListEnPassantCapturersOfDoubleStep(const TChessboard& position, const TMove& move, uint8_t* out);
+
+// Small tests of the white candidate generator: the first black piece on
+// the long diagonal a1-h8 when the square is on it, else on h1-a8 (255
+// none); a file or rank index clamped to 1-6; a black-king confinement
+// heuristic in force; a square on either long diagonal.
+uint8_t FindFirstBlackPieceOnLongDiagonal(const TChessboard& position, int square);
+int ClampToInnerLine(int index);
+bool IsBlackKingConfinementActive(const TChessboard& position, bool flag);
+bool IsOnLongDiagonal(int square);

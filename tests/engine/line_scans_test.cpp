@@ -122,3 +122,25 @@ TEST(WinnableBlackPiece, ByTheExchangeCount)
 }
 
 }  // namespace
+
+namespace {
+
+TEST(WhiteGeneratorSmallTests, LongDiagonalsAndClamps)
+{
+    for (const char* on : {"a1", "d4", "e5", "h8", "a8", "d5", "e4", "h1"})
+        EXPECT_TRUE(IsOnLongDiagonal(Sq(on))) << on;
+    EXPECT_FALSE(IsOnLongDiagonal(Sq("e3")));
+    EXPECT_FALSE(IsOnLongDiagonal(Sq("c5")));
+    EXPECT_EQ(ClampToInnerLine(0), 1);
+    EXPECT_EQ(ClampToInnerLine(7), 6);
+    EXPECT_EQ(ClampToInnerLine(4), 4);
+    TOwnedChessboard b;
+    test_position::PlacePieces(*b, "Kh2", "Kh8 Nf3 Bc3");
+    EXPECT_EQ(FindFirstBlackPieceOnLongDiagonal(*b, Sq("c5")), Sq("f3")) << "off both: h1-a8 is scanned";
+    EXPECT_EQ(FindFirstBlackPieceOnLongDiagonal(*b, Sq("d4")), Sq("c3"));
+    b->m_nHeuristics = 0x80000;
+    EXPECT_FALSE(IsBlackKingConfinementActive(*b, false));
+    EXPECT_TRUE(IsBlackKingConfinementActive(*b, true));
+}
+
+}  // namespace
