@@ -6,6 +6,7 @@
 
 #include "board/attack_lists.h"
 #include "board/attacks.h"
+#include "engine/predicates/line_geometry.h"
 #include "engine/predicates/line_scans.h"
 
 namespace {
@@ -15,11 +16,7 @@ inline int Sign(int v) { return (v > 0) - (v < 0); }
 // The squares strictly between (f, r) and (tf, tr) on one line are empty.
 bool Clear(const TChessboard& p, int f, int r, int tf, int tr)
 {
-    const int sf = Sign(tf - f), sr = Sign(tr - r);
-    for (int x = f + sf, y = r + sr; x != tf || y != tr; x += sf, y += sr)
-        if (p.m_Squares[MakeSquare(x, y)])
-            return false;
-    return true;
+    return IsLineClearBetween(p, MakeSquare(f, r), MakeSquare(tf, tr));
 }
 
 // The squares the black piece attacks, rays ending at black men and passing

@@ -5,6 +5,7 @@
 
 #include "board/attack_lists.h"
 #include "board/attacks.h"
+#include "engine/predicates/line_geometry.h"
 #include "engine/predicates/search_predicates.h"
 #include "engine/predicates/position_services.h"
 
@@ -29,15 +30,10 @@ bool DiagonalWalkReaches(const TChessboard& p, int square)
     return false;
 }
 
-// Every square strictly between (f, r) and (tf, tr) on one file or rank is
-// empty.
+// The squares strictly between (f, r) and (tf, tr) on one line are empty.
 bool StraightClear(const TChessboard& p, int f, int r, int tf, int tr)
 {
-    const int sf = Sign(tf - f), sr = Sign(tr - r);
-    for (int x = f + sf, y = r + sr; x != tf || y != tr; x += sf, y += sr)
-        if (p.m_Squares[MakeSquare(x, y)])
-            return false;
-    return true;
+    return IsLineClearBetween(p, MakeSquare(f, r), MakeSquare(tf, tr));
 }
 
 int RankValue(uint8_t code, bool minorsAreThree)
