@@ -15,6 +15,7 @@
 #include "board/validation.h"
 #include "probe_test_support.h"
 #include "tests/support/board_text.h"
+#include "tests/support/random_endings.h"
 
 using namespace probe_test;
 
@@ -181,25 +182,12 @@ namespace {
 // into the squares of `board`, a1 first; false when the set-up is not chess.
 bool RandomLightEnding(std::mt19937& random, uint8_t (&board)[64])
 {
-    std::uniform_int_distribution<int> square(0, 63), pawns(0, 4), piece(0, 3), near(-2, 2);
+    std::uniform_int_distribution<int> square(0, 63), pawns(0, 4), piece(0, 3);
     std::memset(board, 0, sizeof board);
     const int bk = square(random);
     board[bk] = BK;
-    auto put = [&](uint8_t code, bool nearKing) {
-        for (int tries = 0; tries < 20; ++tries) {
-            int s = square(random);
-            if (nearKing) {
-                const int f = SquareFile(bk) + near(random), r = SquareRank(bk) + near(random);
-                if (!IsOnBoard(f, r))
-                    continue;
-                s = MakeSquare(f, r);
-            }
-            if (board[s] || (PieceKind(code) == KIND_PAWN && (SquareRank(s) == 0 || SquareRank(s) == 7)))
-                continue;
-            board[s] = code;
-            return;
-        }
-    };
+    random_endings::TPlacer placer(random, board, bk, 2);
+    auto put = [&](uint8_t code, bool nearKing) { placer.Put(code, nearKing); };
     put(WK, true);
     constexpr uint8_t pieces[] = {0, WR, WB, WN};
     if (const uint8_t extra = pieces[piece(random)])

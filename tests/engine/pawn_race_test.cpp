@@ -10,42 +10,9 @@
 #include "board/material_predicates.h"
 #include "board/validation.h"
 #include "tests/support/brute_force.h"
+#include "tests/support/random_endings.h"
 
 namespace {
-
-// Kings with one to three white pawns and up to three black pawns, White
-// to move, Black not in check.
-bool RandomPawnEnding(std::mt19937& random, TChessboard& p)
-{
-    std::uniform_int_distribution<int> square(0, 63), count(0, 2), near(-3, 3);
-    std::memset(p.m_Squares, 0, sizeof p.m_Squares);
-    const int bk = square(random);
-    p.m_Squares[bk] = BK;
-    auto put = [&](uint8_t code, bool nearKing) {
-        for (int tries = 0; tries < 30; ++tries) {
-            int s = square(random);
-            if (nearKing) {
-                const int f = SquareFile(bk) + near(random), r = SquareRank(bk) + near(random);
-                if (!IsOnBoard(f, r))
-                    continue;
-                s = MakeSquare(f, r);
-            }
-            if (p.m_Squares[s] || (PieceKind(code) == KIND_PAWN && (SquareRank(s) == 0 || SquareRank(s) == 7)))
-                continue;
-            p.m_Squares[s] = code;
-            return;
-        }
-    };
-    put(WK, true);
-    for (int i = count(random) + 1; i > 0; --i)
-        put(WP, true);
-    for (int i = count(random) + count(random) / 2; i > 0; --i)
-        put(BP, true);
-    p.m_pParent = nullptr;
-    p.m_LastMove = MakeMove(0, 0);
-    return ValidatePositionQuiet(p, false) && p.m_nBlackKingChecker < 0 &&
-           KingDistance(p.WhiteKingSquare(), p.BlackKingSquare()) > 1;
-}
 
 TEST(PawnRace, SlowPawnsLeaveNoMateWithinThePliesLeft)
 {
@@ -54,7 +21,7 @@ TEST(PawnRace, SlowPawnsLeaveNoMateWithinThePliesLeft)
     TChessboard& p = root.Board();
     int fired = 0;
     for (int i = 0; i < 100000 && fired < 3000 && !::testing::Test::HasFailure(); ++i) {
-        if (!RandomPawnEnding(random, p))
+        if (!random_endings::RandomPawnEnding(random, p))
             continue;
         for (int plies : {1, 3, 5}) {
             p.m_nMoves = static_cast<uint16_t>(plies);
