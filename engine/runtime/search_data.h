@@ -115,6 +115,8 @@ enum : int {
     SS_PAWN_RUN_SQUARE, SS_PAWN_RUN_PIECE, SS_RECORD_SIZE
 };
 static_assert(SS_RECORD_SIZE == 37);
+// The sets the sea-snake candidate search and set-up keep beside the record.
+enum : int { SS_SET_GUARD = 0, SS_SET_PAWN_ROUTE, SS_SET_DEPTH, SS_SET_FREE_FIGURE, SS_SET_BISHOP_WALL };
 struct TSeaSnakeRecord {
     uint8_t m_Record[SS_RECORD_SIZE];
     int8_t m_SquareTable[64];   // -2 unset
