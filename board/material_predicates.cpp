@@ -197,45 +197,76 @@ bool IsDrawnKingPawnEnding(const TChessboard& p)
     const int pawn = FindFirst(p, WP);
     if (pawn < 0)
         return false;
-    const int pf = SquareFile(pawn), pr = SquareRank(pawn);
+    const int f = SquareFile(pawn), r = SquareRank(pawn);
     const int kf = p.m_nBlackKingFile, kr = p.m_nBlackKingRank;
-    if (pf == 0 || pf == 7)
-        return std::abs(kf - pf) <= 1 && kr > pr;
-    // The black king directly in front of the pawn holds the draw.
-    return kf == pf && kr == pr + 1 && kr != 7;
+    const int wf = p.m_nWhiteKingFile, wr = p.m_nWhiteKingRank;
+    // 1. A rook pawn with the black king ahead of it within one file.
+    if (f == 0 || f == 7)
+        return std::abs(kf - f) <= 1 && kr > r;
+    // 2. A pawn on its second rank may still gain the opposition.
+    if (r == 1)
+        return false;
+    // 3. The black king on one of the two squares in front of the pawn.
+    if (kf == f && (kr == r + 1 || kr == r + 2) && kr != 7)
+        return true;
+    if (r > 4)
+        return false;
+    // 5. Otherwise only a king beside the square in front of the pawn.
+    if (KingDistance(MakeSquare(kf, kr), MakeSquare(f, r + 1)) != 1)
+        return false;
+    if (wr == r + 2 && std::abs(wf - f) <= 1)
+        return false;
+    const int g = kf == f - 1 ? f + 1 : f - 1;
+    if (std::abs(wf - g) > 1)
+        return true;
+    const int near = kr == r ? r : r + 1;
+    if (std::abs(wr - near) < 2)
+        return false;
+    return std::abs(wr - (r + 2)) > 1;
 }
 
 bool IsWrongBishopRookPawnDraw(const TChessboard& p)
 {
-    if (!AreAllWhitePawnsOnOneRookFile(p))
-        return false;
     const int pawn = FindFirst(p, WP);
-    const int bishop = FindFirst(p, WB);
-    if (pawn < 0 || bishop < 0)
+    if (pawn < 0)
         return false;
-    const int file = SquareFile(pawn);
-    const int corner = MakeSquare(file, 7);
-    if (SquareColour(bishop) == SquareColour(corner))
+    const int f = SquareFile(pawn), r = SquareRank(pawn);
+    if (f != 0 && f != 7)
         return false;
-    // Only a king already in the corner zone is known to hold.
     const int kf = p.m_nBlackKingFile, kr = p.m_nBlackKingRank;
-    return std::abs(kf - file) <= 1 && kr >= 6;
+    const int bishop = p.m_bTrackWhitePieces && p.m_nWhiteBishops > 0 ? p.m_WhiteBishopSquares[0] : FindFirst(p, WB);
+    if (bishop < 0 || std::abs(kf - f) > 1 || kr <= r || SquareColour(bishop) == SquareColour(MakeSquare(f, 7)))
+        return false;
+    if (std::abs(kr - 7) <= 1)
+        return true;
+    // The race to the square in front of the promotion corner's neighbour.
+    const int t = f == 0 ? MakeSquare(1, 6) : MakeSquare(6, 6);
+    return KingDistance(MakeSquare(kf, kr), t) < KingDistance(p.WhiteKingSquare(), t) - 1;
 }
 
 bool AreWhitePawnsTooSlow(const TChessboard& p)
 {
-    const int moves = (p.m_nMoves + 1) / 2;
+    const int m = (p.m_nMoves + 1) / 2;
+    const int kf = p.m_nBlackKingFile, kr = p.m_nBlackKingRank;
     for (int s = 8; s < 56; ++s) {
         if (p.m_Squares[s] != WP)
             continue;
-        const int r = SquareRank(s);
-        if (r == 1 && p.m_nMoves > 8)
+        const int f = SquareFile(s), r = SquareRank(s);
+        // 1. In time to promote.
+        if ((r == 1 && m >= 5) || (r >= 2 && m >= 7 - r))
             return false;
-        int distance = 7 - r;
-        if (r == 1)
-            --distance;
-        if (distance <= moves)
+        // 2. Near enough to the black king to take part in a mate.
+        if (std::abs(kf - f) > m + 1)
+            continue;
+        if (kr > r) {
+            int e = std::abs(kr - r) - 1;
+            if (r == 1 && e != 0)
+                --e;
+            if (m >= e)
+                return false;
+        } else if (p.m_nMoves == 1 || r - kr + 3 <= m) {
             return false;
+        }
     }
     return true;
 }

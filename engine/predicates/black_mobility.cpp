@@ -104,8 +104,8 @@ int ExemptSquare(const TChessboard& p, const uint8_t* pair)
 {
     if (p.m_nHeuristics & SH_SEASNAKE) {
         const TSeaSnakeRecord& record = SearchDataOf(p)->m_SeaSnake;
-        const int code = record.m_nPiece;
-        const int first = record.m_Bytes[0], second = record.m_Bytes[1];
+        const int code = record.m_Record[SS_PIECE];
+        const int first = record.m_Record[SS_PENDULUM_2], second = record.m_Record[SS_PENDULUM_1];
         if (first < 64 && p.m_Squares[first] == code)
             return first;
         if (second < 64 && p.m_Squares[second] == code)

@@ -6,6 +6,7 @@
 #include "engine/heuristics/special_heuristics.h"
 #include "board/material_predicates.h"
 #include "engine/predicates/position_services.h"
+#include "engine/predicates/queen_pockets.h"
 #include "engine/runtime/search_data.h"
 
 namespace {

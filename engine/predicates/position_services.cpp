@@ -10,6 +10,9 @@
 #include "board/pins.h"
 #include "board/probe_attackers.h"
 #include "board/small_sets.h"
+#include "engine/heuristics/special_heuristics.h"
+#include "engine/predicates/king_probes.h"
+#include "engine/predicates/white_piece_moves.h"
 
 bool IsBlackPieceFullyPinned(const TChessboard& p, int file, int rank)
 {
@@ -31,30 +34,6 @@ bool CanBlackPieceAttackSquareNextMove(TChessboard& p, int square, int target, T
         TChessboard* next = CopyToNextPly(p);
         TMove move = scratch[i];
         if (MakeBlackMoveForAnalysis(*next, &move, 0) && PieceAttacksSquare(*next, move.m_nTo, target))
-            return true;
-    }
-    return false;
-}
-
-int FilterLegalBlackMoves(TChessboard& p, TMove* moves, int count)
-{
-    int kept = 0;
-    for (int i = 0; i < count; ++i) {
-        TChessboard* next = CopyToNextPly(p);
-        TMove move = moves[i];
-        if (moves[i].IsPass() || MakeBlackMoveForAnalysis(*next, &move, 0))
-            moves[kept++] = moves[i];
-    }
-    return kept;
-}
-
-bool HasBlackCheckingMove(TChessboard& p)
-{
-    TMove moves[MAX_MOVES];
-    const int n = GenerateBlackMoves(p, moves, MAX_MOVES);
-    for (int i = 0; i < n; ++i) {
-        TChessboard* next = CopyToNextPly(p);
-        if (MakeBlackMoveForAnalysis(*next, &moves[i], 0) && next->m_nWhiteKingChecker >= 0)
             return true;
     }
     return false;
@@ -83,40 +62,20 @@ bool CanWhitePawnCaptureOn(const TChessboard& p, int file, int rank)
     return false;
 }
 
-bool HasUnstoppableWhitePawn(const TChessboard& position)
+bool CanWhitePieceGetFree(TChessboard& p, int file, int rank)
 {
-    TChessboard& p = const_cast<TChessboard&>(position);
-    for (int s = 48; s < 56; ++s) {
-        if (p.m_Squares[s] != WP || p.m_Squares[s + 8] != 0 || !IsWhiteMoveSafeFromPin(p, s, s + 8))
-            continue;
-        const int f = SquareFile(s);
-        // The new queen on the 8th rank, the pawn's square emptied.
-        p.m_Squares[s] = 0;
-        const bool kingTakes = KingDistance(p.BlackKingSquare(), s + 8) == 1 && !IsSquareAttackedByWhite(p, f, 7);
-        const bool pieceTakes = FindAttackerExceptKing(p, s + 8, false) >= 0;
-        const bool pawnAttacked = FindAttackerExceptKing(p, s, false) >= 0 || KingDistance(p.BlackKingSquare(), s) == 1;
-        p.m_Squares[s] = WP;
-        if (!kingTakes && !pieceTakes && !pawnAttacked)
-            return true;
+    // 1. A black pawn right above the piece, guarded by a blocked black
+    // figure, keeps it in.
+    if (rank <= 5 && (p.m_Squares[MakeSquare(file, rank + 1)] & 0xDF) == BP && (p.m_nHeuristics & SH_DONTLETFIGUREUNBLOCK)) {
+        const int pawn = MakeSquare(file, rank + 1);
+        for (uint8_t blocked : p.m_BlockedSquares)
+            if (blocked < 64 && PieceAttacksSquare(p, blocked, pawn))
+                return false;
     }
-    return false;
+    // 2. Otherwise the piece's own way out.
+    const int square = MakeSquare(file, rank);
+    if (p.m_Squares[square] == WK)
+        return HasWhiteKingSafeSquare(p);
+    return HasNonLosingWhitePieceMove(p, square);
 }
 
-bool CanWhitePieceGetFree(const TChessboard& p, int file, int rank)
-{
-    // The black pawn in front keeps the piece in only while a blocked black
-    // figure guards it.
-    if (rank >= 7 || (p.m_Squares[MakeSquare(file, rank + 1)] & 0xDF) != BP)
-        return true;
-    const int pawn = MakeSquare(file, rank + 1);
-    for (uint8_t blocked : p.m_BlockedSquares)
-        if (blocked < 64 && PieceAttacksSquare(p, blocked, pawn))
-            return false;
-    return true;
-}
-
-uint32_t PackSquaresOfPredicate(const TChessboard& /*position*/)
-{
-    // No square passes until the single-queen mate pattern is analysed.
-    return 0xFF;
-}

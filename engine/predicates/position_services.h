@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "board/chessboard.h"
+#include "engine/predicates/legality_filters.h"
 
 // The black piece is pinned against its king and has no move along the pin
 // line.
@@ -11,18 +12,11 @@ bool IsBlackPieceFullyPinned(const TChessboard& position, int file, int rank);
 // The black piece on square has a legal move after which it attacks target.
 // Uses the next ply slot and scratch, an array of capacity moves.
 bool CanBlackPieceAttackSquareNextMove(TChessboard& position, int square, int target, TMove* scratch, int capacity);
-// Removes the illegal Black moves in place, keeping the order; returns the
-// new count. Uses the next ply slot.
-int FilterLegalBlackMoves(TChessboard& position, TMove* moves, int count);
-// Black, to move, has a legal move that checks the white king.
-bool HasBlackCheckingMove(TChessboard& position);
 // IsSquareAttackedByWhite with one square emptied for the call.
 bool IsSquareAttackedWithVacatedSquare(TChessboard& position, int file, int rank, int vacated);
 // A white pawn that attacks the square may take there as far as pins go.
 bool CanWhitePawnCaptureOn(const TChessboard& position, int file, int rank);
-// Some white pawn on the 7th rank promotes and Black cannot stop it.
-bool HasUnstoppableWhitePawn(const TChessboard& position);
-// The white piece with a black pawn in front of it can still get free.
-bool CanWhitePieceGetFree(const TChessboard& position, int file, int rank);
-// Up to four squares packed one per byte; 255 alone when none.
-uint32_t PackSquaresOfPredicate(const TChessboard& position);
+// The white piece can still get free: not held by a black pawn above it
+// that a blocked black figure guards, and with a move that does not lose it
+// (the king: a safe square).
+bool CanWhitePieceGetFree(TChessboard& position, int file, int rank);

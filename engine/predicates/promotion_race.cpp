@@ -14,7 +14,9 @@
 #include "board/movegen.h"
 #include "board/pins.h"
 #include "board/probe_attackers.h"
+#include "engine/predicates/check_geometry.h"
 #include "engine/predicates/position_services.h"
+#include "engine/predicates/unstoppable_pawns.h"
 #include "engine/runtime/search_data.h"
 
 namespace {
@@ -56,18 +58,18 @@ bool WhiteToMovePromotes(TChessboard& p)
         if (p.m_Squares[s] != WP)
             continue;
         const int f = SquareFile(s);
-        const int targets[3] = {s + 8, f > 0 ? s + 7 : -1, f < 7 ? s + 9 : -1};
-        for (int i = 0; i < 3; ++i) {
+        int targets[3];
+        const int count = ListWhitePromotionTargets(p, s, targets);
+        for (int i = 0; i < count; ++i) {
             const int t = targets[i];
-            if (t < 0 || (i == 0 ? p.m_Squares[t] != 0 : !IsBlackPiece(p.m_Squares[t])))
-                continue;
-            if (inCheck && (i == 0 || p.m_nWhiteKingChecker != t))
+            const bool push = t == s + 8;
+            if (inCheck && (push || p.m_nWhiteKingChecker != t))
                 continue;
             if (!IsWhiteMoveSafeFromPin(p, s, t))
                 continue;
             if (PromotionSquareSafe(p, s, t))
                 return true;
-            if (i > 0 && CanWhitePawnCaptureOn(p, SquareFile(t), 7)) {
+            if (!push && CanWhitePawnCaptureOn(p, SquareFile(t), 7)) {
                 uint8_t attackers[MAX_ATTACKERS];
                 const int beside = MakeSquare(f + 2 * (SquareFile(t) - f), 6);
                 const uint8_t saved = IsOnBoard(f + 2 * (SquareFile(t) - f), 6) ? p.m_Squares[beside] : 0;

@@ -10,6 +10,8 @@
 #include "board/movegen.h"
 #include "board/pins.h"
 #include "board/small_sets.h"
+#include "engine/predicates/legality_filters.h"
+#include "engine/predicates/line_geometry.h"
 #include "engine/runtime/search_data.h"
 
 namespace {
@@ -87,50 +89,6 @@ bool DoesWhiteMoveAttackSquare(const TChessboard& p, const TMove& move, int targ
     return PieceAttacks(squares, moved, move.m_nTo, target);
 }
 
-// Keeps, in order, the moves that do not leave the white king in check.
-int FilterLegalWhiteMoves(TChessboard& p, TMove* moves, int count)
-{
-    int kept = 0;
-    for (int i = 0; i < count; ++i) {
-        TMove move = moves[i];
-        TChessboard* next = CopyToNextPly(p);
-        if (MakeWhiteMoveForAnalysis(*next, &move))
-            moves[kept++] = moves[i];
-    }
-    return kept;
-}
-
-// The squares next to both a and b (king distance 2 apart), in the order
-// the king probes them.
-int ListCommonNeighbourSquares(int a, int b, int* out)
-{
-    const int af = SquareFile(a), ar = SquareRank(a), bf = SquareFile(b), br = SquareRank(b);
-    const int df = std::abs(af - bf), dr = std::abs(ar - br);
-    const int mf = (af + bf) / 2, mr = (ar + br) / 2;
-    int n = 0;
-    auto add = [&](int f, int r) {
-        if (IsOnBoard(f, r))
-            out[n++] = MakeSquare(f, r);
-    };
-    if (df == 2 && dr == 2) {
-        add(mf, mr);
-    } else if (df == 2 && dr == 1) {
-        add(mf, ar);
-        add(mf, br);
-    } else if (df == 2 && dr == 0) {
-        add(mf, ar + 1);
-        add(mf, ar);
-        add(mf, ar - 1);
-    } else if (df == 1 && dr == 2) {
-        add(af, mr);
-        add(bf, mr);
-    } else if (df == 0 && dr == 2) {
-        add(af - 1, mr);
-        add(af, mr);
-        add(af + 1, mr);
-    }
-    return n;
-}
 
 bool IsSquareAttackedByBlackWithVacatedSquare(TChessboard& p, int file, int rank, int vacated)
 {

@@ -89,8 +89,7 @@ void ResetSearchData(TSearchData* data, bool keepBoards)
     std::memset(d.m_PlyJobSlot, 255, sizeof d.m_PlyJobSlot);
     std::memset(d.m_PlyJobMove, 255, sizeof d.m_PlyJobMove);
     d.m_nLineSquare = NoSquare;
-    d.m_SeaSnake.m_nPiece = -1;
-    std::memset(d.m_SeaSnake.m_SquareTable, -2, sizeof d.m_SeaSnake.m_SquareTable);
+    d.m_SeaSnake.Clear();
     d.m_HeuristicBytesC[0] = 1;
     d.m_HeuristicBytesC[1] = 1;
     d.m_HeuristicBytesC[2] = 0;
@@ -156,4 +155,12 @@ void DeleteSearchData(TSearchData* data)
         return;
     ReleaseSearchData(data);
     delete data;
+}
+
+void TSeaSnakeRecord::Clear()
+{
+    std::memset(m_Record, 0, sizeof m_Record);
+    for (int i : {SS_PENDULUM_2, SS_PENDULUM_1, SS_APPROACH, SS_TURN_BACK, SS_PIECE, SS_PAWN_RUN_SQUARE})
+        m_Record[i] = NoSquare;
+    std::memset(m_SquareTable, -2, sizeof m_SquareTable);
 }

@@ -99,12 +99,32 @@ struct TSquareList64 {
     }
 };
 
+// The sea-snake record, 37 bytes read and written element by element (a
+// square byte is 0-63, 255 none):
+//   0 pendulum square 2 (where the pendulum piece was found)
+//   1 pendulum square 1 (its other square, the one the white king approaches)
+//   2 approach square   3 turn-back square   4 pendulum piece code (255 none)
+//   5 pendulum essential   6 bishop region (1: region of more than 3 squares)
+//   7-29 region squares   30 region count   31 pinned rook   32 pin keeper
+//   33 two-pawn pattern   34 pawn run   35 pawn-run square   36 pawn-run piece
+// Empty: bytes 0-4 and 35 are 255, the others 0. The square table and the
+// sets the candidate search fills live beside it.
+enum : int {
+    SS_PENDULUM_2 = 0, SS_PENDULUM_1, SS_APPROACH, SS_TURN_BACK, SS_PIECE, SS_ESSENTIAL, SS_BISHOP_REGION,
+    SS_REGION = 7, SS_REGION_COUNT = 30, SS_PINNED_ROOK, SS_PIN_KEEPER, SS_TWO_PAWNS, SS_PAWN_RUN,
+    SS_PAWN_RUN_SQUARE, SS_PAWN_RUN_PIECE, SS_RECORD_SIZE
+};
+static_assert(SS_RECORD_SIZE == 37);
+// The sets the sea-snake candidate search and set-up keep beside the record.
+enum : int { SS_SET_GUARD = 0, SS_SET_PAWN_ROUTE, SS_SET_DEPTH, SS_SET_FREE_FIGURE, SS_SET_BISHOP_WALL };
 struct TSeaSnakeRecord {
-    int32_t m_nPiece;           // -1 none
+    uint8_t m_Record[SS_RECORD_SIZE];
     int8_t m_SquareTable[64];   // -2 unset
     TSmallByteSet m_Sets[7];
-    uint8_t m_Bytes[16];
+
+    void Clear();
 };
+
 
 // Plain part of the search data: copied byte for byte into clones.
 struct TSearchDataPlain {

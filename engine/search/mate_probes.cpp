@@ -4,7 +4,9 @@
 
 #include "board/attack_lists.h"
 #include "board/attacks.h"
+#include "engine/predicates/black_king_moves.h"
 #include "engine/predicates/mate_tests.h"
+#include "engine/predicates/piece_geometry.h"
 #include "board/move_makers.h"
 #include "engine/runtime/search_move_makers.h"
 #include "board/movegen.h"
@@ -40,19 +42,6 @@ uint8_t LookUpProbe(const TChessboard& p, uint16_t horizon)
     return 254;
 }
 
-// The mate of a reply position of the shallow probe: a mate in one, or one
-// within three plies (on a copy with three plies left when it has more).
-bool ReplyMatesWithinThree(TChessboard& q)
-{
-    if (q.m_nMoves <= 1)
-        return q.m_nMoves == 1 && HasWhiteMateInOne(q);
-    if (q.m_nMoves <= 3)
-        return HasWhiteMateInTwoRegistered(q);
-    TChessboard* copy = CopyToNextPly(q);
-    copy->m_pParent = q.m_pParent;
-    copy->m_nMoves = 3;
-    return HasWhiteMateInTwoRegistered(*copy);
-}
 
 // The shared body of the two probes: deep answers within 7 plies by asking
 // the 5-ply probe after each reply, else within 5 plies.
@@ -143,6 +132,18 @@ int RootSquareOf(const TChessboard& p, int square)
 
 }  // namespace
 
+bool ReplyMatesWithinThree(TChessboard& q)
+{
+    if (q.m_nMoves <= 1)
+        return q.m_nMoves == 1 && HasWhiteMateInOne(q);
+    if (q.m_nMoves <= 3)
+        return HasWhiteMateInTwoRegistered(q);
+    TChessboard* copy = CopyToNextPly(q);
+    copy->m_pParent = q.m_pParent;
+    copy->m_nMoves = 3;
+    return HasWhiteMateInTwoRegistered(*copy);
+}
+
 bool IsMateInPlies(TChessboard& p)
 {
     const uint16_t m = p.m_nMoves;
@@ -199,17 +200,7 @@ bool HasWhiteMateInTwoOrSafeThreat(TChessboard& p)
         if (!MakeWhiteMove(*next, &moves[i]))
             continue;
         if (next->m_nBlackKingChecker >= 0) {
-            TMove replies[MAX_MOVES];
-            const int m = GenerateBlackEvasions(*next, replies, MAX_MOVES);
-            bool all = true;
-            for (int j = 0; j < m && all; ++j) {
-                TChessboard* after = CopyToNextPly(*next);
-                const uint8_t made = MakeBlackMove(*after, &replies[j], 0);
-                if (made == MOVE_REFUSED)
-                    continue;
-                all = made == MOVE_MADE && after->m_nMoves >= 1 && HasWhiteMateInOne(*after);
-            }
-            if (all)
+            if (IsBlackMatedNextMove(*next))
                 return true;
             continue;
         }

@@ -314,22 +314,6 @@ int FindPinnedBlackPieceOnRank(const TChessboard& p, int rookSquare)
     return 0;
 }
 
-bool HasSafeWhitePromotionMove(TChessboard& p)
-{
-    for (int f = 0; f < 8; ++f) {
-        if (p.m_Squares[MakeSquare(f, 6)] != WP)
-            continue;
-        TMove moves[4];
-        const int n = GetWhitePawnQueenPromotions(p, moves, std::size(moves), MakeSquare(f, 6));
-        for (int i = 0; i < n; ++i) {
-            const int t = moves[i].m_nTo;
-            if (!IsSquareAttackedByBlack(p, SquareFile(t), 7) || IsSquareAttackedByWhiteEx(p, SquareFile(t), 7))
-                return true;
-        }
-    }
-    return false;
-}
-
 bool HasBlackPawnMovedToSquareEx(const TChessboard& p, int square)
 {
     return HasBlackPawnMovedToSquare(p, square);
@@ -343,27 +327,6 @@ bool IsWhitePawnNextToBlackKing(const TChessboard& p)
             return true;
     }
     return false;
-}
-
-bool IsLastMoveRecapturable(TChessboard& p)
-{
-    const TChessboard* parent = p.m_pParent;
-    if (!parent)
-        return false;
-    const int t = p.m_LastMove.m_nTo;
-    const uint8_t piece = p.m_Squares[t];
-    if (PieceKind(piece) == KIND_KING || PieceKind(piece) == KIND_PAWN)
-        return false;
-    if (p.m_nWhiteQueens + p.m_nWhiteRooks > 1 && p.WhitePieceCount() > 3)
-        return false;
-    const uint8_t captured = parent->m_Squares[t];
-    if (captured != 0 && PieceKind(captured) != KIND_PAWN)
-        return false;
-    const int f = SquareFile(t), r = SquareRank(t);
-    if (KingDistance(t, p.BlackKingSquare()) == 1 && !IsSquareAttackedByWhiteEx(p, f, r))
-        return true;
-    uint8_t attacker;
-    return FindUnpinnedBlackAttackerExceptKing(p, f, r, &attacker);
 }
 
 int SquareBetweenTwoApart(const TChessboard& p)

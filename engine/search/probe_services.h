@@ -99,13 +99,9 @@ bool IsBlackPieceBesideKingAttacked(const TChessboard& position);
 // rank toward the black king's file, when it is a black piece pinned
 // against the black king; 0 otherwise.
 int FindPinnedBlackPieceOnRank(const TChessboard& position, int rookSquare);
-// A white pawn on the 7th rank can promote on a square Black does not hold.
-bool HasSafeWhitePromotionMove(TChessboard& position);
 // Least form: HasBlackPawnMovedToSquare.
 bool HasBlackPawnMovedToSquareEx(const TChessboard& position, int square);
 bool IsWhitePawnNextToBlackKing(const TChessboard& position);
-// After a White move: Black can take the piece that moved.
-bool IsLastMoveRecapturable(TChessboard& position);
 // For the kings two apart on one rank or file, the square between; 0 else.
 int SquareBetweenTwoApart(const TChessboard& position);
 

@@ -12,6 +12,7 @@
 #include "engine/runtime/search_data.h"
 #include "engine/search/mate_probes.h"
 #include "engine/search/mate_search.h"
+#include "engine/predicates/unstoppable_pawns.h"
 #include "engine/search/probe_services.h"
 #include "problem/chess_problem.h"
 

@@ -4,32 +4,9 @@
 #include "board/attack_lists.h"
 #include "board/attacks.h"
 #include "board/move_makers.h"
+#include "engine/predicates/piece_geometry.h"
 #include "engine/runtime/search_move_makers.h"
 #include "engine/search/mate_search.h"
-
-namespace {
-
-// Black, to move in the copy, can take the white piece on square.
-bool CanBlackTakeOn(TChessboard& copy, int square)
-{
-    const int file = SquareFile(square), rank = SquareRank(square);
-    const int checker = copy.m_nBlackKingChecker;
-    if (checker >= 0 && checker != square) {
-        if (KingDistance(copy.BlackKingSquare(), square) != 1)
-            return false;
-        const int king = copy.BlackKingSquare();
-        copy.m_Squares[king] = 0;
-        const bool defended = IsSquareAttackedByWhite(copy, file, rank);
-        copy.m_Squares[king] = BK;
-        return !defended;
-    }
-    if (KingDistance(copy.BlackKingSquare(), square) == 1 && !IsSquareAttackedByWhiteEx(copy, file, rank))
-        return true;
-    uint8_t attacker;
-    return FindUnpinnedBlackAttackerExceptKing(copy, file, rank, &attacker);
-}
-
-}  // namespace
 
 int GenerateWhiteMovesWithHeuristics(TChessboard& position, int count, TMove* moves, bool* mateFound,
                                      uint8_t* generatorFlag, bool /*nearEnd*/, bool* retry)

@@ -126,23 +126,8 @@ TEST_P(PerftRows, MatchesPublishedCount)
     EXPECT_EQ(Perft(root.Board(), row.m_nDepth), row.m_nNodes) << row.m_Fen;
 }
 
-std::vector<TPerftRow> SmallRows()
-{
-    std::vector<TPerftRow> rows;
-    for (const auto& row : ReadPerftRows())
-        if (row.m_nNodes <= 10'000'000)
-            rows.push_back(row);
-    return rows;
-}
-
-INSTANTIATE_TEST_SUITE_P(Published, PerftRows, ::testing::ValuesIn(SmallRows()),
-                         [](const auto& info) {
-                             std::string name = info.param.m_Name + "_d" + std::to_string(info.param.m_nDepth);
-                             for (char& c : name)
-                                 if (!isalnum(static_cast<unsigned char>(c)))
-                                     c = '_';
-                             return name;
-                         });
+INSTANTIATE_TEST_SUITE_P(Published, PerftRows, ::testing::ValuesIn(test_data::PerftRowsUpTo(10'000'000)),
+                         [](const auto& info) { return test_data::PerftRowName(info.param); });
 
 class PerftTrees : public ::testing::TestWithParam<std::string> {};
 

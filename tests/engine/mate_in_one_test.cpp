@@ -12,7 +12,10 @@
 #include "board/perft.h"
 #include "board/small_sets.h"
 #include "engine/runtime/search_data.h"
+#include "board/validation.h"
 #include "probe_test_support.h"
+#include "tests/support/board_text.h"
+#include "tests/support/random_endings.h"
 
 using namespace probe_test;
 
@@ -164,6 +167,71 @@ INSTANTIATE_TEST_SUITE_P(
         TMateRow{"R3r2k/6pp/8/8/8/8/4K3/8 w - - 0 1", true, "in check, Rxe8 takes the checker with mate"},
         // A king move that uncovers the bishop's check, with the black king
         // walled in on two free squares off one diagonal (d5, f6): Kc4 mates.
-        TMateRow{"8/8/3pp3/4kp2/4pp2/2K5/8/B7 w - - 0 1", true, "discovered mate by the king with a lone bishop"}));
+        TMateRow{"8/8/3pp3/4kp2/4pp2/2K5/8/B7 w - - 0 1", true, "discovered mate by the king with a lone bishop"},
+        // The two free squares d4 and f6 lie on the a1-h8 diagonal through the
+        // king: the fast flight count must let the bishop check be tried.
+        TMateRow{"8/8/3pp3/3Pkp2/2P1pp2/8/8/4B2K w - - 0 1", true, "Bc3 mates along the other diagonal"},
+        TMateRow{"8/8/3pp3/2pkP3/2pp1P2/8/8/K2B4 w - - 0 1", true, "its mirror image: Bf3 mates"}));
 
 }  // namespace
+
+namespace {
+
+// A random light ending: kings, up to four pawns a side and at most one
+// white rook, bishop or knight; White to move, Black not in check. Written
+// into the squares of `board`, a1 first; false when the set-up is not chess.
+bool RandomLightEnding(std::mt19937& random, uint8_t (&board)[64])
+{
+    std::uniform_int_distribution<int> square(0, 63), pawns(0, 4), piece(0, 3);
+    std::memset(board, 0, sizeof board);
+    const int bk = square(random);
+    board[bk] = BK;
+    random_endings::TPlacer placer(random, board, bk, 2);
+    auto put = [&](uint8_t code, bool nearKing) { placer.Put(code, nearKing); };
+    put(WK, true);
+    constexpr uint8_t pieces[] = {0, WR, WB, WN};
+    if (const uint8_t extra = pieces[piece(random)])
+        put(extra, true);
+    for (int i = pawns(random); i > 0; --i)
+        put(WP, true);
+    for (int i = pawns(random); i > 0; --i)
+        put(BP, true);
+    return true;
+}
+
+// Sets the position's squares from the board (mirrored left to right when
+// asked) and derives its fields; false when it is not a legal White-to-move
+// position with Black out of check.
+bool SetUpLightEnding(TChessboard& p, const uint8_t (&board)[64], bool mirror)
+{
+    for (int s = 0; s < 64; ++s)
+        p.m_Squares[mirror ? MakeSquare(7 - SquareFile(s), SquareRank(s)) : s] = board[s];
+    p.m_LastMove = MakeMove(0, 0);
+    return ValidatePositionQuiet(p, false) && p.m_nBlackKingChecker < 0;
+}
+
+}  // namespace
+
+// The fast flight count rules out a mate only where none exists: a light
+// ending and its mirror image (which swaps the two diagonals through the
+// black king) must agree with the legal move list.
+TEST(MateInOneLightEndings, AgreeWithLegalMovesAndTheirMirrorImages)
+{
+    std::mt19937 random(1206);
+    TRootPosition root("4k3/8/8/8/8/8/8/4K3 w - - 0 1", 1);
+    TChessboard& p = root.Board();
+    int positions = 0, mates = 0;
+    uint8_t board[64];
+    while (positions < 100000 && !::testing::Test::HasFailure()) {
+        RandomLightEnding(random, board);
+        for (bool mirror : {false, true}) {
+            if (!SetUpLightEnding(p, board, mirror))
+                continue;
+            ++positions;
+            const bool expected = BruteForceMateInOne(p);
+            mates += expected;
+            ASSERT_EQ(HasWhiteMateInOne(p), expected) << board_text::PlacementAndSide(p);
+        }
+    }
+    EXPECT_GT(mates, 1000);
+}

@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include <gtest/gtest.h>
+
 #include "engine/predicates/mate_tests.h"
 #include "board/move_makers.h"
 #include "board/perft.h"
@@ -98,6 +100,36 @@ void WalkLegalTree(TChessboard& position, int depth, const std::function<void(TC
             MakeBlackMoveForAnalysis(*next, &moves[i], 0);
         WalkLegalTree(*next, depth - 1, visit);
     }
+}
+
+void WalkPerftTreeToDepthThree(const std::string& fen, const TNodeVisitor& visit)
+{
+    TRootPosition root(fen, 4);
+    const int rootPlies = root.Board().m_nMoves;
+    WalkLegalTree(root.Board(), 3, [&](TChessboard& p) {
+        if (!::testing::Test::HasFatalFailure())
+            visit(p, fen + " after " + DescribeLine(p), rootPlies - p.m_nMoves);
+    });
+}
+
+void VisitRandomSmallPositions(uint32_t seed, int count, const TNodeVisitor& visit)
+{
+    std::mt19937 random(seed);
+    for (int i = 0; i < count && !::testing::Test::HasFatalFailure(); ++i) {
+        const std::string fen = RandomSmallFen(random, i % 2 == 0);
+        TRootPosition root(fen, 3);
+        visit(root.Board(), fen, 0);
+    }
+}
+
+TChessboard* PlayLegal(TChessboard& p, TMove move)
+{
+    TChessboard* next = CopyToNextPly(p);
+    if (p.IsWhiteToMove())
+        MakeWhiteMoveForAnalysis(*next, &move);
+    else
+        MakeBlackMoveForAnalysis(*next, &move, 0);
+    return next;
 }
 
 std::string MoveText(const TMove& move)

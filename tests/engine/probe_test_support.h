@@ -24,6 +24,17 @@ std::string RandomSmallFen(std::mt19937& random, bool whiteToMove);
 // Visits every node of the legal move tree to the depth, the root first.
 void WalkLegalTree(TChessboard& position, int depth, const std::function<void(TChessboard&)>& visit);
 
+// Walks the legal tree of the FEN to depth 3 and hands each node to the
+// visitor with a description (FEN and line) and its layer (0: the root);
+// stops at the first fatal failure.
+using TNodeVisitor = std::function<void(TChessboard& position, const std::string& where, int layer)>;
+void WalkPerftTreeToDepthThree(const std::string& fen, const TNodeVisitor& visit);
+// Hands `count` random small positions (sides to move alternating, White
+// first) to the visitor, layer 0; stops at the first fatal failure.
+void VisitRandomSmallPositions(uint32_t seed, int count, const TNodeVisitor& visit);
+// Plays a legal move with the analysis makers on the next ply slot.
+TChessboard* PlayLegal(TChessboard& position, TMove move);
+
 // The moves played from the root, as text, for failure messages.
 std::string DescribeLine(const TChessboard& position);
 std::string MoveText(const TMove& move);

@@ -42,4 +42,16 @@ inline std::string PlacementOfLetters(const char (&board)[64])
     return fen;
 }
 
+// The FEN placement and side to move of a position, for failure messages.
+inline std::string PlacementAndSide(const TChessboard& p)
+{
+    char letters[64];
+    for (int s = 0; s < 64; ++s) {
+        const uint8_t c = p.m_Squares[s];
+        const char* names = " KP B   R   Q   N";
+        letters[s] = c ? static_cast<char>(IsWhitePiece(c) ? names[PieceKind(c)] : names[PieceKind(c)] + 32) : 0;
+    }
+    return PlacementOfLetters(letters) + (p.IsWhiteToMove() ? " w" : " b");
+}
+
 }  // namespace board_text

@@ -3,6 +3,7 @@
 // columns; lines starting with '#' (the sources) and empty lines are skipped.
 #pragma once
 
+#include <cctype>
 #include <cstdint>
 #include <fstream>
 #include <set>
@@ -57,6 +58,26 @@ inline std::vector<TPerftRow> ReadPerftRows(const std::string& path = Path("perf
         if (fields.size() >= 4)
             rows.push_back({fields[0], std::stoi(fields[1]), std::stoull(fields[2]), fields[3]});
     return rows;
+}
+
+// The perft rows of at most `limit` nodes, the size the tests walk.
+inline std::vector<TPerftRow> PerftRowsUpTo(uint64_t limit)
+{
+    std::vector<TPerftRow> rows;
+    for (const auto& row : ReadPerftRows())
+        if (row.m_nNodes <= limit)
+            rows.push_back(row);
+    return rows;
+}
+
+// A test name for a perft row: its name and depth, letters and digits only.
+inline std::string PerftRowName(const TPerftRow& row)
+{
+    std::string name = row.m_Name + "_d" + std::to_string(row.m_nDepth);
+    for (char& c : name)
+        if (!isalnum(static_cast<unsigned char>(c)))
+            c = '_';
+    return name;
 }
 
 // The distinct FENs of the perft table, in the table's order.

@@ -1,0 +1,32 @@
+// Line and attack geometry round the two kings.
+#pragma once
+
+#include <cstdint>
+
+#include "board/chessboard.h"
+
+// A neighbour of the square that no black piece but the king attacks and
+// at least two white men, the tracked queen among them, attack.
+bool HasSupportedQueenSquareNextTo(const TChessboard& position, int file, int rank);
+// A white rook or queen behind the square on its file (rank) sees along it
+// up to the black king's neighbourhood.
+bool IsSquareBesideBlackKingSeenByWhiteRookOrQueen(const TChessboard& position, int file, int rank);
+// The black piece on the square bears on the white king's zone.
+bool DoesBlackPieceEyeWhiteKingZone(const TChessboard& position, int file, int rank);
+// With the white queen set down on the (empty) square the black king still
+// has a free square.
+bool HasBlackKingFreeSquareWithQueenOn(TChessboard& position, int square);
+// x strictly between x1 and x2 and y strictly between y1 and y2.
+bool IsInsideRectangle(int x, int y, int x1, int y1, int x2, int y2);
+// A white knight, a bishop on a file or rank of the black king or a rook on
+// one of its diagonals would uncover a check by moving.
+bool HasWhiteDiscoveredCheckPiece(const TChessboard& position);
+// A white rook or queen on the square's rank or file with at most one man
+// between.
+bool DoesWhiteRookOrQueenSeeSquare(const TChessboard& position, int file, int rank);
+// The first diagonal neighbour of the square next to the black king, or 255.
+uint8_t FindDiagonalNeighbourNextToBlackKing(const TChessboard& position, int square);
+// The black piece on the square attacks (rays passing white men) a white
+// man within two king steps of the black king, or a white figure.
+bool DoesBlackPieceAttackWhitePieceNearBlackKing(const TChessboard& position, int square);
+bool DoesBlackPieceAttackWhiteFigure(const TChessboard& position, int square);

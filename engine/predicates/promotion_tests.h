@@ -1,0 +1,19 @@
+// Safe promotions of White's seventh-rank pawns and the short probes built
+// on them.
+#pragma once
+
+#include "board/chessboard.h"
+
+// The white pawn's move from (fromFile, fromRank) to the eighth rank is
+// legal and, made as a queen promotion, leaves a piece Black cannot take.
+bool IsWhitePromotionMoveSafe(TChessboard& position, int fromFile, int fromRank, int toFile, int toRank);
+// Some seventh-rank pawn has such a promotion (pawns in square order; push,
+// left capture, right capture).
+bool CanWhitePawnPromoteSafely(TChessboard& position);
+// Black, to move, has a move, and after every move it makes White has a
+// safe promotion (mate counts; a line given up does not).
+bool DoesEveryBlackMoveAllowPromotion(TChessboard& position);
+// White, to move, promotes safely now, or has a sixth-rank pawn move or a
+// capture that gives no check after which every Black reply leaves a safe
+// promotion (or Black is mated).
+bool HasWhitePromotionThreat(TChessboard& position);

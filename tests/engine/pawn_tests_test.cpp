@@ -1,0 +1,179 @@
+// Pawn capture and mobility tests and the first steps of black men against
+// the legal move list on the perft trees and random positions (the side to
+// move out of check, where the pin rule alone decides).
+#include <gtest/gtest.h>
+
+#include "board/move_makers.h"
+#include "board/perft.h"
+#include "board/small_sets.h"
+#include "engine/predicates/black_pawns.h"
+#include "engine/predicates/boxed_figures.h"
+#include "engine/predicates/pawn_tests.h"
+#include "engine/predicates/position_services.h"
+#include "predicate_guard.h"
+#include "probe_test_support.h"
+#include "tests/support/test_position.h"
+
+using namespace probe_test;
+using test_position::Sq;
+
+namespace {
+
+bool IsEnPassant(const TChessboard& p, const TMove& m)
+{
+    return PieceKind(p.m_Squares[m.m_nFrom]) == KIND_PAWN && SquareFile(m.m_nFrom) != SquareFile(m.m_nTo) &&
+           !p.m_Squares[m.m_nTo];
+}
+
+void CheckWhite(TChessboard& p, const std::string& where)
+{
+    TMove moves[MAX_MOVES];
+    const int n = GenerateLegalMoves(p, moves, MAX_MOVES);
+    int takers[64] = {};
+    bool mobile[64] = {};
+    for (int i = 0; i < n; ++i) {
+        const TMove& m = moves[i];
+        if (p.m_Squares[m.m_nFrom] != WP || IsEnPassant(p, m) || m.m_nTo - m.m_nFrom == 16)
+            continue;
+        mobile[m.m_nFrom] = true;
+        if (SquareFile(m.m_nFrom) != SquareFile(m.m_nTo) && !m.PromotionKind())
+            ++takers[m.m_nTo];
+        else if (SquareFile(m.m_nFrom) != SquareFile(m.m_nTo) && m.PromotionKind() == KIND_QUEEN)
+            ++takers[m.m_nTo];
+    }
+    int count = 0;
+    for (bool b : mobile)
+        count += b;
+    ASSERT_EQ(CountMobileWhitePawns(p), count) << where;
+    for (int s = 16; s < 64; ++s) {
+        if (!IsBlackPiece(p.m_Squares[s]) || p.m_Squares[s] == BK)
+            continue;
+        ASSERT_EQ(CanWhitePawnCaptureOn(p, SquareFile(s), SquareRank(s)), takers[s] > 0) << where << " " << s;
+        const uint8_t found = FindUnpinnedWhitePawnAttacker(p, SquareFile(s), SquareRank(s));
+        ASSERT_EQ(found == NoSquare ? 0 : found == 64 ? 2 : 1, takers[s]) << where << " " << s;
+    }
+}
+
+void CheckBlack(TChessboard& p, const std::string& where)
+{
+    TMove moves[MAX_MOVES];
+    const int n = GenerateLegalMoves(p, moves, MAX_MOVES);
+    bool steps[64] = {}, pawnMoves[64] = {}, pawnCaptures[64] = {};
+    for (int i = 0; i < n; ++i) {
+        const TMove& m = moves[i];
+        const uint8_t code = p.m_Squares[m.m_nFrom];
+        if (PieceKind(code) == KIND_PAWN) {
+            pawnMoves[m.m_nFrom] = true;
+            pawnCaptures[m.m_nFrom] = pawnCaptures[m.m_nFrom] || (IsWhitePiece(p.m_Squares[m.m_nTo]));
+        }
+        const int d = KingDistance(m.m_nFrom, m.m_nTo);
+        if (IsEnPassant(p, m) || (PieceKind(code) == KIND_PAWN && m.m_nFrom - m.m_nTo == 16))
+            continue;
+        if (PieceKind(code) == KIND_KNIGHT || d == 1)
+            steps[m.m_nFrom] = true;
+    }
+    for (int s = 0; s < 64; ++s) {
+        if (!IsBlackPiece(p.m_Squares[s]))
+            continue;
+        const bool answer =
+            predicate_guard::Guarded(p, where, [&] { return CanBlackManStepAside(p, NoSquare, s); });
+        ASSERT_EQ(answer, steps[s]) << where << " " << s;
+        if ((p.m_Squares[s] & 0xDF) == BP) {
+            ASSERT_EQ(CanBlackPawnMoveLegally(p, s), pawnMoves[s]) << where << " " << s;
+            ASSERT_EQ(CanBlackPawnCaptureFrom(p, s), pawnCaptures[s]) << where << " " << s;
+        }
+    }
+}
+
+void CheckNode(TChessboard& p, const std::string& where)
+{
+    if (p.IsWhiteToMove() && p.m_nWhiteKingChecker < 0)
+        CheckWhite(p, where);
+    else if (!p.IsWhiteToMove() && p.m_nBlackKingChecker < 0)
+        CheckBlack(p, where);
+}
+
+class PawnTestsPerftTrees : public ::testing::TestWithParam<std::string> {};
+
+TEST_P(PawnTestsPerftTrees, AgreeWithLegalMovesAtEveryNode)
+{
+    WalkPerftTreeToDepthThree(GetParam(), [](TChessboard& p, const std::string& where, int) { CheckNode(p, where); });
+}
+
+INSTANTIATE_TEST_SUITE_P(Published, PawnTestsPerftTrees, ::testing::ValuesIn(PerftFens()));
+
+TEST(PawnTestsRandom, AgreeWithLegalMovesOnSmallPositions)
+{
+    VisitRandomSmallPositions(113, 100000, [](TChessboard& p, const std::string& fen, int) { CheckNode(p, fen); });
+}
+
+TEST(PawnTests, BoxesAndRows)
+{
+    TOwnedChessboard b;
+    // A pawn on e4 pinned on the c2-g6 diagonal takes along it only.
+    test_position::PlacePieces(*b, "Kc2 Pe4", "Kh8 Bg6 Nd5");
+    EXPECT_TRUE(CanWhitePawnCaptureOn(*b, 5, 4));
+    EXPECT_FALSE(CanWhitePawnCaptureOn(*b, 3, 4));
+    test_position::PlacePieces(*b, "Kh1 Pc4 Pe4", "Kh8 Nd5");
+    EXPECT_EQ(FindUnpinnedWhitePawnAttacker(*b, 3, 4), 64);
+    test_position::PlacePieces(*b, "Kh1 Qc3 Bb2", "Kh8 Nd4");
+    EXPECT_FALSE(CanWhiteBishopCaptureOn(*b, 3, 3)) << "a queen in front of the bishop";
+    test_position::PlacePieces(*b, "Kh1", "Kh8 Pb7 Pc6");
+    EXPECT_FALSE(HasPieceGuardedMobileBlackPawn(*b)) << "guarded by a pawn only";
+    EXPECT_FALSE(HasBlackPawnInBox(b->m_Squares, 0, 7, 7)) << "the eighth rank is never looked at";
+    EXPECT_TRUE(HasBlackPawnInBox(b->m_Squares, 1, 5, 2));
+    // A black rook boxed in by men, one of them a pawn that can advance with
+    // the board going on beyond it.
+    test_position::PlacePieces(*b, "Kh1", "Kh8 Rd5 Pd4 Pd6 Pc5 Pe5 Pc6 Pe6 Pe4 Pc4");
+    EXPECT_TRUE(CanBlackFigureBeUnboxed(*b, Sq("d5")));
+    b->m_Squares[Sq("d3")] = WP;
+    test_position::Derive(*b);
+    EXPECT_FALSE(CanBlackFigureBeUnboxed(*b, Sq("d5")));
+    // The pin with a square vacated: the rook on e4 pinned once e2 is empty.
+    test_position::PlacePieces(*b, "Ke1 Be2 Re4", "Kh8 Re8");
+    EXPECT_TRUE(IsPinnedAgainstWhiteKingWithSquareVacated(*b, 4, 3, 0, 3, Sq("e2")));
+    EXPECT_FALSE(IsPinnedAgainstWhiteKingWithSquareVacated(*b, 4, 3, 4, 5, Sq("e2")));
+    EXPECT_EQ(b->m_Squares[Sq("e2")], WB);
+}
+
+TEST(BlackPawns, CountsAndLastMoves)
+{
+    TOwnedChessboard b;
+    test_position::PlacePieces(*b, "Kh1", "Kh8 Pa2 Pa3");
+    EXPECT_EQ(CountAdvancedBlackPawns(*b, 0), 1);
+    EXPECT_EQ(CountAdvancedBlackPawns(*b, 1), 2);
+    // With a = 0 the box reaches one file and rank either side (the white
+    // pawns' box lowered from the third rank to the second).
+    test_position::PlacePieces(*b, "Kh1 Pb2", "Ke4 Pd5 Pf3 Pc6");
+    EXPECT_EQ(CountWhitePawnsAroundBlackKing(*b, 0), 0) << "b2 is outside the files d to f";
+    EXPECT_EQ(CountBlackPawnsAroundBlackKing(*b, 0), 2);
+    EXPECT_EQ(CountBlackPawnsAroundBlackKing(*b, 1), 3);
+    test_position::PlacePieces(*b, "Kh1 Pd2", "Ke4");
+    EXPECT_EQ(CountWhitePawnsAroundBlackKing(*b, 0), 1) << "the box reaches down to the second rank";
+    test_position::PlacePieces(*b, "Kh1", "Kh8 Pb3 Pa5 Pb6");
+    EXPECT_EQ(CountBlackPawnsInFrontOfSquare(*b, 0, 2), 2) << "b3 diagonally ahead is not counted; a5 and b6 are";
+    test_position::PlacePieces(*b, "Kf8", "Kh6");
+    EXPECT_FALSE(IsWhiteKingOnNeighbourFileAbove(*b, 4, 5)) << "rank 5 asks for the king on rank 6";
+    EXPECT_TRUE(IsWhiteKingOnNeighbourFileAbove(*b, 4, 6));
+    test_position::PlacePieces(*b, "Kh1 Pe7", "Kh8 Pe8");
+    EXPECT_FALSE(DoBlackPawnsStopWhitePawn(*b, 4, 6));
+    test_position::PlacePieces(*b, "Kh1", "Ke5 Pd2");
+    EXPECT_FALSE(HasBlackPawnNearOwnKingLow(*b)) << "the king on the fifth rank";
+}
+
+TEST(BlackPawns, AMinorPieceLeavingAnUndefendedEdgeSquare)
+{
+    // Na1-b3: b3 defended by the pawn c4, a1 undefended: 1; Na1-c2 undefended: 0.
+    TRootPosition root("7k/8/8/8/2p5/8/8/n6K b - - 0 1", 2);
+    TChessboard& p = root.Board();
+    TMove move = MakeMove(Sq("a1"), Sq("b3"));
+    TChessboard* after = CopyToNextPly(p);
+    MakeBlackMoveForAnalysis(*after, &move, 0);
+    EXPECT_EQ(TestBlackMinorLeftEdge(*after), 1);
+    move = MakeMove(Sq("a1"), Sq("c2"));
+    after = CopyToNextPly(p);
+    MakeBlackMoveForAnalysis(*after, &move, 0);
+    EXPECT_EQ(TestBlackMinorLeftEdge(*after), 0);
+}
+
+}  // namespace
