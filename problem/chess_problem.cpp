@@ -35,7 +35,7 @@ bool SameMoveKey(const TMove& a, const TMove& b)
 }  // namespace
 
 TRootBoard::TRootBoard(int16_t rootThreads, int16_t processors)
-    : m_nProcessors(processors), m_nRootThreads(rootThreads), m_HandOut{}, m_nPreviousRootThreads(0)
+    : m_nProcessors(processors), m_nRootThreads(rootThreads), m_nPreviousRootThreads(0)
 {
     // The search data comes when a solve or a line of moves needs it: a
     // collection of many problems stays light.

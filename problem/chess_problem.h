@@ -52,11 +52,18 @@ enum : uint32_t {
 // m_nThreadsOption without a THREADS option.
 constexpr uint8_t THREADS_OPTION_UNSET = 255;
 
-// The start record of a root that runs on several threads.
+// The start record of a root that runs on several threads, with the table
+// of root moves its threads take their work from.
 struct TRootBoard : TChessboard {
     int16_t m_nProcessors;
     int16_t m_nRootThreads;
-    uint64_t m_HandOut[8];                 // hand-out state of the root drivers; guarded by m_csRoot
+    // The root-move table; guarded by m_csRoot. Per move: the verdict (-2
+    // not handed out, other negative no verdict yet, 0 refuted, 1 a key),
+    // how many threads search it now and how often it was handed out.
+    std::vector<TMove> m_RootMoves;
+    std::vector<int8_t> m_RootMoveResult;
+    std::vector<uint8_t> m_RootMoveRunning;
+    std::vector<uint8_t> m_RootMoveHandOuts;
     platform::TCriticalSection m_csRoot{64000};
     uint32_t m_nPreviousRootThreads;
 
@@ -127,7 +134,10 @@ struct TChessProblem {
     uint8_t m_nRootThreads = 1;
     uint8_t m_nMultithreadingLevels = 0;
     uint8_t m_nThreads = 1;
-    uint8_t m_nFinishedRootThreads = 0;
+    uint8_t m_nFinishedRootThreads = 0;  // guarded by the root board's m_csRoot
+    // Threads the last root search really ran at the root (the result line
+    // shows them; 0 before any search).
+    std::atomic<uint8_t> m_nThreadsUsed{0};
     // Options and expected answers
     TMoveList m_ExpectedAnswer;
     TMoveList m_ExpectedSortWhiteMoves;
@@ -270,6 +280,8 @@ struct TChessProblem {
         m_nStipulationPlies = m_nPlies = static_cast<uint16_t>(2 * n - 1);
     }
     TChessboard* GetStartBoard() const { return m_pStartBoard; }
+    // The start record when it is a root of several threads, else null.
+    TRootBoard* RootBoard() const { return m_bStartIsRootBoard ? static_cast<TRootBoard*>(m_pStartBoard) : nullptr; }
     uint32_t GetOptionFlags() const { return m_nOptionFlags; }
     bool IsStopOnFourSolutions() const { return (m_nOptionFlags & OPT_STOPON4SOL) != 0; }
     bool IsUsePredefinedSettings() const { return (m_nOptionFlags & OPT_USEPREDEFINEDSETTINGS) != 0; }

@@ -1,6 +1,7 @@
 // The private working state of one search thread.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <map>
 #include <vector>
@@ -149,7 +150,7 @@ struct TSearchDataPlain {
     struct TSearchData* m_pParentSearchData;
     TChessboard* m_pParentPlyStack;
     uint16_t m_bPoolWorkerFlag;
-    uint8_t m_nPauseState;
+    uint8_t m_nPauseState;   // 0 run, 1 paused, 2 or more leave at once; through PauseStateOf/SetPauseState only
     uint8_t m_nPassLetter;
     uint8_t m_HeuristicBytesD[16];
     uint32_t m_nSingleQueenAttempts;
@@ -216,6 +217,18 @@ struct TSearchData : TSearchLine, TSearchDataPlain {
 inline TSearchData* SearchDataOf(const TChessboard& position)
 {
     return static_cast<TSearchData*>(position.m_pSearchData);
+}
+
+// The pause byte of a thread is written by the thread that drives it (a
+// root or level driver ending its workers) while the thread reads it in its
+// move loops: both sides go through these atomic accesses.
+inline uint8_t PauseStateOf(const TSearchData& data)
+{
+    return std::atomic_ref<uint8_t>(const_cast<uint8_t&>(data.m_nPauseState)).load(std::memory_order_acquire);
+}
+inline void SetPauseState(TSearchData& data, uint8_t state)
+{
+    std::atomic_ref<uint8_t>(data.m_nPauseState).store(state, std::memory_order_release);
 }
 
 // Makes every record constructed with its own search data a full search

@@ -61,7 +61,7 @@ TInterruptAction ServeInterrupt(TChessboard& p, TMove* moves, int& count, int& i
             }
             // Give the interrupt state back as it was before the skip.
             while (!problem->SetInterrupt(problem->m_nSavedInterrupt, problem->m_nSavedInterruptSlot)) {
-                if (InterruptAimsAtMe(p, 3) || sd.m_nPauseState >= 2)
+                if (InterruptAimsAtMe(p, 3) || PauseStateOf(sd) >= 2)
                     return TInterruptAction::Leave;
             }
             return TInterruptAction::Skipped;
@@ -196,8 +196,8 @@ int8_t FindMateBlackNode(TChessboard& p)
     const int n = p.m_nMoves;
 
     // 1. Pause.
-    while (sd.m_nPauseState != 0) {
-        if (sd.m_nPauseState >= 2 || InterruptAimsAtMe(p, 3))
+    while (PauseStateOf(sd) != 0) {
+        if (PauseStateOf(sd) >= 2 || InterruptAimsAtMe(p, 3))
             return NODE_NO_MATE;
         platform::Sleep(10);
     }

@@ -40,6 +40,12 @@ bool PushNullMove(TChessboard& position);
 int8_t FindMateAtRoot(TChessboard* position, uint16_t plies, TMoveList* results, uint8_t stopBeforeFinalPass,
                       uint8_t mayAskThreads, uint8_t clearRegister, uint8_t prepareOnly, uint8_t reportRootEnd,
                       uint8_t firstPass);
+// A key found at the root: added to the problem's found moves and passed to
+// its solutions-found callback.
+void ReportRootSolution(TChessProblem* problem, const TChessboard& position, const TMove& move);
+// The problem's stop options (STOPONDUAL, STOPON3SOL, STOPON4SOL) hold for
+// the keys found.
+bool RootStopRuleHolds(const TChessProblem* problem, const TMoveList* results);
 
 // ---- Quicker mates ---------------------------------------------------------
 // White mates at a reduced depth of 1, 3, ... up to min(bound, plies left).

@@ -13,6 +13,7 @@
 #include "engine/search/mate_search.h"
 #include "engine/search/register_access.h"
 #include "engine/threads/heuristics_code.h"
+#include "engine/threads/root_threads.h"
 #include "problem/chess_problem.h"
 #include "registers/temporary/register_settings.h"
 #include "registers/temporary/temporary_register.h"
@@ -29,8 +30,9 @@ bool InSolutions(const TMoveList* results, const TMove& move)
     return results && results->Contains(move.m_nFrom, move.m_nTo, move.m_nPromotion);
 }
 
-// The option stop rules after every solution added.
-bool StopRuleHolds(const TChessProblem* problem, const TMoveList* results)
+}  // namespace
+
+bool RootStopRuleHolds(const TChessProblem* problem, const TMoveList* results)
 {
     if (!problem || !results)
         return false;
@@ -40,7 +42,7 @@ bool StopRuleHolds(const TChessProblem* problem, const TMoveList* results)
            (problem->IsStopOnFourSolutions() && n >= 4);
 }
 
-void ReportSolution(TChessProblem* problem, const TChessboard& position, const TMove& move)
+void ReportRootSolution(TChessProblem* problem, const TChessboard& position, const TMove& move)
 {
     if (!problem)
         return;
@@ -53,6 +55,8 @@ void ReportSolution(TChessProblem* problem, const TChessboard& position, const T
                             (static_cast<uint32_t>(move.m_nPromotion) << 16);
     problem->m_pfnSolutionFound(packed, text, problem->m_nNumber, 0);
 }
+
+namespace {
 
 // A reply position proven without a search: a registered mate, a move into a
 // registered mate, a mate in one or two, a short mate probe.
@@ -144,7 +148,13 @@ int8_t FindMateAtRoot(TChessboard* position, uint16_t plies, TMoveList* results,
         problem->m_FoundMoves.m_Moves.clear();
         problem->m_nInterrupt.store(0);
         problem->m_nFinishedRootThreads = 0;
+        problem->m_nThreadsUsed.store(1);
     }
+    // The problem's root record with several root threads runs its passes on
+    // them (a root reached inside a probe stays on this thread).
+    const TRootBoard* rootBoard = problem ? problem->RootBoard() : nullptr;
+    const bool onRootThreads = rootBoard == &P && rootBoard->m_nRootThreads > 1 && P.m_nMoves == P.m_nRootMoves &&
+                               sd.m_Node.m_nProbeNesting == 0 && !prepareOnly;
     P.m_nMoves = plies;
     P.m_nPass = firstPass;
     sd.m_nWorkerSlot = 0;
@@ -182,9 +192,9 @@ int8_t FindMateAtRoot(TChessboard* position, uint16_t plies, TMoveList* results,
                 for (int i = 0; i < proven; ++i) {
                     if (results)
                         results->Add(moves[i]);
-                    ReportSolution(problem, P, moves[i]);
+                    ReportRootSolution(problem, P, moves[i]);
                 }
-                if ((problem && (problem->m_nSolveMode & 1)) || StopRuleHolds(problem, results))
+                if ((problem && (problem->m_nSolveMode & 1)) || RootStopRuleHolds(problem, results))
                     return 1;
                 moves.erase(moves.begin(), moves.begin() + proven);
                 count -= proven;
@@ -234,6 +244,16 @@ int8_t FindMateAtRoot(TChessboard* position, uint16_t plies, TMoveList* results,
         // 17.
         if (undecided == 0)
             break;
+        // 18'. Every pass after the register pass on the root threads.
+        if (pass != 0 && onRootThreads) {
+            P.m_nPass = static_cast<uint8_t>(pass);
+            bool stop = false;
+            if (SolveMultithreaded(P, moves, verdict, results, stopBeforeFinalPass, stop) > 0)
+                result = 1;
+            if (stop)
+                return 1;
+            break;
+        }
         if (pass != 0) {
             P.m_nPass = static_cast<uint8_t>(pass);
             undecided = 0;
@@ -311,8 +331,8 @@ int8_t FindMateAtRoot(TChessboard* position, uint16_t plies, TMoveList* results,
                         return 1;
                     if (problem && problem->GetStopRelaxOnFirstSolution())
                         problem->SetRelaxationStopped();
-                    ReportSolution(problem, P, move);
-                    if (StopRuleHolds(problem, results))
+                    ReportRootSolution(problem, P, move);
+                    if (RootStopRuleHolds(problem, results))
                         return 1;
                 }
             }

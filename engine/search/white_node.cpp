@@ -142,7 +142,7 @@ int8_t FindMateWhiteNode(TChessboard& P, bool probe)
         if (problem && problem->m_pAllSolutionsSlot && problem->m_pAllSolutionsSlot->m_nWritten.load() != 0 &&
             AllSolutionsSlotContains(problem->m_pAllSolutionsSlot, node.m_CurrentRootMove)) {
             while (!problem->RaiseInterrupt(3, sd.m_nWorkerSlot)) {
-                if (InterruptAimsAtMe(P, 3) || sd.m_nPauseState >= 2)
+                if (InterruptAimsAtMe(P, 3) || PauseStateOf(sd) >= 2)
                     return NODE_NO_MATE;
             }
             sd.m_bRaisedStop = 1;
@@ -236,7 +236,7 @@ int8_t FindMateWhiteNode(TChessboard& P, bool probe)
                             --k;
                         }
                         while (!problem->SetInterrupt(problem->m_nSavedInterrupt, problem->m_nSavedInterruptSlot)) {
-                            if (InterruptAimsAtMe(P, 3) || sd.m_nPauseState >= 2)
+                            if (InterruptAimsAtMe(P, 3) || PauseStateOf(sd) >= 2)
                                 return NODE_NO_MATE;
                         }
                         break;
@@ -328,7 +328,7 @@ int8_t FindMateWhiteNode(TChessboard& P, bool probe)
                 continue;
         }
         // 11. End of the node: no move mated.
-        if (InterruptAimsAtMe(P, 2) || sd.m_nPauseState > 1)
+        if (InterruptAimsAtMe(P, 2) || PauseStateOf(sd) > 1)
             return NODE_NO_MATE;
         const bool thorough = problem && problem->m_bThorough;
         if (P.m_nPass <= 1 && !thorough) {
