@@ -138,6 +138,8 @@ struct TChessProblem {
     // Threads the last root search really ran at the root (the result line
     // shows them; 0 before any search).
     std::atomic<uint8_t> m_nThreadsUsed{0};
+    // The deepest multithreading level the last search really opened (0 or 1: none).
+    std::atomic<uint8_t> m_nLevelsUsed{0};
     // Options and expected answers
     TMoveList m_ExpectedAnswer;
     TMoveList m_ExpectedSortWhiteMoves;

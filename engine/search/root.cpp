@@ -149,6 +149,7 @@ int8_t FindMateAtRoot(TChessboard* position, uint16_t plies, TMoveList* results,
         problem->m_nInterrupt.store(0);
         problem->m_nFinishedRootThreads = 0;
         problem->m_nThreadsUsed.store(1);
+        problem->m_nLevelsUsed.store(1);
     }
     // The problem's root record with several root threads runs its passes on
     // them (a root reached inside a probe stays on this thread).

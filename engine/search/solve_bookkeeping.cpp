@@ -315,8 +315,8 @@ std::string RegressionResultLine(TChessProblem& problem, const TMoveList& soluti
 {
     // The threads that really ran at the root, not the ones asked for.
     const uint8_t used = problem.m_nThreadsUsed.load();
-    const std::string mode =
-        ThreadModeText(problem.m_nSolveMode, used ? used : problem.m_nThreads, problem.m_nMultithreadingLevels);
+    const std::string mode = ThreadModeText(problem.m_nSolveMode, used ? used : problem.m_nThreads,
+                                            used ? problem.m_nLevelsUsed.load() : problem.m_nMultithreadingLevels);
     const int number = static_cast<int>(problem.m_nNumber);
     const TChessboard& start = *problem.m_pStartBoard;
     char head[256];

@@ -15,6 +15,7 @@
 #include "engine/search/probe_services.h"
 #include "engine/search/register_access.h"
 #include "engine/search/solve_bookkeeping.h"
+#include "engine/threads/level_driver.h"
 #include "engine/threads/heuristics_code.h"
 #include "platform/sync.h"
 #include "problem/chess_problem.h"
@@ -93,6 +94,90 @@ struct TCandidates {
     bool m_bIncremental = false;
     bool m_bMore = false;
 };
+
+
+// One candidate move of the white node: the tests of pass 1, the move, the
+// repetition rule and the search of the child. Every worker of a level runs
+// this same step on its own copy of the node.
+TCandidateOutcome SearchWhiteCandidate(TChessboard& P, const TMove& candidate, int k)
+{
+    TSearchData& sd = *SearchDataOf(P);
+    TSearchNodeState& node = sd.m_Node;
+    const int p = P.m_nMoves;
+    const int R = P.m_nRootMoves;
+    TMove move = candidate;
+    // 9.2 The king test of pass 1.
+    if (P.m_nPass == 1 && P.m_nHeuristics != 0 && TestWhiteMoveBeforeMaking(P, move) == TMoveTestOutcome::Reject)
+        return TCandidateOutcome::Doubtful;
+    // 9.3 Make the move.
+    TChessboard* c = CopyToNextPly(P);
+    if (MakeWhiteMove(*c, &move) == MOVE_REFUSED)
+        return TCandidateOutcome::Next;
+    // 9.4 / 9.5 Repetitions.
+    if (const TChessboard* e = FindRepetition(*c)) {
+        if (RepetitionCounts(P, *c, *e)) {
+            sd.m_PlyResult[p + 1] = std::max<int16_t>(sd.m_PlyResult[p + 1], static_cast<int16_t>(e->m_nMoves));
+            return TCandidateOutcome::Repetition;
+        }
+    }
+    // 9.6 The tests of pass 1.
+    if (P.m_nPass == 1 && c->m_nHeuristics != 0 && TestWhiteMoveAfterMaking(P, *c) == TMoveTestOutcome::Reject)
+        return TCandidateOutcome::Doubtful;
+    // 9.7 Search the child.
+    sd.m_PlyJobSlot[p] = static_cast<uint8_t>(k);
+    sd.m_PlyJobMove[p] = static_cast<uint8_t>(k);
+    int8_t r;
+    if (p >= 17 && R - p <= 9 && P.m_nPass < 2 &&
+        !((P.m_nHeuristics & SH_KEEPKINGONTHEEDGE) && node.m_bDontLetBlackKingMove) && P.BlackEdgeDistance() == 0 &&
+        IsBlackKingCaughtOnEdgeAfterReply(*c))
+        r = EnterBlackNode(*c);
+    else
+        r = FindMateBlackNode(*c);
+    // 9.8 The child's answer.
+    if (r == NODE_NO_MATE || r == NODE_NOTHING)
+        return TCandidateOutcome::Next;
+    if (r == NODE_DOUBTFUL)
+        return TCandidateOutcome::Doubtful;
+    if (r <= NODE_REPETITION) {
+        if (r == NODE_REPETITION && InterruptAimsAtMe(P, 3)) {
+            sd.m_PlyResult[p + 1] = static_cast<int16_t>(R);
+            return TCandidateOutcome::Stop;
+        }
+        sd.m_PlyResult[p + 1] = std::max(sd.m_PlyResult[p + 1], sd.m_PlyResult[p]);
+        return TCandidateOutcome::Repetition;
+    }
+    return TCandidateOutcome::Mate;
+}
+
+// The node's mating move: recorded and stored.
+int8_t MateFound(TChessboard& P, const TMove& move)
+{
+    TSearchData& sd = *SearchDataOf(P);
+    TSearchNodeState& node = sd.m_Node;
+    const int p = P.m_nMoves;
+    if (P.m_nHeuristics & SH_ZUGZWANGTRIANGLES)
+        node.m_MatingMove = move;
+    const int extra = node.m_bAdditionalMovesFlag ? 2 * node.m_nProbeAdditionalMoves : 0;
+    const TMove& blackMove = P.m_LastMove;
+    if (P.m_pParent && blackMove.PromotionKind() && !blackMove.IsPass()) {
+        const int square = blackMove.m_nTo;
+        const bool captures = move.m_nTo == square;
+        sd.m_bBlackMoveMark = captures ? 1 : 0;
+        if (captures) {
+            // The same mate answers every other promotion of that pawn.
+            const uint8_t promoted = P.m_Squares[square];
+            for (uint8_t kind : {KIND_QUEEN, KIND_ROOK, KIND_BISHOP, KIND_KNIGHT}) {
+                if (kind == PieceKind(promoted))
+                    continue;
+                P.m_Squares[square] = static_cast<uint8_t>(BLACK | kind);
+                StoreMate(P, static_cast<uint16_t>(p + extra));
+            }
+            P.m_Squares[square] = promoted;
+        }
+    }
+    StoreMate(P, static_cast<uint16_t>(p + extra));
+    return NODE_MATE;
+}
 
 }  // namespace
 
@@ -209,6 +294,22 @@ int8_t FindMateWhiteNode(TChessboard& P, bool probe)
         int n = list.m_nCount;
         sd.m_PlyMoveCount[p] = static_cast<uint8_t>(n);
         sd.m_PlyMoveList[p] = list.m_Moves;
+        // 8. A node deep enough and within the levels hands its moves to a
+        // level's workers and then ends as if it had searched them itself.
+        if (!list.m_bIncremental && MayHandOverToLevel(P, n)) {
+            TMoveLoopTally tally;
+            const int level = RunMultithreadingLevel(P, n, list.m_Moves, SearchWhiteCandidate, tally);
+            if (level != LEVEL_NOT_STARTED) {
+                if (tally.m_bMate)
+                    return MateFound(P, tally.m_MatingMove);
+                if (tally.m_bCut)
+                    return NODE_NO_MATE;  // stopped: no answer is stored
+                doubtful += tally.m_nDoubtful;
+                repetitions += tally.m_nRepetitions;
+                sd.m_PlyResult[p + 1] = std::max(sd.m_PlyResult[p + 1], tally.m_nReachedDepth);
+                n = 0;
+            }
+        }
         for (int k = 0; k < n; ++k) {
             // 9.1 Interrupt.
             if (problem && problem->m_nInterrupt.load(std::memory_order_relaxed) != 0) {
@@ -246,80 +347,14 @@ int8_t FindMateWhiteNode(TChessboard& P, bool probe)
                         go = true;
                 }
             }
-            TMove move = list.m_Moves[k];
-            // 9.2 The king test of pass 1.
-            if (P.m_nPass == 1 && P.m_nHeuristics != 0 &&
-                TestWhiteMoveBeforeMaking(P, move) == TMoveTestOutcome::Reject) {
-                ++doubtful;
-                continue;
+            const TMove move = list.m_Moves[k];
+            switch (SearchWhiteCandidate(P, move, k)) {
+            case TCandidateOutcome::Next: break;
+            case TCandidateOutcome::Doubtful: ++doubtful; break;
+            case TCandidateOutcome::Repetition: ++repetitions; break;
+            case TCandidateOutcome::Stop: return NODE_REPETITION;
+            case TCandidateOutcome::Mate: return MateFound(P, move);
             }
-            // 9.3 Make the move.
-            TChessboard* c = CopyToNextPly(P);
-            if (MakeWhiteMove(*c, &move) == MOVE_REFUSED)
-                continue;
-            // 9.4 / 9.5 Repetitions.
-            if (const TChessboard* e = FindRepetition(*c)) {
-                if (RepetitionCounts(P, *c, *e)) {
-                    sd.m_PlyResult[p + 1] = std::max<int16_t>(sd.m_PlyResult[p + 1], static_cast<int16_t>(e->m_nMoves));
-                    ++repetitions;
-                    continue;
-                }
-            }
-            // 9.6 The tests of pass 1.
-            if (P.m_nPass == 1 && c->m_nHeuristics != 0 &&
-                TestWhiteMoveAfterMaking(P, *c) == TMoveTestOutcome::Reject) {
-                ++doubtful;
-                continue;
-            }
-            // 9.7 Search the child.
-            sd.m_PlyJobSlot[p] = static_cast<uint8_t>(k);
-            sd.m_PlyJobMove[p] = static_cast<uint8_t>(k);
-            int8_t r;
-            if (p >= 17 && R - p <= 9 && P.m_nPass < 2 &&
-                !((P.m_nHeuristics & SH_KEEPKINGONTHEEDGE) && node.m_bDontLetBlackKingMove) &&
-                P.BlackEdgeDistance() == 0 && IsBlackKingCaughtOnEdgeAfterReply(*c))
-                r = EnterBlackNode(*c);
-            else
-                r = FindMateBlackNode(*c);
-            // 9.8 The child's answer.
-            if (r == NODE_NO_MATE || r == NODE_NOTHING)
-                continue;
-            if (r == NODE_DOUBTFUL) {
-                ++doubtful;
-                continue;
-            }
-            if (r <= NODE_REPETITION) {
-                if (r == NODE_REPETITION && InterruptAimsAtMe(P, 3)) {
-                    sd.m_PlyResult[p + 1] = static_cast<int16_t>(R);
-                    return NODE_REPETITION;
-                }
-                sd.m_PlyResult[p + 1] = std::max(sd.m_PlyResult[p + 1], sd.m_PlyResult[p]);
-                ++repetitions;
-                continue;
-            }
-            // Mate.
-            if (P.m_nHeuristics & SH_ZUGZWANGTRIANGLES)
-                node.m_MatingMove = move;
-            const int extra = node.m_bAdditionalMovesFlag ? 2 * node.m_nProbeAdditionalMoves : 0;
-            const TMove& blackMove = P.m_LastMove;
-            if (P.m_pParent && blackMove.PromotionKind() && !blackMove.IsPass()) {
-                const int square = blackMove.m_nTo;
-                const bool captures = move.m_nTo == square;
-                sd.m_bBlackMoveMark = captures ? 1 : 0;
-                if (captures) {
-                    // The same mate answers every other promotion of that pawn.
-                    const uint8_t promoted = P.m_Squares[square];
-                    for (uint8_t kind : {KIND_QUEEN, KIND_ROOK, KIND_BISHOP, KIND_KNIGHT}) {
-                        if (kind == PieceKind(promoted))
-                            continue;
-                        P.m_Squares[square] = static_cast<uint8_t>(BLACK | kind);
-                        StoreMate(P, static_cast<uint16_t>(p + extra));
-                    }
-                    P.m_Squares[square] = promoted;
-                }
-            }
-            StoreMate(P, static_cast<uint16_t>(p + extra));
-            return NODE_MATE;
         }
         // 10. Next batch of the incremental generator.
         if (list.m_bIncremental && list.m_bMore) {
