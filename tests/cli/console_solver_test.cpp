@@ -411,8 +411,10 @@ TEST(ConsoleSolver, PublishedDirectMatesGiveTheirKeys)
     ExpectPublishedKeys("directmates.tsv");
 }
 
-// The threads never change an answer: the same keys on one thread and on
-// four root threads; the result line names the threads that really ran.
+// The threads never change an answer: the same keys on one thread, on four
+// root threads and on four threads at each of two levels; the result line
+// names the threads that really ran (no direct mate here is long enough to
+// open a second level).
 TEST(ConsoleSolver, PublishedDirectMatesGiveTheirKeysOnEveryThreadLayout)
 {
     struct TLayout {
@@ -423,13 +425,25 @@ TEST(ConsoleSolver, PublishedDirectMatesGiveTheirKeysOnEveryThreadLayout)
     const TLayout layouts[] = {
         {{"--threads", "1"}, "AllSolutions, 1thrd(s)]", "AllSolutions, 4thrd(s)]"},
         {{"--threads", "4"}, "AllSolutions, 4thrd(s)]", "AllSolutions,16thrd(s)]"},
+        {{"--threads", "4", "--levels", "2"}, "AllSolutions, 4thrd(s)]", "AllSolutions,16thrd(s)]"},
     };
     for (const TLayout& layout : layouts) {
-        SCOPED_TRACE(layout.m_Switches[0] + " " + layout.m_Switches[1]);
+        std::string trace;
+        for (const std::string& part : layout.m_Switches)
+            trace += part + " ";
+        SCOPED_TRACE(trace);
         const std::string out = ExpectPublishedKeys("directmates.tsv", layout.m_Switches);
         EXPECT_NE(out.find(layout.m_sShown), std::string::npos);
         EXPECT_EQ(out.find(layout.m_sNever), std::string::npos);
     }
+}
+
+// The long mates on four threads at each of two levels: too long for the
+// suite, run by the ThreadSanitizer build (label tsan) and by hand.
+TEST(ConsoleSolver, DISABLED_LongMatesOnTwoLevels)
+{
+    const std::string out = ExpectPublishedKeys("moremovers.tsv", {"--threads", "4", "--levels", "2"});
+    EXPECT_NE(out.find("AllSolutions, 4^2thrd(s)]"), std::string::npos);
 }
 
 // Positions where a plausible shortcut gives a wrong answer.
