@@ -10,6 +10,7 @@
 #include <map>
 #include <memory>
 #include <set>
+#include <shared_mutex>
 #include <string>
 #include <utility>
 #include <vector>
@@ -209,7 +210,7 @@ struct TChessProblem {
     uint8_t m_nSkipMode = 0;
     uint8_t m_nSkipCount = 0;
     TMove m_SkipMove{};
-    std::atomic<uint64_t> m_nCreditedNodes{0};
+    std::atomic<uint64_t> m_nCreditedNodes{0};  // the solution-tree node counter of the black-defence search
     std::atomic<uint64_t> m_nNodes{0};
     uint64_t m_PlyValues[600];
     uint8_t m_nSolveMode = 1;
@@ -258,7 +259,11 @@ struct TChessProblem {
     TSolutionFoundCallback m_pfnDefenceFound = nullptr;
     TQuestionCallback m_pfnQuestion = nullptr;
     TStartRecordChangedCallback m_pfnStartRecordChanged = nullptr;
+    // Node counts of positions the black-defence search measured, per pair
+    // of words; guarded by m_NodeStatisticsLock (shared to find, unique to
+    // insert), since level workers of that search read and extend it.
     std::map<uint64_t, std::map<TSquares64, uint64_t>> m_mNodeStatistics;
+    mutable std::shared_mutex m_NodeStatisticsLock;
     // The start position failed validation when the problem was read; the
     // text is the validation's message. Such a problem is kept for editing
     // but refused by every solve.
@@ -332,7 +337,15 @@ struct TChessProblem {
     bool RestoreSnapshot(TChessboard& position);
     void CopySolvedIntoTemporaryRegister(const TChessboard& position);
     void AddNodeStatistics(const TChessboard& position, uint32_t a, uint32_t b, uint64_t startNodes);
-    void ClearNodeStatistics() { m_mNodeStatistics.clear(); }
+    void ClearNodeStatistics()
+    {
+        std::unique_lock<std::shared_mutex> lock(m_NodeStatisticsLock);
+        m_mNodeStatistics.clear();
+    }
+    // The count stored for the position under the words, when there is one:
+    // added to the node counter and to the solution-tree node counter. No
+    // entry is made by a lookup.
+    bool AddStoredNodeCountBoth(const TChessboard& position, uint32_t heuristics, uint32_t params);
 
     // Throws ChessException with the validation's text when the start
     // position was marked invalid on reading.

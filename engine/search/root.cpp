@@ -42,18 +42,24 @@ bool RootStopRuleHolds(const TChessProblem* problem, const TMoveList* results)
            (problem->IsStopOnFourSolutions() && n >= 4);
 }
 
-void ReportRootSolution(TChessProblem* problem, const TChessboard& position, const TMove& move)
+void ReportMoveToCallback(TSolutionFoundCallback callback, const TChessProblem& problem, const TChessboard& position,
+                          const TMove& move)
 {
-    if (!problem)
-        return;
-    problem->AddFoundMove(move);
-    if (!problem->m_pfnSolutionFound)
+    if (!callback)
         return;
     char text[16];
     WriteMoveNotation(move, text, position.m_Squares[move.m_nFrom], position.m_Squares[move.m_nTo] != 0 ? 1 : 0);
     const uint32_t packed = static_cast<uint32_t>(move.m_nFrom) | (static_cast<uint32_t>(move.m_nTo) << 8) |
                             (static_cast<uint32_t>(move.m_nPromotion) << 16);
-    problem->m_pfnSolutionFound(packed, text, problem->m_nNumber, 0);
+    callback(packed, text, problem.m_nNumber, 0);
+}
+
+void ReportRootSolution(TChessProblem* problem, const TChessboard& position, const TMove& move)
+{
+    if (!problem)
+        return;
+    problem->AddFoundMove(move);
+    ReportMoveToCallback(problem->m_pfnSolutionFound, *problem, position, move);
 }
 
 namespace {

@@ -1,5 +1,6 @@
 // The white node of the mate search: does White force mate?
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 
 #include "engine/predicates/mate_tests.h"
@@ -96,12 +97,36 @@ struct TCandidates {
 };
 
 
+// The solution-tree slots of the black-defence search: per plies left / 2,
+// the counter when a kind-2 node began its work and when it took up its
+// current move. Written and read atomically: level workers share them.
+uint64_t& EntrySlot(TChessProblem& problem, int plies) { return problem.m_PlyValues[plies / 2]; }
+uint64_t& MoveSlot(TChessProblem& problem, int plies) { return problem.m_PlyValues[300 + plies / 2]; }
+uint64_t LoadSlot(uint64_t& slot) { return std::atomic_ref<uint64_t>(slot).load(std::memory_order_relaxed); }
+void StoreSlot(uint64_t& slot, uint64_t value) { std::atomic_ref<uint64_t>(slot).store(value, std::memory_order_relaxed); }
+
+// A node of the black-defence search records what its own search counted
+// for each fact it stores about its position.
+template <int NodeKind>
+void RecordNodeCount(TChessboard& P, uint32_t heuristics, uint32_t params, uint64_t entryCount)
+{
+    if constexpr (NodeKind != 0) {
+        if (P.m_pProblem)
+            P.m_pProblem->AddNodeStatistics(P, heuristics, params, entryCount);
+    }
+}
+
 // One candidate move of the white node: the tests of pass 1, the move, the
 // repetition rule and the search of the child. Every worker of a level runs
 // this same step on its own copy of the node.
+template <int NodeKind>
 TCandidateOutcome SearchWhiteCandidate(TChessboard& P, const TMove& candidate, int k)
 {
     TSearchData& sd = *SearchDataOf(P);
+    if constexpr (NodeKind == 2) {
+        if (TChessProblem* problem = P.m_pProblem)
+            StoreSlot(MoveSlot(*problem, P.m_nMoves), problem->m_nCreditedNodes.load());
+    }
     TSearchNodeState& node = sd.m_Node;
     const int p = P.m_nMoves;
     const int R = P.m_nRootMoves;
@@ -130,9 +155,9 @@ TCandidateOutcome SearchWhiteCandidate(TChessboard& P, const TMove& candidate, i
     if (p >= 17 && R - p <= 9 && P.m_nPass < 2 &&
         !((P.m_nHeuristics & SH_KEEPKINGONTHEEDGE) && node.m_bDontLetBlackKingMove) && P.BlackEdgeDistance() == 0 &&
         IsBlackKingCaughtOnEdgeAfterReply(*c))
-        r = EnterBlackNode(*c);
+        r = EnterBlackNodeOfKind<NodeKind>(*c);
     else
-        r = FindMateBlackNode(*c);
+        r = BlackNodeOfKind<NodeKind>(*c);
     // 9.8 The child's answer.
     if (r == NODE_NO_MATE || r == NODE_NOTHING)
         return TCandidateOutcome::Next;
@@ -149,10 +174,19 @@ TCandidateOutcome SearchWhiteCandidate(TChessboard& P, const TMove& candidate, i
     return TCandidateOutcome::Mate;
 }
 
-// The node's mating move: recorded and stored.
-int8_t MateFound(TChessboard& P, const TMove& move)
+// The node's mating move: recorded and stored. In the black-defence search
+// a kind-2 node first takes back what its earlier tries counted.
+template <int NodeKind>
+int8_t MateFound(TChessboard& P, const TMove& move, uint64_t entryCount)
 {
     TSearchData& sd = *SearchDataOf(P);
+    if constexpr (NodeKind == 2) {
+        if (TChessProblem* problem = P.m_pProblem) {
+            const uint64_t now = problem->m_nCreditedNodes.load();
+            problem->m_nCreditedNodes.exchange(now + LoadSlot(EntrySlot(*problem, P.m_nMoves)) -
+                                               LoadSlot(MoveSlot(*problem, P.m_nMoves)));
+        }
+    }
     TSearchNodeState& node = sd.m_Node;
     const int p = P.m_nMoves;
     if (P.m_nHeuristics & SH_ZUGZWANGTRIANGLES)
@@ -176,14 +210,19 @@ int8_t MateFound(TChessboard& P, const TMove& move)
         }
     }
     StoreMate(P, static_cast<uint16_t>(p + extra));
+    RecordNodeCount<NodeKind>(P, 0, 0, entryCount);
     return NODE_MATE;
 }
 
 }  // namespace
 
-int8_t FindMateWhiteNode(TChessboard& P, bool probe)
+// The white node of every node kind (see the black node): kinds 1 and 2
+// measure the solution tree of the black-defence search.
+template <int NodeKind>
+int8_t WhiteNodeOfKind(TChessboard& P, bool probe)
 {
     TSearchData& sd = *SearchDataOf(P);
+    const uint64_t entryCount = NodeKind != 0 && P.m_pProblem ? P.m_pProblem->m_nCreditedNodes.load() : 0;
     TChessProblem* problem = P.m_pProblem;
     TAggregatedTemporaryChessboardRegister* reg = problem ? problem->m_TemporaryRegister : nullptr;
     const int p = P.m_nMoves;
@@ -204,7 +243,11 @@ int8_t FindMateWhiteNode(TChessboard& P, bool probe)
             else
                 r = static_cast<int8_t>(reg->Find(static_cast<uint16_t>(p), P, P.m_nHeuristics, P.m_nHeurParams));
         }
-        if (r > NODE_NOTHING && !(r == NODE_DOUBTFUL && P.m_nPass >= 2)) {
+        // While the black-defence search measures, an answer counts only
+        // with the node count stored for the position.
+        const bool counted = NodeKind == 0 || !problem || !problem->m_bBlackDefenceRunning || node.m_nProbeNesting ||
+                             problem->AddStoredNodeCountBoth(P, P.m_nHeuristics, P.m_nHeurParams);
+        if (counted && r > NODE_NOTHING && !(r == NODE_DOUBTFUL && P.m_nPass >= 2)) {
             if (r == 2) {
                 node.m_bAdditionalMovesFlag = 1;
                 return NODE_MATE;
@@ -213,8 +256,15 @@ int8_t FindMateWhiteNode(TChessboard& P, bool probe)
         }
     }
     // 3. Leaves.
-    if (p <= 3 && problem)
+    if constexpr (NodeKind == 2) {
+        if (problem)
+            StoreSlot(EntrySlot(*problem, p), problem->m_nCreditedNodes.load());
+    }
+    if (p <= 3 && problem) {
         problem->m_nNodes.fetch_add(1, std::memory_order_relaxed);
+        if constexpr (NodeKind == 2)
+            problem->m_nCreditedNodes.fetch_add(1, std::memory_order_relaxed);
+    }
     if (p == 1)
         return HasWhiteMateInOne(P) ? NODE_MATE : NODE_NO_MATE;
 
@@ -298,10 +348,10 @@ int8_t FindMateWhiteNode(TChessboard& P, bool probe)
         // level's workers and then ends as if it had searched them itself.
         if (!list.m_bIncremental && MayHandOverToLevel(P, n)) {
             TMoveLoopTally tally;
-            const int level = RunMultithreadingLevel(P, n, list.m_Moves, SearchWhiteCandidate, tally);
+            const int level = RunMultithreadingLevel(P, n, list.m_Moves, SearchWhiteCandidate<NodeKind>, tally);
             if (level != LEVEL_NOT_STARTED) {
                 if (tally.m_bMate)
-                    return MateFound(P, tally.m_MatingMove);
+                    return MateFound<NodeKind>(P, tally.m_MatingMove, entryCount);
                 if (tally.m_bCut)
                     return NODE_NO_MATE;  // stopped: no answer is stored
                 doubtful += tally.m_nDoubtful;
@@ -348,12 +398,12 @@ int8_t FindMateWhiteNode(TChessboard& P, bool probe)
                 }
             }
             const TMove move = list.m_Moves[k];
-            switch (SearchWhiteCandidate(P, move, k)) {
+            switch (SearchWhiteCandidate<NodeKind>(P, move, k)) {
             case TCandidateOutcome::Next: break;
             case TCandidateOutcome::Doubtful: ++doubtful; break;
             case TCandidateOutcome::Repetition: ++repetitions; break;
             case TCandidateOutcome::Stop: return NODE_REPETITION;
-            case TCandidateOutcome::Mate: return MateFound(P, move);
+            case TCandidateOutcome::Mate: return MateFound<NodeKind>(P, move, entryCount);
             }
         }
         // 10. Next batch of the incremental generator.
@@ -375,10 +425,13 @@ int8_t FindMateWhiteNode(TChessboard& P, bool probe)
             } else {
                 result = doubtful ? NODE_DOUBTFUL : NODE_NO_MATE;
             }
-            if (doubtful)
+            if (doubtful) {
                 StoreDoubtful(P);
-            else
+                RecordNodeCount<NodeKind>(P, P.m_nHeuristics, P.m_nHeurParams, entryCount);
+            } else {
                 StoreNoMate(P, static_cast<uint16_t>(p));
+                RecordNodeCount<NodeKind>(P, 0, 0, entryCount);
+            }
             // 12. Once more without SH_DONTLETFIGUREUNBLOCK.
             if (retry && (P.m_nHeuristics & SH_DONTLETFIGUREUNBLOCK)) {
                 retry = false;
@@ -396,14 +449,27 @@ int8_t FindMateWhiteNode(TChessboard& P, bool probe)
         }
         if (doubtful == 0 && sd.m_PlyResult[p + 1] == 0) {
             StoreNoMate(P, static_cast<uint16_t>(p));
+            RecordNodeCount<NodeKind>(P, 0, 0, entryCount);
             return NODE_NO_MATE;
         }
         if (P.m_nHeuristics == 0) {
-            if (doubtful == 0)
+            if (doubtful == 0) {
                 StoreNoMate(P, static_cast<uint16_t>(p));
+                RecordNodeCount<NodeKind>(P, 0, 0, entryCount);
+            }
         } else {
             StoreDoubtful(P);
+            RecordNodeCount<NodeKind>(P, P.m_nHeuristics, P.m_nHeurParams, entryCount);
         }
         return (doubtful || P.m_nHeuristics) ? NODE_DOUBTFUL : NODE_NO_MATE;
     }
 }
+
+int8_t FindMateWhiteNode(TChessboard& P, bool probe)
+{
+    return WhiteNodeOfKind<0>(P, probe);
+}
+
+template int8_t WhiteNodeOfKind<0>(TChessboard&, bool);
+template int8_t WhiteNodeOfKind<1>(TChessboard&, bool);
+template int8_t WhiteNodeOfKind<2>(TChessboard&, bool);
