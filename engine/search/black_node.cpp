@@ -65,6 +65,7 @@ TInterruptAction ServeInterrupt(TChessboard& p, TMove* moves, int& count, int& i
             while (!problem->SetInterrupt(problem->m_nSavedInterrupt, problem->m_nSavedInterruptSlot)) {
                 if (InterruptAimsAtMe(p, 3) || PauseStateOf(sd) >= 2)
                     return TInterruptAction::Leave;
+                platform::Sleep(1);  // a stop aimed at another thread is under way
             }
             return TInterruptAction::Skipped;
         }

@@ -279,6 +279,7 @@ int8_t WhiteNodeOfKind(TChessboard& P, bool probe)
             while (!problem->RaiseInterrupt(3, sd.m_nWorkerSlot)) {
                 if (InterruptAimsAtMe(P, 3) || PauseStateOf(sd) >= 2)
                     return NODE_NO_MATE;
+                platform::Sleep(1);  // another thread's stop is under way
             }
             sd.m_bRaisedStop = 1;
         }
@@ -389,6 +390,7 @@ int8_t WhiteNodeOfKind(TChessboard& P, bool probe)
                         while (!problem->SetInterrupt(problem->m_nSavedInterrupt, problem->m_nSavedInterruptSlot)) {
                             if (InterruptAimsAtMe(P, 3) || PauseStateOf(sd) >= 2)
                                 return NODE_NO_MATE;
+                            platform::Sleep(1);  // a stop aimed at another thread is under way
                         }
                         break;
                     }

@@ -88,8 +88,10 @@ void RunLevelJob(TMultithreadingLevelMateJob& job)
         // move of this thread's own to skip and is given back.
         while (problem && problem->m_nInterrupt.load(std::memory_order_relaxed) != 0 && !WorkerStopped(P)) {
             if (InterruptAimsAtMe(P, 2)) {
-                if (!problem->SetInterrupt(problem->m_nSavedInterrupt, problem->m_nSavedInterruptSlot))
+                if (!problem->SetInterrupt(problem->m_nSavedInterrupt, problem->m_nSavedInterruptSlot)) {
+                    platform::Sleep(1);  // a stop aimed at another thread is under way
                     continue;
+                }
             } else if (InterruptAimsAtMe(P, 1)) {
                 platform::Sleep(100);
                 continue;
@@ -120,8 +122,10 @@ void RunLevelJob(TMultithreadingLevelMateJob& job)
 
 void LevelThreadProc(TMultithreadingLevelMateJob* job)
 {
-    while (job->m_nState.load() == JOB_WAITING)
-        platform::Sleep(0);
+    // The driver gives the start once all its workers exist; a slow start
+    // of the others is waited for with sleeps.
+    for (int polls = 0; job->m_nState.load() == JOB_WAITING; ++polls)
+        platform::Sleep(polls < 100 ? 0 : 1);
     if (job->m_nState.load() == JOB_CANCELLED)
         return;
     job->m_nState.store(JOB_RUNNING);

@@ -215,7 +215,17 @@ uint8_t RunPreparedSearch(TPreparedRunJob* job)
         } else {
             RecordVerdict(root, k, cut ? TABLE_NO_VERDICT : verdict);
         }
-        // 5. Progress.
+        // 5. A stop this thread raised for its own slot (another thread had
+        // proved the move) ends with the move: the interrupt state goes back
+        // to running unless a stop of all workers came meanwhile.
+        if (sd.m_bRaisedStop && problem) {
+            platform::TSpinFlagLock lock(problem->m_bInterruptLock);
+            if (!(problem->m_nInterrupt.load() == 3 && problem->m_nInterruptSlot.load() == -1) &&
+                problem->m_nInterruptSlot.load() == sd.m_nWorkerSlot)
+                problem->m_nInterrupt.store(0);
+            sd.m_bRaisedStop = 0;
+        }
+        // 6. Progress.
         if (problem)
             problem->UpdateProgress();
     }

@@ -3,6 +3,8 @@
 // end the solve with their error and leave no thread behind.
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+
 #include <atomic>
 #include <cstring>
 #include <stdexcept>
@@ -149,8 +151,18 @@ TEST(SearchThreads, TimeLimitStopsEveryWorker)
     }
 }
 
-// During a pause no worker searches: the node counter stands still; after
-// the resume the key is found.
+// Processor time of the whole process so far, in milliseconds.
+uint64_t ProcessCpuMilliseconds()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return static_cast<uint64_t>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) * 1000 +
+           static_cast<uint64_t>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1000;
+}
+
+// During a pause no worker searches: the node counter stands still and the
+// process uses next to no processor time (every wait sleeps); after the
+// resume the key is found.
 TEST(SearchThreads, PauseHoldsEveryWorker)
 {
     const auto row = LongMate("mm025");
@@ -165,13 +177,17 @@ TEST(SearchThreads, PauseHoldsEveryWorker)
     problem->SetInterrupt(1, -1);
     platform::Sleep(400);  // every worker reaches its next pause test
     const uint64_t before = problem->m_nNodes.load();
+    const uint64_t cpuBefore = ProcessCpuMilliseconds();
     platform::Sleep(500);
+    const uint64_t cpuAfter = ProcessCpuMilliseconds();
     const uint64_t after = problem->m_nNodes.load();
     const bool endedBeforePause = ended.load();
     problem->SetInterrupt(0, -1);
     solver.join();
     if (!endedBeforePause) {
         EXPECT_EQ(before, after);
+        // Sixteen searching threads would use some 8000 ms in that time.
+        EXPECT_LT(cpuAfter - cpuBefore, 400u);
     }
     EXPECT_EQ(UciSet(run.m_Keys), UciSet(row.m_sKeysUci));
 }
