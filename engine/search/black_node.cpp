@@ -13,6 +13,7 @@
 #include "engine/heuristics/special_heuristics.h"
 #include "engine/predicates/search_predicates.h"
 #include "engine/runtime/move_statistics.h"
+#include "engine/runtime/moves_log.h"
 #include "engine/runtime/search_data.h"
 #include "engine/search/mate_search.h"
 #include "engine/search/register_access.h"
@@ -335,6 +336,7 @@ int8_t BlackNodeOfKind(TChessboard& p)
                 made = MakeBlackMove(*c, &move, trust);
             if (made == MOVE_REFUSED)
                 continue;
+            LogAnalysisMove(*c, move, true);
             if (made == MOVE_NO_MATE_LEFT) {
                 if constexpr (!DefenceTop)
                     return NODE_NO_MATE;
@@ -386,8 +388,10 @@ int8_t BlackNodeOfKind(TChessboard& p)
                 // counts only with the node count stored for it.
                 if (known == NODE_MATE &&
                     (NodeKind == 0 || !problem || !problem->m_bBlackDefenceRunning || sd.m_Node.m_nProbeNesting ||
-                     problem->AddStoredNodeCountBoth(*c, c->m_nHeuristics, c->m_nHeurParams)))
+                     problem->AddStoredNodeCountBoth(*c, c->m_nHeuristics, c->m_nHeurParams))) {
                     mated = true;
+                    LogAnalysisText(*c, "Mate found (pos.in temp.reg.)");
+                }
                 // 9.7 / 9.8 Quicker mates (the global register is not loaded yet).
                 if (!mated && !(c->m_nHeuristics & SH_ZUGZWANGTRIANGLES) && ProbeQuickerMate(*c))
                     mated = true;
@@ -408,6 +412,8 @@ int8_t BlackNodeOfKind(TChessboard& p)
                 } else {
                     r = WhiteNodeOfKind<ChildKind>(*c, NodeKind == 0);
                 }
+                if (r <= 0)
+                    LogAnalysisResult(*c, static_cast<uint8_t>(r));
                 if constexpr (DefenceTop) {
                     if (r <= 0) {
                         record->m_bDismissed = 1;

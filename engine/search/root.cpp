@@ -9,6 +9,7 @@
 #include "board/notation.h"
 #include "board/small_sets.h"
 #include "engine/heuristics/special_heuristics.h"
+#include "engine/runtime/moves_log.h"
 #include "engine/runtime/search_data.h"
 #include "engine/search/mate_search.h"
 #include "engine/search/register_access.h"
@@ -299,6 +300,8 @@ int8_t FindMateAtRoot(TChessboard* position, uint16_t plies, TMoveList* results,
                 verdict[i] = VERDICT_UNPLAYABLE;
                 continue;
             }
+            if (pass != 0)
+                LogAnalysisMove(*c, move, true);
             sd.m_Node.m_CurrentRootMove = move;
             sd.m_PlyJobSlot[P.m_nMoves] = static_cast<uint8_t>(i);
             sd.m_PlyJobMove[P.m_nMoves] = static_cast<uint8_t>(i);
@@ -356,6 +359,8 @@ end:
     // 22.
     if (P.m_nPass > 2)
         P.m_nPass = 2;
+    if (P.m_nMoves == P.m_nRootMoves && sd.m_Node.m_nProbeNesting == 0)
+        CloseMovesLogger(sd);
     if (reportRootEnd && problem && problem->m_pfnSolutionFound) {
         const TMove first = moves.empty() ? TMove{0, 0, 0, 0} : moves[0];
         const uint32_t packed = static_cast<uint32_t>(first.m_nFrom) | (static_cast<uint32_t>(first.m_nTo) << 8);

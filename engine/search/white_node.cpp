@@ -10,6 +10,7 @@
 #include "board/small_sets.h"
 #include "engine/heuristics/special_heuristics.h"
 #include "engine/predicates/search_predicates.h"
+#include "engine/runtime/moves_log.h"
 #include "engine/runtime/progress.h"
 #include "engine/runtime/search_data.h"
 #include "engine/search/mate_search.h"
@@ -138,6 +139,7 @@ TCandidateOutcome SearchWhiteCandidate(TChessboard& P, const TMove& candidate, i
     TChessboard* c = CopyToNextPly(P);
     if (MakeWhiteMove(*c, &move) == MOVE_REFUSED)
         return TCandidateOutcome::Next;
+    LogAnalysisMove(*c, move, true);
     // 9.4 / 9.5 Repetitions.
     if (const TChessboard* e = FindRepetition(*c)) {
         if (RepetitionCounts(P, *c, *e)) {

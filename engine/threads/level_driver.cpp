@@ -8,6 +8,7 @@
 #include <set>
 #include <vector>
 
+#include "engine/runtime/moves_log.h"
 #include "engine/runtime/search_data.h"
 #include "engine/search/register_access.h"
 #include "platform/sync.h"
@@ -141,6 +142,7 @@ void LevelThreadProc(TMultithreadingLevelMateJob* job)
         end = JOB_FAILED;
     }
     ResetThreadTables(SearchDataOf(*job->m_pPosition));
+    CloseMovesLogger(*SearchDataOf(*job->m_pPosition));
     job->m_nState.store(end);
 }
 

@@ -5,6 +5,7 @@
 
 #include "board/move_makers.h"
 #include "engine/heuristics/special_heuristics.h"
+#include "engine/runtime/moves_log.h"
 #include "engine/runtime/search_data.h"
 #include "engine/runtime/search_move_makers.h"
 #include "engine/search/mate_search.h"
@@ -126,6 +127,7 @@ int8_t SearchRootMove(TChessboard& P, const TMove& rootMove)
     TChessboard* c = CopyToNextPly(P);
     if (MakeWhiteMove(*c, &move) == MOVE_REFUSED)
         return NODE_NO_MATE;
+    LogAnalysisMove(*c, move, true);
     const TMoveTestOutcome outcome =
         (P.m_nPass == 1 && c->m_nHeuristics != 0) ? TestRootMove(P, *c) : TMoveTestOutcome::Pass;
     if (outcome == TMoveTestOutcome::Reject)
@@ -244,6 +246,7 @@ int PreparedRunThreadProc(TPreparedRunJob* job)
         job->m_nState.store(RUN_FAILED);
     }
     ResetThreadTables(SearchDataOf(*job->m_pBoard));
+    CloseMovesLogger(*SearchDataOf(*job->m_pBoard));
     if (TChessProblem* problem = job->m_pBoard->m_pProblem) {
         platform::TCriticalSectionLock lock(job->m_pRoot->m_csRoot);
         ++problem->m_nFinishedRootThreads;
@@ -292,6 +295,7 @@ struct TRootJobs {
         job->m_nWorkerSlot = static_cast<uint64_t>(slot);
         job->m_bStopBeforeFinalPass = stopBeforeFinalPass;
         TSearchData& sd = *SearchDataOf(*job->m_pBoard);
+        sd.m_pParentSearchData = SearchDataOf(P);  // a move log open there stays the root's
         sd.m_nWorkerSlot = static_cast<int16_t>(slot);
         sd.m_nThreadsPerLevel = static_cast<uint8_t>(threads);
         SetPauseState(sd, 0);

@@ -7,6 +7,7 @@
 
 #include <atomic>
 #include <cstring>
+#include <filesystem>
 #include <stdexcept>
 #include <string>
 #include <thread>
@@ -17,6 +18,8 @@
 #include "engine/threads/level_driver.h"
 #include "platform/sync.h"
 #include "platform/threads.h"
+#include "problem/options.h"
+#include "tests/support/scratch_folder.h"
 #include "tests/support/solve_support.h"
 
 namespace {
@@ -339,6 +342,60 @@ TEST(LevelDriver, ARefusedThirdWorkerCancelsTheLevel)
     platform::FailThreadStartAfter(0);
     EXPECT_EQ(g_nSearches.load(), 0);
     EXPECT_EQ(g_nSearching.load(), 0);
+}
+
+}  // namespace
+
+namespace {
+
+// ---- The analysis move log --------------------------------------------------
+
+class MovesLogTest : public TScratchFolderTest {
+protected:
+    MovesLogTest() : TScratchFolderTest("moves_log") {}
+};
+
+// With "LogMoves" on, each thread that searched writes its own file with
+// the moves it tried, indented by depth; off, nothing is written.
+TEST_F(MovesLogTest, EveryThreadWritesItsOwnFile)
+{
+    const auto row = LongMate("mm017");
+    const std::filesystem::path saved = std::filesystem::current_path();
+    std::filesystem::current_path(Path(""));
+    for (const TLayout& layout : {TLayout{1, 1}, TLayout{4, 1}}) {
+        SCOPED_TRACE(LayoutText(layout));
+        for (int on : {0, 1}) {
+            for (const auto& entry : std::filesystem::directory_iterator(Path("")))
+                std::filesystem::remove(entry.path());
+            g_nLogMoves = on;
+            auto problem = MakeLayoutProblem(row, layout);
+            problem->m_nNumber = 7;
+            const auto run = Solve(*problem, true);
+            g_nLogMoves = 0;
+            EXPECT_EQ(UciSet(run.m_Keys), UciSet(row.m_sKeysUci));
+            int files = 0;
+            for (const auto& entry : std::filesystem::directory_iterator(Path(""))) {
+                const std::string name = entry.path().filename().string();
+                EXPECT_EQ(name.rfind("MovesLogger_problem7_thread", 0), 0u) << name;
+                const std::string text = Read(entry.path().string());
+                EXPECT_EQ(text.rfind(std::string(52, '-') + "\n", 0), 0u) << name;
+                // A root move with its pass, and a black reply one tab deeper.
+                EXPECT_NE(text.find("\t1."), std::string::npos) << name;
+                EXPECT_NE(text.find(" Pass "), std::string::npos) << name;
+                EXPECT_NE(text.find("\t\t1 ... "), std::string::npos) << name;
+                ++files;
+            }
+            if (on) {
+                EXPECT_GE(files, 1);
+            } else {
+                EXPECT_EQ(files, 0);
+            }
+            if (on && layout.m_nThreads == 1) {
+                EXPECT_EQ(files, 1);
+            }
+        }
+    }
+    std::filesystem::current_path(saved);
 }
 
 }  // namespace
