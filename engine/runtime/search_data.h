@@ -150,7 +150,6 @@ struct TSearchDataPlain {
     struct TSearchData* m_pParentSearchData;
     TChessboard* m_pParentPlyStack;
     uint16_t m_bPoolWorkerFlag;
-    uint8_t m_nPauseState;   // 0 run, 1 paused, 2 or more leave at once; through PauseStateOf/SetPauseState only
     uint8_t m_nPassLetter;
     uint8_t m_HeuristicBytesD[16];
     uint32_t m_nSingleQueenAttempts;
@@ -201,6 +200,11 @@ struct TSearchDataPlain {
 // The search's per-thread data: the line of play the rules of chess see,
 // and the plain part every reset and clone copies as a block.
 struct TSearchData : TSearchLine, TSearchDataPlain {
+    // 0 run, 1 paused, 2 or more leave at once. Written by the thread that
+    // drives this one (a root or level driver ending its workers) while this
+    // one reads it in its move loops; kept apart from the plain part so that
+    // copying that part never reads it.
+    std::atomic<uint8_t> m_nPauseState{0};
     std::vector<TMove> m_SolutionMoves;
     uint8_t m_bSolutionMovesFlag = 0;
     std::map<uint16_t, TWorkerPool*> m_WorkerPools;   // guarded by m_csWorkerPools
@@ -224,11 +228,11 @@ inline TSearchData* SearchDataOf(const TChessboard& position)
 // move loops: both sides go through these atomic accesses.
 inline uint8_t PauseStateOf(const TSearchData& data)
 {
-    return std::atomic_ref<uint8_t>(const_cast<uint8_t&>(data.m_nPauseState)).load(std::memory_order_acquire);
+    return data.m_nPauseState.load(std::memory_order_acquire);
 }
 inline void SetPauseState(TSearchData& data, uint8_t state)
 {
-    std::atomic_ref<uint8_t>(data.m_nPauseState).store(state, std::memory_order_release);
+    data.m_nPauseState.store(state, std::memory_order_release);
 }
 
 // Makes every record constructed with its own search data a full search
