@@ -3,15 +3,18 @@
 // and with four threads at each of two levels.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cstring>
 #include <random>
 #include <set>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "board/validation.h"
 #include "engine/runtime/search_data.h"
 #include "engine/threads/black_defence.h"
+#include "platform/sync.h"
 #include "problem/fen.h"
 #include "tests/support/brute_force.h"
 #include "tests/support/solve_support.h"
@@ -107,6 +110,52 @@ TEST(BestDefence, RefutationsEqualTheExhaustiveSearch)
     }
     EXPECT_GT(withRefutations, 100);
     EXPECT_GT(allMated, 10);
+}
+
+}  // namespace
+
+namespace {
+
+// A skip aimed at this thread cuts the search of the defence under way (the
+// white node below answers no mate at once, its plies being below the skip
+// ply); the cut answer is no refutation. After the key b2-b4 of a mate in 8 every
+// defence is mated in 7, so nothing may be reported, with or without a skip.
+TEST(BestDefence, ASkipAimedAtThisThreadIsNoRefutation)
+{
+    TOwnedChessboard parsed;
+    bool castling = false, enPassant = false;
+    ASSERT_TRUE(ParseFen(*parsed, "k7/2K5/8/8/1P6/8/2P5/8 b - - 0 1", castling, enPassant));
+    for (bool skip : {false, true}) {
+        SCOPED_TRACE(skip ? "with a skip" : "without a skip");
+        TChessProblem problem;
+        TChessboard& position = *problem.m_pStartBoard;
+        EnsureSearchData(position);
+        std::memcpy(position.m_Squares, parsed->m_Squares, 64);
+        position.m_nMoves = position.m_nRootMoves = 14;
+        position.m_bTrackWhitePieces = 0;
+        ASSERT_TRUE(ValidatePositionQuiet(position, true));
+        position.m_nPass = 2;
+        position.m_nHeuristics = 0;
+        problem.m_pfnDefenceFound = CollectDefence;
+        g_Reported.clear();
+        std::atomic<bool> done{false};
+        std::atomic<bool> skipped{false};
+        std::thread skipper([&] {
+            if (!skip)
+                return;
+            while (!done.load() && problem.m_nNodes.load() < 2000)
+                platform::Sleep(1);
+            if (!done.load())
+                skipped = problem.SkipCurrentMove(15, SearchDataOf(position)->m_nWorkerSlot, 0, 1, TMove{});
+        });
+        RunBlackDefenceSearch(problem, position);
+        done = true;
+        skipper.join();
+        EXPECT_TRUE(g_Reported.empty()) << g_Reported.front();
+        if (skip) {
+            EXPECT_TRUE(skipped.load());
+        }
+    }
 }
 
 }  // namespace
