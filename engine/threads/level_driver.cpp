@@ -121,7 +121,7 @@ void RunLevelJob(TMultithreadingLevelMateJob& job)
     }
 }
 
-void LevelThreadProc(TMultithreadingLevelMateJob* job)
+void FindMateMultithreadingLevelThreadProc(TMultithreadingLevelMateJob* job)
 {
     // The driver gives the start once all its workers exist; a slow start
     // of the others is waited for with sleeps.
@@ -239,7 +239,7 @@ int RunMultithreadingLevel(TChessboard& P, int moveCount, const TMove* moves, TC
         TMultithreadingLevelMateJob* raw = job.get();
         jobs.m_Jobs.push_back(std::move(job));
         platform::TThread thread;
-        if (!thread.Start([raw] { LevelThreadProc(raw); }, stack)) {
+        if (!thread.Start([raw] { FindMateMultithreadingLevelThreadProc(raw); }, stack)) {
             // The workers started so far are cancelled and joined (by the
             // owner of the jobs); the caller searches the node itself.
             return LEVEL_NOT_STARTED;
