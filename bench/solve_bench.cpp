@@ -1,9 +1,12 @@
 // Times the solve of every published direct mate (all solutions, no special
-// heuristics, one root thread): prints each problem's time, the total and
-// the slowest five.
-//   solve_bench [PROBLEMS.tsv]   (default: tests/data/directmates.tsv)
+// heuristics): prints each problem's time, the total and the slowest five.
+// With thread layouts it runs the set once per layout and prints the
+// speed-up of each over the first layout, per problem and in all.
+//   solve_bench [PROBLEMS.tsv] [THREADS[^LEVELS]...]
+//   (default: tests/data/directmates.tsv on one root thread)
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <memory>
 #include <string>
@@ -26,23 +29,26 @@ struct TTiming {
     size_t m_nKeys;
 };
 
-}  // namespace
-
-int main(int argc, char** argv)
-{
-    const std::string path = argc > 1 ? argv[1] : test_data::Path("directmates.tsv");
-    if (!std::ifstream(path)) {
-        std::fprintf(stderr, "solve_bench: cannot open %s\n", path.c_str());
-        return 1;
+struct TLayout {
+    int m_nThreads = 1;
+    int m_nLevels = -1;  // -1: the default
+    std::string Text() const
+    {
+        return std::to_string(m_nThreads) + (m_nLevels >= 0 ? "^" + std::to_string(m_nLevels) : std::string());
     }
+};
+
+std::vector<TTiming> RunSet(const std::vector<test_data::TPublishedProblem>& rows, const TLayout& layout)
+{
     std::vector<TTiming> timings;
-    for (const test_data::TPublishedProblem& row : test_data::ReadProblemFile(path)) {
+    for (const test_data::TPublishedProblem& row : rows) {
         const int n = row.m_nMoves;
         auto problem = std::make_unique<TChessProblem>();
         problem->m_nType = 1;
         problem->SetMateInN(n);
         problem->m_nOptionFlags |= OPT_ALLSOLUTIONS;
-        problem->m_nThreadsOption = 1;
+        problem->m_nThreadsOption = static_cast<uint8_t>(layout.m_nThreads);
+        problem->m_nLevelsOption = static_cast<int8_t>(layout.m_nLevels);
         TChessboard& start = *problem->m_pStartBoard;
         start.m_nMoves = start.m_nRootMoves = problem->m_nStipulationPlies;
         bool castling = false, enPassant = false;
@@ -67,17 +73,83 @@ int main(int argc, char** argv)
         problem->m_pForcedSettings = nullptr;
         const uint64_t ms = platform::GetTickCount64() - t0;
         timings.push_back({row.m_sId, n, ms, keys.Size()});
-        std::fprintf(stderr, "%-8s #%d %8llu ms %zu key(s)\n", row.m_sId.c_str(), n, static_cast<unsigned long long>(ms),
-                     keys.Size());
+        std::fprintf(stderr, "%-8s #%d %8llu ms %zu key(s) [%s]\n", row.m_sId.c_str(), n,
+                     static_cast<unsigned long long>(ms), keys.Size(), layout.Text().c_str());
     }
+    return timings;
+}
+
+uint64_t Total(const std::vector<TTiming>& timings)
+{
     uint64_t total = 0;
     for (const TTiming& t : timings)
         total += t.m_nMs;
-    std::sort(timings.begin(), timings.end(), [](const TTiming& a, const TTiming& b) { return a.m_nMs > b.m_nMs; });
-    std::printf("problems: %zu, total: %llu ms\n", timings.size(), static_cast<unsigned long long>(total));
-    std::printf("slowest:\n");
-    for (size_t i = 0; i < timings.size() && i < 5; ++i)
-        std::printf("  %-8s #%d %8llu ms\n", timings[i].m_sId.c_str(), timings[i].m_nMoves,
-                    static_cast<unsigned long long>(timings[i].m_nMs));
+    return total;
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    const std::string path = argc > 1 ? argv[1] : test_data::Path("directmates.tsv");
+    if (!std::ifstream(path)) {
+        std::fprintf(stderr, "solve_bench: cannot open %s\n", path.c_str());
+        return 1;
+    }
+    std::vector<TLayout> layouts;
+    for (int i = 2; i < argc; ++i) {
+        TLayout layout;
+        char* end = nullptr;
+        layout.m_nThreads = static_cast<int>(std::strtol(argv[i], &end, 10));
+        if (end && *end == '^')
+            layout.m_nLevels = static_cast<int>(std::strtol(end + 1, &end, 10));
+        if (layout.m_nThreads < 1 || layout.m_nThreads > 254 || (end && *end)) {
+            std::fprintf(stderr, "solve_bench: not a thread layout: %s\n", argv[i]);
+            return 1;
+        }
+        layouts.push_back(layout);
+    }
+    if (layouts.empty())
+        layouts.push_back(TLayout{});
+    const std::vector<test_data::TPublishedProblem> rows = test_data::ReadProblemFile(path);
+
+    std::vector<std::vector<TTiming>> runs;
+    for (const TLayout& layout : layouts)
+        runs.push_back(RunSet(rows, layout));
+
+    std::vector<TTiming> first = runs[0];
+    std::printf("problems: %zu, total: %llu ms [%s]\n", first.size(), static_cast<unsigned long long>(Total(first)),
+                layouts[0].Text().c_str());
+    if (runs.size() == 1) {
+        std::sort(first.begin(), first.end(), [](const TTiming& a, const TTiming& b) { return a.m_nMs > b.m_nMs; });
+        std::printf("slowest:\n");
+        for (size_t i = 0; i < first.size() && i < 5; ++i)
+            std::printf("  %-8s #%d %8llu ms\n", first[i].m_sId.c_str(), first[i].m_nMoves,
+                        static_cast<unsigned long long>(first[i].m_nMs));
+        return 0;
+    }
+    // Speed-up of every layout over the first, per problem and in all.
+    std::printf("%-8s %4s", "problem", "n");
+    for (const TLayout& layout : layouts)
+        std::printf(" %10s", (layout.Text() + " ms").c_str());
+    for (size_t l = 1; l < layouts.size(); ++l)
+        std::printf(" %8s", ("x" + layouts[l].Text()).c_str());
+    std::printf("\n");
+    for (size_t i = 0; i < first.size(); ++i) {
+        std::printf("%-8s #%-3d", first[i].m_sId.c_str(), first[i].m_nMoves);
+        for (const auto& run : runs)
+            std::printf(" %10llu", static_cast<unsigned long long>(run[i].m_nMs));
+        for (size_t l = 1; l < runs.size(); ++l)
+            std::printf(" %8.2f", static_cast<double>(first[i].m_nMs) / static_cast<double>(std::max<uint64_t>(1, runs[l][i].m_nMs)));
+        std::printf("%s\n", std::all_of(runs.begin(), runs.end(), [&](const auto& run) { return run[i].m_nKeys == first[i].m_nKeys; })
+                                ? ""
+                                : "  keys differ");
+    }
+    std::printf("%-13s", "total");
+    for (const auto& run : runs)
+        std::printf(" %10llu", static_cast<unsigned long long>(Total(run)));
+    for (size_t l = 1; l < runs.size(); ++l)
+        std::printf(" %8.2f", static_cast<double>(Total(first)) / static_cast<double>(std::max<uint64_t>(1, Total(runs[l]))));
+    std::printf("\n");
     return 0;
 }

@@ -32,13 +32,19 @@ struct TCliOptions {
     bool m_bHelp = false;
     uint32_t m_nTimeLimit = NO_TIME_LIMIT;
     std::string m_sSolvedDbDir;  // empty: the solved-problems database is not used
+    int m_nThreads = -1;         // root threads; -1: the problem's THREADS setting
+    int m_nLevels = -1;          // multithreading levels; -1: the problem's setting
 };
 
 const char* const UsageText =
-    "usage: brenmoor-cli [--all] [--time-limit SECONDS] [--solved-db DIR] [--] COLLECTION.cp [NUMBER...]\n"
+    "usage: brenmoor-cli [--all] [--time-limit SECONDS] [--threads N] [--levels L] [--solved-db DIR] [--]\n"
+    "                    COLLECTION.cp [NUMBER...]\n"
     "Solves the mate problems of a collection file (all of them, or those numbered).\n"
     "  --all               find every key, not only the first\n"
     "  --time-limit S      stop each solve after S seconds\n"
+    "  --threads N         search on N threads at the root (1 to 254; 0: one per\n"
+    "                      processor core); default: each problem's THREADS setting\n"
+    "  --levels L          and on N threads at each of L levels below it (0 to 127)\n"
     "  --solved-db DIR     answer from and add to the solved-problems database in\n"
     "                      DIR/SolvedProblemsDB (the desktop program's folder)\n"
     "  --                  what follows is the file name and problem numbers\n"
@@ -93,6 +99,15 @@ bool ParseArguments(int argc, const char* const* argv, TCliOptions& options, std
                 return false;
             }
             options.m_nTimeLimit = static_cast<uint32_t>(value);
+            ++i;
+        } else if (!switchesEnded && (arg == "--threads" || arg == "--levels")) {
+            const bool threads = arg == "--threads";
+            if (i + 1 >= argc || !ParseNumber(argv[i + 1], 0, threads ? 254 : 127, value)) {
+                PrintLine(err, threads ? "brenmoor-cli: --threads needs a number of threads (0 to 254)"
+                                       : "brenmoor-cli: --levels needs a number of levels (0 to 127)");
+                return false;
+            }
+            (threads ? options.m_nThreads : options.m_nLevels) = static_cast<int>(value);
             ++i;
         } else if (!switchesEnded && arg == "--solved-db") {
             if (i + 1 >= argc || !*argv[i + 1]) {
@@ -190,6 +205,10 @@ TSolveOutcome SolveOne(TChessProblem& problem, const TCliOptions& options, std::
     }
     if (options.m_bAll)
         problem.m_nOptionFlags |= OPT_ALLSOLUTIONS;
+    if (options.m_nThreads >= 0)
+        problem.m_nThreadsOption = static_cast<uint8_t>(options.m_nThreads);
+    if (options.m_nLevels >= 0)
+        problem.m_nLevelsOption = static_cast<int8_t>(options.m_nLevels);
     const bool useDb = !options.m_sSolvedDbDir.empty();
     PrepareSolvedData(problem, useDb, err);
     uint64_t elapsed = 0;

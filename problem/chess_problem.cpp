@@ -35,7 +35,7 @@ bool SameMoveKey(const TMove& a, const TMove& b)
 }  // namespace
 
 TRootBoard::TRootBoard(int16_t rootThreads, int16_t processors)
-    : m_nProcessors(processors), m_nRootThreads(rootThreads), m_HandOut{}, m_nPreviousRootThreads(0)
+    : m_nProcessors(processors), m_nRootThreads(rootThreads), m_nPreviousRootThreads(0)
 {
     // The search data comes when a solve or a line of moves needs it: a
     // collection of many problems stays light.
@@ -547,12 +547,33 @@ void TChessProblem::CopySolvedIntoTemporaryRegister(const TChessboard& position)
 
 void TChessProblem::AddNodeStatistics(const TChessboard& position, uint32_t a, uint32_t b, uint64_t startNodes)
 {
-    const uint64_t difference = m_nNodes.load() - startNodes;
+    const uint64_t difference = m_nCreditedNodes.load() - startNodes;
     if (difference == 0)
         return;
     TSquares64 key;
     std::memcpy(key.data(), position.m_Squares, 64);
+    std::unique_lock<std::shared_mutex> lock(m_NodeStatisticsLock);
     m_mNodeStatistics[(static_cast<uint64_t>(b) << 32) | a][key] = difference;
+}
+
+bool TChessProblem::AddStoredNodeCountBoth(const TChessboard& position, uint32_t heuristics, uint32_t params)
+{
+    TSquares64 key;
+    std::memcpy(key.data(), position.m_Squares, 64);
+    uint64_t count = 0;
+    {
+        std::shared_lock<std::shared_mutex> lock(m_NodeStatisticsLock);
+        const auto words = m_mNodeStatistics.find((static_cast<uint64_t>(params) << 32) | heuristics);
+        if (words == m_mNodeStatistics.end())
+            return false;
+        const auto found = words->second.find(key);
+        if (found == words->second.end())
+            return false;
+        count = found->second;
+    }
+    m_nNodes.fetch_add(count);
+    m_nCreditedNodes.fetch_add(count);
+    return true;
 }
 
 void TChessProblem::CheckStartPositionMark() const

@@ -10,6 +10,7 @@
 #include <map>
 #include <memory>
 #include <set>
+#include <shared_mutex>
 #include <string>
 #include <utility>
 #include <vector>
@@ -52,11 +53,18 @@ enum : uint32_t {
 // m_nThreadsOption without a THREADS option.
 constexpr uint8_t THREADS_OPTION_UNSET = 255;
 
-// The start record of a root that runs on several threads.
+// The start record of a root that runs on several threads, with the table
+// of root moves its threads take their work from.
 struct TRootBoard : TChessboard {
     int16_t m_nProcessors;
     int16_t m_nRootThreads;
-    uint64_t m_HandOut[8];                 // hand-out state of the root drivers; guarded by m_csRoot
+    // The root-move table; guarded by m_csRoot. Per move: the verdict (-2
+    // not handed out, other negative no verdict yet, 0 refuted, 1 a key),
+    // how many threads search it now and how often it was handed out.
+    std::vector<TMove> m_RootMoves;
+    std::vector<int8_t> m_RootMoveResult;
+    std::vector<uint8_t> m_RootMoveRunning;
+    std::vector<uint8_t> m_RootMoveHandOuts;
     platform::TCriticalSection m_csRoot{64000};
     uint32_t m_nPreviousRootThreads;
 
@@ -127,7 +135,12 @@ struct TChessProblem {
     uint8_t m_nRootThreads = 1;
     uint8_t m_nMultithreadingLevels = 0;
     uint8_t m_nThreads = 1;
-    uint8_t m_nFinishedRootThreads = 0;
+    uint8_t m_nFinishedRootThreads = 0;  // guarded by the root board's m_csRoot
+    // Threads the last root search really ran at the root (the result line
+    // shows them; 0 before any search).
+    std::atomic<uint8_t> m_nThreadsUsed{0};
+    // The deepest multithreading level the last search really opened (0 or 1: none).
+    std::atomic<uint8_t> m_nLevelsUsed{0};
     // Options and expected answers
     TMoveList m_ExpectedAnswer;
     TMoveList m_ExpectedSortWhiteMoves;
@@ -197,7 +210,7 @@ struct TChessProblem {
     uint8_t m_nSkipMode = 0;
     uint8_t m_nSkipCount = 0;
     TMove m_SkipMove{};
-    std::atomic<uint64_t> m_nCreditedNodes{0};
+    std::atomic<uint64_t> m_nCreditedNodes{0};  // the solution-tree node counter of the black-defence search
     std::atomic<uint64_t> m_nNodes{0};
     uint64_t m_PlyValues[600];
     uint8_t m_nSolveMode = 1;
@@ -246,7 +259,11 @@ struct TChessProblem {
     TSolutionFoundCallback m_pfnDefenceFound = nullptr;
     TQuestionCallback m_pfnQuestion = nullptr;
     TStartRecordChangedCallback m_pfnStartRecordChanged = nullptr;
+    // Node counts of positions the black-defence search measured, per pair
+    // of words; guarded by m_NodeStatisticsLock (shared to find, unique to
+    // insert), since level workers of that search read and extend it.
     std::map<uint64_t, std::map<TSquares64, uint64_t>> m_mNodeStatistics;
+    mutable std::shared_mutex m_NodeStatisticsLock;
     // The start position failed validation when the problem was read; the
     // text is the validation's message. Such a problem is kept for editing
     // but refused by every solve.
@@ -270,6 +287,8 @@ struct TChessProblem {
         m_nStipulationPlies = m_nPlies = static_cast<uint16_t>(2 * n - 1);
     }
     TChessboard* GetStartBoard() const { return m_pStartBoard; }
+    // The start record when it is a root of several threads, else null.
+    TRootBoard* RootBoard() const { return m_bStartIsRootBoard ? static_cast<TRootBoard*>(m_pStartBoard) : nullptr; }
     uint32_t GetOptionFlags() const { return m_nOptionFlags; }
     bool IsStopOnFourSolutions() const { return (m_nOptionFlags & OPT_STOPON4SOL) != 0; }
     bool IsUsePredefinedSettings() const { return (m_nOptionFlags & OPT_USEPREDEFINEDSETTINGS) != 0; }
@@ -318,7 +337,15 @@ struct TChessProblem {
     bool RestoreSnapshot(TChessboard& position);
     void CopySolvedIntoTemporaryRegister(const TChessboard& position);
     void AddNodeStatistics(const TChessboard& position, uint32_t a, uint32_t b, uint64_t startNodes);
-    void ClearNodeStatistics() { m_mNodeStatistics.clear(); }
+    void ClearNodeStatistics()
+    {
+        std::unique_lock<std::shared_mutex> lock(m_NodeStatisticsLock);
+        m_mNodeStatistics.clear();
+    }
+    // The count stored for the position under the words, when there is one:
+    // added to the node counter and to the solution-tree node counter. No
+    // entry is made by a lookup.
+    bool AddStoredNodeCountBoth(const TChessboard& position, uint32_t heuristics, uint32_t params);
 
     // Throws ChessException with the validation's text when the start
     // position was marked invalid on reading.

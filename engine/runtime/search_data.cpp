@@ -102,6 +102,7 @@ void ResetSearchData(TSearchData* data, bool keepBoards)
     d.FindForcedMateLevel = 2;
     d.m_bLogMoves = 1;
     d.m_nStartTicks = platform::GetTickCount64();
+    data->m_nPauseState.store(0);
     ResetHeuristicParams(d.m_HeuristicParams);
     ResetSearchNodeState(d.m_Node);
     ResetProbeSearchState(d.m_Probe);
@@ -128,6 +129,7 @@ void AssignSearchDataInner(TSearchData* destination, const TSearchData* source)
     }
     destination->m_ExtraRecords = source->m_ExtraRecords;
     static_cast<TSearchDataPlain&>(*destination) = static_cast<const TSearchDataPlain&>(*source);
+    destination->m_nPauseState.store(source->m_nPauseState.load());
 }
 
 TSearchData* CloneSearchData(const TSearchData* source, TChessboard* board)

@@ -1,6 +1,7 @@
 // The private working state of one search thread.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <map>
 #include <vector>
@@ -169,7 +170,6 @@ struct TSearchDataPlain {
     struct TSearchData* m_pParentSearchData;
     TChessboard* m_pParentPlyStack;
     uint16_t m_bPoolWorkerFlag;
-    uint8_t m_nPauseState;
     uint8_t m_nPassLetter;
     uint8_t m_HeuristicBytesD[16];
     uint32_t m_nSingleQueenAttempts;
@@ -220,6 +220,11 @@ struct TSearchDataPlain {
 // The search's per-thread data: the line of play the rules of chess see,
 // and the plain part every reset and clone copies as a block.
 struct TSearchData : TSearchLine, TSearchDataPlain {
+    // 0 run, 1 paused, 2 or more leave at once. Written by the thread that
+    // drives this one (a root or level driver ending its workers) while this
+    // one reads it in its move loops; kept apart from the plain part so that
+    // copying that part never reads it.
+    std::atomic<uint8_t> m_nPauseState{0};
     std::vector<TMove> m_SolutionMoves;
     uint8_t m_bSolutionMovesFlag = 0;
     std::map<uint16_t, TWorkerPool*> m_WorkerPools;   // guarded by m_csWorkerPools
@@ -236,6 +241,18 @@ struct TSearchData : TSearchLine, TSearchDataPlain {
 inline TSearchData* SearchDataOf(const TChessboard& position)
 {
     return static_cast<TSearchData*>(position.m_pSearchData);
+}
+
+// The pause byte of a thread is written by the thread that drives it (a
+// root or level driver ending its workers) while the thread reads it in its
+// move loops: both sides go through these atomic accesses.
+inline uint8_t PauseStateOf(const TSearchData& data)
+{
+    return data.m_nPauseState.load(std::memory_order_acquire);
+}
+inline void SetPauseState(TSearchData& data, uint8_t state)
+{
+    data.m_nPauseState.store(state, std::memory_order_release);
 }
 
 // Makes every record constructed with its own search data a full search

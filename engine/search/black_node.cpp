@@ -1,5 +1,6 @@
 // The black node of the mate search: does every defence lose?
 #include <cstring>
+#include <memory>
 
 #include "board/attack_lists.h"
 #include "engine/predicates/king_probes.h"
@@ -13,6 +14,8 @@
 #include "board/validation.h"
 #include "engine/heuristics/special_heuristics.h"
 #include "engine/predicates/search_predicates.h"
+#include "engine/runtime/move_statistics.h"
+#include "engine/runtime/moves_log.h"
 #include "engine/runtime/search_data.h"
 #include "engine/search/mate_search.h"
 #include "engine/search/register_access.h"
@@ -65,8 +68,9 @@ TInterruptAction ServeInterrupt(TChessboard& p, TMove* moves, int& count, int& i
             }
             // Give the interrupt state back as it was before the skip.
             while (!problem->SetInterrupt(problem->m_nSavedInterrupt, problem->m_nSavedInterruptSlot)) {
-                if (InterruptAimsAtMe(p, 3) || sd.m_nPauseState >= 2)
+                if (InterruptAimsAtMe(p, 3) || PauseStateOf(sd) >= 2)
                     return TInterruptAction::Leave;
+                platform::Sleep(1);  // a stop aimed at another thread is under way
             }
             return TInterruptAction::Skipped;
         }
@@ -193,15 +197,62 @@ bool PushNullMove(TChessboard& position)
     return HasWhiteMateInOne(*copy);
 }
 
-int8_t FindMateBlackNode(TChessboard& p)
+namespace {
+
+// The best defence of a black-defence search: of the defences White mates,
+// the one whose mate took the most positions; elected only when no defence
+// refuted (the problem's analysed-defences list is empty).
+void ElectBestDefence(TChessProblem* problem, const TMoveStatisticsList& statistics)
 {
+    if (!problem || !problem->m_vAnalysedMoves.empty() || statistics.m_Entries.empty())
+        return;
+    const TMoveStatisticsEntry* best = &statistics.m_Entries[0];
+    for (const TMoveStatisticsEntry& entry : statistics.m_Entries)
+        if (entry.m_nPositions > best->m_nPositions)
+            best = &entry;
+    problem->SetAnalysedMoveFlag(best->m_Move, true);
+}
+
+// A defence after which White no longer mates, at the top of the
+// black-defence search: recorded and reported once.
+void ReportRefutation(TChessboard& p, const TMove& move)
+{
+    TChessProblem* problem = p.m_pProblem;
+    if (!problem)
+        return;
+    problem->SetAnalysedMoveFlag(move, false);
+    ReportMoveToCallback(problem->m_pfnDefenceFound, *problem, p, move);
+}
+
+// Owns the statistics of a kind-1 node and elects the best defence when the
+// node returns, whichever way.
+struct TDefenceStatistics {
+    TChessProblem* m_pProblem;
+    TMoveStatisticsList m_List;
+    explicit TDefenceStatistics(TChessProblem* problem) : m_pProblem(problem) {}
+    ~TDefenceStatistics() { ElectBestDefence(m_pProblem, m_List); }
+    TDefenceStatistics(const TDefenceStatistics&) = delete;  // elects once
+    TDefenceStatistics& operator=(const TDefenceStatistics&) = delete;
+};
+
+}  // namespace
+
+// The black node of every node kind: 0 the mate search; 1 the top of the
+// black-defence search, which searches every defence, reports each one that
+// escapes and measures the others; 2 every node below it, which accepts a
+// registered mate only with its stored node count while that search runs.
+template <int NodeKind>
+int8_t BlackNodeOfKind(TChessboard& p)
+{
+    constexpr bool DefenceTop = NodeKind == 1;
+    constexpr int ChildKind = NodeKind == 0 ? 0 : 2;
     TSearchData& sd = *SearchDataOf(p);
     TChessProblem* problem = p.m_pProblem;
     const int n = p.m_nMoves;
 
     // 1. Pause.
-    while (sd.m_nPauseState != 0) {
-        if (sd.m_nPauseState >= 2 || InterruptAimsAtMe(p, 3))
+    while (PauseStateOf(sd) != 0) {
+        if (PauseStateOf(sd) >= 2 || InterruptAimsAtMe(p, 3))
             return NODE_NO_MATE;
         platform::Sleep(10);
     }
@@ -217,6 +268,12 @@ int8_t FindMateBlackNode(TChessboard& p)
 
     TMove moves[BLACK_LIST_CAPACITY + 1];
     int count = 0;
+    // The top of the black-defence search: its refutations, its doubtful
+    // and repetition answers, the effort per defence.
+    bool refuted = false, negative = false, repetition = false;
+    std::unique_ptr<TDefenceStatistics> statistics;
+    if constexpr (DefenceTop)
+        statistics = std::make_unique<TDefenceStatistics>(problem);
     int resume = 0;      // piece-by-piece: square after the last piece
     bool anyLegal = false;
     const bool inCheck = p.m_nBlackKingChecker >= 0;
@@ -283,11 +340,21 @@ int8_t FindMateBlackNode(TChessboard& p)
                 made = MakeBlackMove(*c, &move, trust);
             if (made == MOVE_REFUSED)
                 continue;
-            if (made == MOVE_NO_MATE_LEFT)
-                return NODE_NO_MATE;
+            LogAnalysisMove(*c, move, true);
+            if (made == MOVE_NO_MATE_LEFT) {
+                if constexpr (!DefenceTop)
+                    return NODE_NO_MATE;
+                anyLegal = true;
+                refuted = true;
+                ReportRefutation(p, move);
+                continue;
+            }
             anyLegal = true;
             sd.m_PlyJobSlot[n] = static_cast<uint8_t>(i);
             sd.m_PlyJobMove[n] = static_cast<uint8_t>(i);
+            std::unique_ptr<TMoveStatisticsRecord> record;
+            if constexpr (DefenceTop)
+                record = std::make_unique<TMoveStatisticsRecord>(move, problem->m_nCreditedNodes, statistics->m_List);
 
             // 9.3 Zugzwang triangles are kept only while the set-up stands.
             if ((p.m_nHeuristics & SH_ZUGZWANGTRIANGLES) && !MatchesZugzwangTriangleReference(*c)) {
@@ -302,12 +369,33 @@ int8_t FindMateBlackNode(TChessboard& p)
             if (n > 2) {
                 // 9.6 Temporary register.
                 const int8_t known = ProbeRegisterForChild(*c);
-                if (known == NODE_DOUBTFUL && c->m_nPass <= 1)
-                    return NODE_DOUBTFUL;
-                if (known == NODE_NO_MATE)
-                    return NODE_NO_MATE;
-                if (known == NODE_MATE)
+                if constexpr (DefenceTop) {
+                    if ((known == NODE_DOUBTFUL && c->m_nPass <= 1) || known == NODE_NO_MATE) {
+                        // Every defence of the top is searched: an answer
+                        // of the register is recorded, not returned.
+                        record->m_bDismissed = 1;
+                        if (known == NODE_NO_MATE) {
+                            refuted = true;
+                            ReportRefutation(p, move);
+                        } else {
+                            negative = true;
+                        }
+                        continue;
+                    }
+                } else {
+                    if (known == NODE_DOUBTFUL && c->m_nPass <= 1)
+                        return NODE_DOUBTFUL;
+                    if (known == NODE_NO_MATE)
+                        return NODE_NO_MATE;
+                }
+                // While the black-defence search measures, a registered mate
+                // counts only with the node count stored for it.
+                if (known == NODE_MATE &&
+                    (NodeKind == 0 || !problem || !problem->m_bBlackDefenceRunning || sd.m_Node.m_nProbeNesting ||
+                     problem->AddStoredNodeCountBoth(*c, c->m_nHeuristics, c->m_nHeurParams))) {
                     mated = true;
+                    LogAnalysisText(*c, "Mate found (pos.in temp.reg.)");
+                }
                 // 9.7 / 9.8 Quicker mates (the global register is not loaded yet).
                 if (!mated && !(c->m_nHeuristics & SH_ZUGZWANGTRIANGLES) && ProbeQuickerMate(*c))
                     mated = true;
@@ -320,13 +408,35 @@ int8_t FindMateBlackNode(TChessboard& p)
                     const uint32_t word = c->m_nHeuristics, params = c->m_nHeurParams;
                     c->m_nHeuristics |= SH_DONTLETFIGUREUNBLOCK;
                     c->m_nHeurParams = ComputeHeuristicsCode(*c);
-                    r = FindMateWhiteNode(*c, true);
+                    r = WhiteNodeOfKind<ChildKind>(*c, NodeKind == 0);
                     c->m_nHeuristics = word;
                     c->m_nHeurParams = params;
                     if (r <= 0)
-                        r = FindMateWhiteNode(*c, true);
+                        r = WhiteNodeOfKind<ChildKind>(*c, NodeKind == 0);
                 } else {
-                    r = FindMateWhiteNode(*c, true);
+                    r = WhiteNodeOfKind<ChildKind>(*c, NodeKind == 0);
+                }
+                if (r <= 0)
+                    LogAnalysisResult(*c, static_cast<uint8_t>(r));
+                if constexpr (DefenceTop) {
+                    if (r <= 0) {
+                        record->m_bDismissed = 1;
+                        // An answer of a search that an interrupt aimed at
+                        // this thread cut short (a stop, a skip) is none.
+                        if (PauseStateOf(sd) >= 2 || InterruptAimsAtMe(p, 3))
+                            return NODE_NO_MATE;
+                        if (InterruptAimsAtMe(p, 1))
+                            continue;
+                        if (r == NODE_NO_MATE || c->m_nPass >= 2 || c->m_nHeuristics == 0) {
+                            refuted = true;
+                            ReportRefutation(p, move);
+                        }
+                        if (r == NODE_REPETITION)
+                            repetition = true;
+                        else if (r < 0)
+                            negative = true;
+                        continue;
+                    }
                 }
                 if (r == NODE_NO_MATE)
                     return NODE_NO_MATE;
@@ -356,12 +466,37 @@ int8_t FindMateBlackNode(TChessboard& p)
         if (full || inCheck || resume >= 64)
             break;
     }
+    if constexpr (DefenceTop) {
+        if (refuted)
+            return NODE_NO_MATE;
+        if (negative)
+            return NODE_DOUBTFUL;
+        if (repetition)
+            return NODE_REPETITION;
+    }
     if (anyLegal)
         return NODE_MATE;
     return inCheck ? NODE_MATE : NODE_NO_MATE;
 }
 
-int8_t EnterBlackNode(TChessboard& p)
+int8_t FindMateBlackNode(TChessboard& p)
+{
+    return BlackNodeOfKind<0>(p);
+}
+
+int8_t FindMateBlackNodeKind1(TChessboard& p)
+{
+    return BlackNodeOfKind<1>(p);
+}
+
+int8_t FindMateBlackNodeBasic(TChessboard& p)
+{
+    return BlackNodeOfKind<2>(p);
+}
+
+// The black node first under the keep-king-on-the-edge rule, then plainly.
+template <int NodeKind>
+int8_t EnterBlackNodeOfKind(TChessboard& p)
 {
     TSearchData& sd = *SearchDataOf(p);
     const uint32_t word = p.m_nHeuristics, params = p.m_nHeurParams;
@@ -369,14 +504,26 @@ int8_t EnterBlackNode(TChessboard& p)
     p.m_nHeuristics |= SH_KEEPKINGONTHEEDGE;
     sd.m_Node.m_bDontLetBlackKingMove = 1;
     p.m_nHeurParams = ComputeHeuristicsCode(p);
-    int8_t r = FindMateBlackNode(p);
+    int8_t r = BlackNodeOfKind<NodeKind>(p);
     p.m_nHeuristics = word;
     p.m_nHeurParams = params;
     sd.m_Node.m_bDontLetBlackKingMove = keepKing;
     if (r <= 0)
-        r = FindMateBlackNode(p);
+        r = BlackNodeOfKind<NodeKind>(p);
     p.m_nHeuristics = word;
     p.m_nHeurParams = params;
     sd.m_Node.m_bDontLetBlackKingMove = keepKing;
     return r;
 }
+
+int8_t EnterBlackNode(TChessboard& p)
+{
+    return EnterBlackNodeOfKind<0>(p);
+}
+
+template int8_t BlackNodeOfKind<0>(TChessboard&);
+template int8_t BlackNodeOfKind<1>(TChessboard&);
+template int8_t BlackNodeOfKind<2>(TChessboard&);
+template int8_t EnterBlackNodeOfKind<0>(TChessboard&);
+template int8_t EnterBlackNodeOfKind<1>(TChessboard&);
+template int8_t EnterBlackNodeOfKind<2>(TChessboard&);

@@ -28,6 +28,19 @@ int8_t EnterBlackNode(TChessboard& position);
 // White to move: does White force mate within the plies? probe: look the
 // position up in the temporary register first.
 int8_t FindMateWhiteNode(TChessboard& position, bool probe);
+// The nodes of every node kind: 0 the mate search (the functions above), 1
+// the top of the black-defence search (every defence searched, refutations
+// reported through the problem's defence callback, the best defence
+// elected), 2 every node below it (registered answers count only with a
+// stored node count while that search runs). Instantiated for 0, 1 and 2.
+template <int NodeKind>
+int8_t BlackNodeOfKind(TChessboard& position);
+template <int NodeKind>
+int8_t EnterBlackNodeOfKind(TChessboard& position);
+template <int NodeKind>
+int8_t WhiteNodeOfKind(TChessboard& position, bool probe);
+int8_t FindMateBlackNodeKind1(TChessboard& position);
+int8_t FindMateBlackNodeBasic(TChessboard& position);
 // A black pass on a child copy (parent set, plies still the parent's); 0 and
 // nothing changed when Black is in check in the parent.
 uint8_t MakeBlackPassMove(TChessboard& child);
@@ -40,6 +53,16 @@ bool PushNullMove(TChessboard& position);
 int8_t FindMateAtRoot(TChessboard* position, uint16_t plies, TMoveList* results, uint8_t stopBeforeFinalPass,
                       uint8_t mayAskThreads, uint8_t clearRegister, uint8_t prepareOnly, uint8_t reportRootEnd,
                       uint8_t firstPass);
+// Passes a move with its text, the problem number and flag 0 to a callback
+// of the problem (none: nothing).
+void ReportMoveToCallback(void (*callback)(uint32_t, const char*, uint32_t, int), const TChessProblem& problem,
+                          const TChessboard& position, const TMove& move);
+// A key found at the root: added to the problem's found moves and passed to
+// its solutions-found callback.
+void ReportRootSolution(TChessProblem* problem, const TChessboard& position, const TMove& move);
+// The problem's stop options (STOPONDUAL, STOPON3SOL, STOPON4SOL) hold for
+// the keys found.
+bool RootStopRuleHolds(const TChessProblem* problem, const TMoveList* results);
 
 // ---- Quicker mates ---------------------------------------------------------
 // White mates at a reduced depth of 1, 3, ... up to min(bound, plies left).

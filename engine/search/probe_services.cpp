@@ -161,7 +161,7 @@ bool MayStoreProbeAnswer(const TChessboard& p)
     const int16_t slot = problem->m_nInterruptSlot.load();
     if (problem->m_nInterrupt.load() > 1 && (slot == -1 || slot == sd->m_nWorkerSlot))
         return false;
-    return sd->m_nPauseState < 2 && sd->m_nAbandonRequests == 0;
+    return PauseStateOf(*sd) < 2 && sd->m_nAbandonRequests == 0;
 }
 
 void StoreProbeAnswer(const TChessboard& p, uint16_t plies, bool mate)

@@ -45,7 +45,7 @@ bool MayStoreWhiteNodeFact(TChessboard& p)
 {
     const TSearchData& sd = *SearchDataOf(p);
     return p.m_nRootMoves > 9 && p.m_nMoves >= 3 && p.m_pProblem && p.m_pProblem->m_TemporaryRegister &&
-           !InterruptAimsAtMe(p, 2) && sd.m_nPauseState <= 1 && !sd.m_Node.m_bNoStore && RegisterKeyRuleHolds(p);
+           !InterruptAimsAtMe(p, 2) && PauseStateOf(sd) <= 1 && !sd.m_Node.m_bNoStore && RegisterKeyRuleHolds(p);
 }
 
 void StoreMate(TChessboard& p, uint16_t plies)

@@ -10,10 +10,12 @@
 #include "board/notation.h"
 #include "board/small_sets.h"
 #include "engine/heuristics/special_heuristics.h"
+#include "engine/runtime/moves_log.h"
 #include "engine/runtime/search_data.h"
 #include "engine/search/mate_search.h"
 #include "engine/search/register_access.h"
 #include "engine/threads/heuristics_code.h"
+#include "engine/threads/root_threads.h"
 #include "problem/chess_problem.h"
 #include "registers/temporary/register_settings.h"
 #include "registers/temporary/temporary_register.h"
@@ -30,8 +32,9 @@ bool InSolutions(const TMoveList* results, const TMove& move)
     return results && results->Contains(move.m_nFrom, move.m_nTo, move.m_nPromotion);
 }
 
-// The option stop rules after every solution added.
-bool StopRuleHolds(const TChessProblem* problem, const TMoveList* results)
+}  // namespace
+
+bool RootStopRuleHolds(const TChessProblem* problem, const TMoveList* results)
 {
     if (!problem || !results)
         return false;
@@ -41,19 +44,27 @@ bool StopRuleHolds(const TChessProblem* problem, const TMoveList* results)
            (problem->IsStopOnFourSolutions() && n >= 4);
 }
 
-void ReportSolution(TChessProblem* problem, const TChessboard& position, const TMove& move)
+void ReportMoveToCallback(TSolutionFoundCallback callback, const TChessProblem& problem, const TChessboard& position,
+                          const TMove& move)
 {
-    if (!problem)
-        return;
-    problem->AddFoundMove(move);
-    if (!problem->m_pfnSolutionFound)
+    if (!callback)
         return;
     char text[16];
     WriteMoveNotation(move, text, position.m_Squares[move.m_nFrom], position.m_Squares[move.m_nTo] != 0 ? 1 : 0);
     const uint32_t packed = static_cast<uint32_t>(move.m_nFrom) | (static_cast<uint32_t>(move.m_nTo) << 8) |
                             (static_cast<uint32_t>(move.m_nPromotion) << 16);
-    problem->m_pfnSolutionFound(packed, text, problem->m_nNumber, 0);
+    callback(packed, text, problem.m_nNumber, 0);
 }
+
+void ReportRootSolution(TChessProblem* problem, const TChessboard& position, const TMove& move)
+{
+    if (!problem)
+        return;
+    problem->AddFoundMove(move);
+    ReportMoveToCallback(problem->m_pfnSolutionFound, *problem, position, move);
+}
+
+namespace {
 
 // A reply position proven without a search: a registered mate, a move into a
 // registered mate, a mate in one or two, a short mate probe.
@@ -141,7 +152,14 @@ int8_t FindMateAtRoot(TChessboard* position, uint16_t plies, TMoveList* results,
         problem->m_FoundMoves.m_Moves.clear();
         problem->m_nInterrupt.store(0);
         problem->m_nFinishedRootThreads = 0;
+        problem->m_nThreadsUsed.store(1);
+        problem->m_nLevelsUsed.store(1);
     }
+    // The problem's root record with several root threads runs its passes on
+    // them (a root reached inside a probe stays on this thread).
+    const TRootBoard* rootBoard = problem ? problem->RootBoard() : nullptr;
+    const bool onRootThreads = rootBoard == &P && rootBoard->m_nRootThreads > 1 && P.m_nMoves == P.m_nRootMoves &&
+                               sd.m_Node.m_nProbeNesting == 0 && !prepareOnly;
     P.m_nMoves = plies;
     P.m_nPass = firstPass;
     sd.m_nWorkerSlot = 0;
@@ -172,9 +190,9 @@ int8_t FindMateAtRoot(TChessboard* position, uint16_t plies, TMoveList* results,
                 for (int i = 0; i < proven; ++i) {
                     if (results)
                         results->Add(moves[i]);
-                    ReportSolution(problem, P, moves[i]);
+                    ReportRootSolution(problem, P, moves[i]);
                 }
-                if ((problem && (problem->m_nSolveMode & 1)) || StopRuleHolds(problem, results))
+                if ((problem && (problem->m_nSolveMode & 1)) || RootStopRuleHolds(problem, results))
                     return 1;
                 moves.erase(moves.begin(), moves.begin() + proven);
                 count -= proven;
@@ -224,6 +242,16 @@ int8_t FindMateAtRoot(TChessboard* position, uint16_t plies, TMoveList* results,
         // 17.
         if (undecided == 0)
             break;
+        // 18'. Every pass after the register pass on the root threads.
+        if (pass != 0 && onRootThreads) {
+            P.m_nPass = static_cast<uint8_t>(pass);
+            bool stop = false;
+            if (SolveMultithreaded(P, moves, verdict, results, stopBeforeFinalPass, stop) > 0)
+                result = 1;
+            if (stop)
+                return 1;
+            break;
+        }
         if (pass != 0) {
             P.m_nPass = static_cast<uint8_t>(pass);
             undecided = 0;
@@ -262,6 +290,8 @@ int8_t FindMateAtRoot(TChessboard* position, uint16_t plies, TMoveList* results,
                 verdict[i] = VERDICT_UNPLAYABLE;
                 continue;
             }
+            if (pass != 0)
+                LogAnalysisMove(*c, move, true);
             sd.m_Node.m_CurrentRootMove = move;
             sd.m_PlyJobSlot[P.m_nMoves] = static_cast<uint8_t>(i);
             sd.m_PlyJobMove[P.m_nMoves] = static_cast<uint8_t>(i);
@@ -301,8 +331,8 @@ int8_t FindMateAtRoot(TChessboard* position, uint16_t plies, TMoveList* results,
                         return 1;
                     if (problem && problem->GetStopRelaxOnFirstSolution())
                         problem->SetRelaxationStopped();
-                    ReportSolution(problem, P, move);
-                    if (StopRuleHolds(problem, results))
+                    ReportRootSolution(problem, P, move);
+                    if (RootStopRuleHolds(problem, results))
                         return 1;
                 }
             }
@@ -319,6 +349,8 @@ end:
     // 22.
     if (P.m_nPass > 2)
         P.m_nPass = 2;
+    if (P.m_nMoves == P.m_nRootMoves && sd.m_Node.m_nProbeNesting == 0)
+        CloseMovesLogger(sd);
     if (reportRootEnd && problem && problem->m_pfnSolutionFound) {
         const TMove first = moves.empty() ? TMove{0, 0, 0, 0} : moves[0];
         const uint32_t packed = static_cast<uint32_t>(first.m_nFrom) | (static_cast<uint32_t>(first.m_nTo) << 8);

@@ -329,7 +329,10 @@ std::string MoveListLine(const TChessboard& start, const TMoveList& moves)
 std::string RegressionResultLine(TChessProblem& problem, const TMoveList& solutions, const TMove* mainKey,
                                  const char* mirroredSuffix, long long milliseconds)
 {
-    const std::string mode = ThreadModeText(problem.m_nSolveMode, problem.m_nThreads, problem.m_nMultithreadingLevels);
+    // The threads that really ran at the root, not the ones asked for.
+    const uint8_t used = problem.m_nThreadsUsed.load();
+    const std::string mode = ThreadModeText(problem.m_nSolveMode, used ? used : problem.m_nThreads,
+                                            used ? problem.m_nLevelsUsed.load() : problem.m_nMultithreadingLevels);
     const int number = static_cast<int>(problem.m_nNumber);
     const TChessboard& start = *problem.m_pStartBoard;
     char head[256];

@@ -215,8 +215,8 @@ bool StopsAllWorkers(const TChessProblem& problem)
 
 int8_t RunRootSearch(TChessboard* start, uint16_t plies, TMoveList& result, uint8_t mayAskThreads)
 {
-    // Several root threads would run the multithreaded root drivers; until
-    // those exist the root runs on the solving thread either way.
+    // With several root threads the root search hands its passes to them
+    // (the problem's start record is then a root board).
     const uint8_t clear = static_cast<uint8_t>(RegisterSettings().m_nClearRegisterOnStartSolving.load() != 0);
     return FindMateAtRoot(start, plies, &result, 0, mayAskThreads, clear, 0, 1, 1);
 }

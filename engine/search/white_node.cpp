@@ -1,5 +1,6 @@
 // The white node of the mate search: does White force mate?
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 
 #include "engine/predicates/mate_tests.h"
@@ -11,12 +12,14 @@
 #include "board/validation.h"
 #include "engine/heuristics/special_heuristics.h"
 #include "engine/predicates/search_predicates.h"
+#include "engine/runtime/moves_log.h"
 #include "engine/runtime/progress.h"
 #include "engine/runtime/search_data.h"
 #include "engine/search/mate_search.h"
 #include "engine/search/probe_services.h"
 #include "engine/search/register_access.h"
 #include "engine/search/solve_bookkeeping.h"
+#include "engine/threads/level_driver.h"
 #include "engine/threads/heuristics_code.h"
 #include "platform/sync.h"
 #include "problem/chess_problem.h"
@@ -98,11 +101,134 @@ struct TCandidates {
     bool m_bMore = false;
 };
 
-}  // namespace
 
-int8_t FindMateWhiteNode(TChessboard& P, bool probe)
+// The solution-tree slots of the black-defence search: per plies left / 2,
+// the counter when a kind-2 node began its work and when it took up its
+// current move. Written and read atomically: level workers share them.
+uint64_t& EntrySlot(TChessProblem& problem, int plies) { return problem.m_PlyValues[plies / 2]; }
+uint64_t& MoveSlot(TChessProblem& problem, int plies) { return problem.m_PlyValues[300 + plies / 2]; }
+uint64_t LoadSlot(uint64_t& slot) { return std::atomic_ref<uint64_t>(slot).load(std::memory_order_relaxed); }
+void StoreSlot(uint64_t& slot, uint64_t value) { std::atomic_ref<uint64_t>(slot).store(value, std::memory_order_relaxed); }
+
+// A node of the black-defence search records what its own search counted
+// for each fact it stores about its position.
+template <int NodeKind>
+void RecordNodeCount(TChessboard& P, uint32_t heuristics, uint32_t params, uint64_t entryCount)
+{
+    if constexpr (NodeKind != 0) {
+        if (P.m_pProblem)
+            P.m_pProblem->AddNodeStatistics(P, heuristics, params, entryCount);
+    }
+}
+
+// One candidate move of the white node: the tests of pass 1, the move, the
+// repetition rule and the search of the child. Every worker of a level runs
+// this same step on its own copy of the node.
+template <int NodeKind>
+TCandidateOutcome SearchWhiteCandidate(TChessboard& P, const TMove& candidate, int k)
 {
     TSearchData& sd = *SearchDataOf(P);
+    if constexpr (NodeKind == 2) {
+        if (TChessProblem* problem = P.m_pProblem)
+            StoreSlot(MoveSlot(*problem, P.m_nMoves), problem->m_nCreditedNodes.load());
+    }
+    TSearchNodeState& node = sd.m_Node;
+    const int p = P.m_nMoves;
+    const int R = P.m_nRootMoves;
+    TMove move = candidate;
+    // 9.2 The king test of pass 1.
+    if (P.m_nPass == 1 && P.m_nHeuristics != 0 && TestWhiteMoveBeforeMaking(P, move) == TMoveTestOutcome::Reject)
+        return TCandidateOutcome::Doubtful;
+    // 9.3 Make the move.
+    TChessboard* c = CopyToNextPly(P);
+    if (MakeWhiteMove(*c, &move) == MOVE_REFUSED)
+        return TCandidateOutcome::Next;
+    LogAnalysisMove(*c, move, true);
+    // 9.4 / 9.5 Repetitions.
+    if (const TChessboard* e = FindRepetition(*c)) {
+        if (RepetitionCounts(P, *c, *e)) {
+            sd.m_PlyResult[p + 1] = std::max<int16_t>(sd.m_PlyResult[p + 1], static_cast<int16_t>(e->m_nMoves));
+            return TCandidateOutcome::Repetition;
+        }
+    }
+    // 9.6 The tests of pass 1.
+    if (P.m_nPass == 1 && c->m_nHeuristics != 0 && TestWhiteMoveAfterMaking(P, *c) == TMoveTestOutcome::Reject)
+        return TCandidateOutcome::Doubtful;
+    // 9.7 Search the child.
+    sd.m_PlyJobSlot[p] = static_cast<uint8_t>(k);
+    sd.m_PlyJobMove[p] = static_cast<uint8_t>(k);
+    int8_t r;
+    if (p >= 17 && R - p <= 9 && P.m_nPass < 2 &&
+        !((P.m_nHeuristics & SH_KEEPKINGONTHEEDGE) && node.m_bDontLetBlackKingMove) && P.BlackEdgeDistance() == 0 &&
+        IsBlackKingCaughtOnEdgeAfterReply(*c))
+        r = EnterBlackNodeOfKind<NodeKind>(*c);
+    else
+        r = BlackNodeOfKind<NodeKind>(*c);
+    // 9.8 The child's answer.
+    if (r == NODE_NO_MATE || r == NODE_NOTHING)
+        return TCandidateOutcome::Next;
+    if (r == NODE_DOUBTFUL)
+        return TCandidateOutcome::Doubtful;
+    if (r <= NODE_REPETITION) {
+        if (r == NODE_REPETITION && InterruptAimsAtMe(P, 3)) {
+            sd.m_PlyResult[p + 1] = static_cast<int16_t>(R);
+            return TCandidateOutcome::Stop;
+        }
+        sd.m_PlyResult[p + 1] = std::max(sd.m_PlyResult[p + 1], sd.m_PlyResult[p]);
+        return TCandidateOutcome::Repetition;
+    }
+    return TCandidateOutcome::Mate;
+}
+
+// The node's mating move: recorded and stored. In the black-defence search
+// a kind-2 node first takes back what its earlier tries counted.
+template <int NodeKind>
+int8_t MateFound(TChessboard& P, const TMove& move, uint64_t entryCount)
+{
+    TSearchData& sd = *SearchDataOf(P);
+    if constexpr (NodeKind == 2) {
+        if (TChessProblem* problem = P.m_pProblem) {
+            const uint64_t now = problem->m_nCreditedNodes.load();
+            problem->m_nCreditedNodes.exchange(now + LoadSlot(EntrySlot(*problem, P.m_nMoves)) -
+                                               LoadSlot(MoveSlot(*problem, P.m_nMoves)));
+        }
+    }
+    TSearchNodeState& node = sd.m_Node;
+    const int p = P.m_nMoves;
+    if (P.m_nHeuristics & SH_ZUGZWANGTRIANGLES)
+        node.m_MatingMove = move;
+    const int extra = node.m_bAdditionalMovesFlag ? 2 * node.m_nProbeAdditionalMoves : 0;
+    const TMove& blackMove = P.m_LastMove;
+    if (P.m_pParent && blackMove.PromotionKind() && !blackMove.IsPass()) {
+        const int square = blackMove.m_nTo;
+        const bool captures = move.m_nTo == square;
+        sd.m_bBlackMoveMark = captures ? 1 : 0;
+        if (captures) {
+            // The same mate answers every other promotion of that pawn.
+            const uint8_t promoted = P.m_Squares[square];
+            for (uint8_t kind : {KIND_QUEEN, KIND_ROOK, KIND_BISHOP, KIND_KNIGHT}) {
+                if (kind == PieceKind(promoted))
+                    continue;
+                P.m_Squares[square] = static_cast<uint8_t>(BLACK | kind);
+                StoreMate(P, static_cast<uint16_t>(p + extra));
+            }
+            P.m_Squares[square] = promoted;
+        }
+    }
+    StoreMate(P, static_cast<uint16_t>(p + extra));
+    RecordNodeCount<NodeKind>(P, 0, 0, entryCount);
+    return NODE_MATE;
+}
+
+}  // namespace
+
+// The white node of every node kind (see the black node): kinds 1 and 2
+// measure the solution tree of the black-defence search.
+template <int NodeKind>
+int8_t WhiteNodeOfKind(TChessboard& P, bool probe)
+{
+    TSearchData& sd = *SearchDataOf(P);
+    const uint64_t entryCount = NodeKind != 0 && P.m_pProblem ? P.m_pProblem->m_nCreditedNodes.load() : 0;
     TChessProblem* problem = P.m_pProblem;
     TAggregatedTemporaryChessboardRegister* reg = problem ? problem->m_TemporaryRegister : nullptr;
     const int p = P.m_nMoves;
@@ -123,7 +249,11 @@ int8_t FindMateWhiteNode(TChessboard& P, bool probe)
             else
                 r = static_cast<int8_t>(reg->Find(static_cast<uint16_t>(p), P, P.m_nHeuristics, P.m_nHeurParams));
         }
-        if (r > NODE_NOTHING && !(r == NODE_DOUBTFUL && P.m_nPass >= 2)) {
+        // While the black-defence search measures, an answer counts only
+        // with the node count stored for the position.
+        const bool counted = NodeKind == 0 || !problem || !problem->m_bBlackDefenceRunning || node.m_nProbeNesting ||
+                             problem->AddStoredNodeCountBoth(P, P.m_nHeuristics, P.m_nHeurParams);
+        if (counted && r > NODE_NOTHING && !(r == NODE_DOUBTFUL && P.m_nPass >= 2)) {
             if (r == 2) {
                 node.m_bAdditionalMovesFlag = 1;
                 return NODE_MATE;
@@ -132,8 +262,15 @@ int8_t FindMateWhiteNode(TChessboard& P, bool probe)
         }
     }
     // 3. Leaves.
-    if (p <= 3 && problem)
+    if constexpr (NodeKind == 2) {
+        if (problem)
+            StoreSlot(EntrySlot(*problem, p), problem->m_nCreditedNodes.load());
+    }
+    if (p <= 3 && problem) {
         problem->m_nNodes.fetch_add(1, std::memory_order_relaxed);
+        if constexpr (NodeKind == 2)
+            problem->m_nCreditedNodes.fetch_add(1, std::memory_order_relaxed);
+    }
     if (p == 1)
         return HasWhiteMateInOne(P) ? NODE_MATE : NODE_NO_MATE;
 
@@ -146,8 +283,9 @@ int8_t FindMateWhiteNode(TChessboard& P, bool probe)
         if (problem && problem->m_pAllSolutionsSlot && problem->m_pAllSolutionsSlot->m_nWritten.load() != 0 &&
             AllSolutionsSlotContains(problem->m_pAllSolutionsSlot, node.m_CurrentRootMove)) {
             while (!problem->RaiseInterrupt(3, sd.m_nWorkerSlot)) {
-                if (InterruptAimsAtMe(P, 3) || sd.m_nPauseState >= 2)
+                if (InterruptAimsAtMe(P, 3) || PauseStateOf(sd) >= 2)
                     return NODE_NO_MATE;
+                platform::Sleep(1);  // another thread's stop is under way
             }
             sd.m_bRaisedStop = 1;
         }
@@ -206,6 +344,22 @@ int8_t FindMateWhiteNode(TChessboard& P, bool probe)
         int n = list.m_nCount;
         sd.m_PlyMoveCount[p] = static_cast<uint8_t>(n);
         sd.m_PlyMoveList[p] = list.m_Moves;
+        // 8. A node deep enough and within the levels hands its moves to a
+        // level's workers and then ends as if it had searched them itself.
+        if (!list.m_bIncremental && MayHandOverToLevel(P, n)) {
+            TMoveLoopTally tally;
+            const int level = RunMultithreadingLevel(P, n, list.m_Moves, SearchWhiteCandidate<NodeKind>, tally);
+            if (level != LEVEL_NOT_STARTED) {
+                if (tally.m_bMate)
+                    return MateFound<NodeKind>(P, tally.m_MatingMove, entryCount);
+                if (tally.m_bCut)
+                    return NODE_NO_MATE;  // stopped: no answer is stored
+                doubtful += tally.m_nDoubtful;
+                repetitions += tally.m_nRepetitions;
+                sd.m_PlyResult[p + 1] = std::max(sd.m_PlyResult[p + 1], tally.m_nReachedDepth);
+                n = 0;
+            }
+        }
         for (int k = 0; k < n; ++k) {
             // 9.1 Interrupt.
             if (problem && problem->m_nInterrupt.load(std::memory_order_relaxed) != 0) {
@@ -233,8 +387,9 @@ int8_t FindMateWhiteNode(TChessboard& P, bool probe)
                             --k;
                         }
                         while (!problem->SetInterrupt(problem->m_nSavedInterrupt, problem->m_nSavedInterruptSlot)) {
-                            if (InterruptAimsAtMe(P, 3) || sd.m_nPauseState >= 2)
+                            if (InterruptAimsAtMe(P, 3) || PauseStateOf(sd) >= 2)
                                 return NODE_NO_MATE;
+                            platform::Sleep(1);  // a stop aimed at another thread is under way
                         }
                         break;
                     }
@@ -243,80 +398,14 @@ int8_t FindMateWhiteNode(TChessboard& P, bool probe)
                         go = true;
                 }
             }
-            TMove move = list.m_Moves[k];
-            // 9.2 The king test of pass 1.
-            if (P.m_nPass == 1 && P.m_nHeuristics != 0 &&
-                TestWhiteMoveBeforeMaking(P, move) == TMoveTestOutcome::Reject) {
-                ++doubtful;
-                continue;
+            const TMove move = list.m_Moves[k];
+            switch (SearchWhiteCandidate<NodeKind>(P, move, k)) {
+            case TCandidateOutcome::Next: break;
+            case TCandidateOutcome::Doubtful: ++doubtful; break;
+            case TCandidateOutcome::Repetition: ++repetitions; break;
+            case TCandidateOutcome::Stop: return NODE_REPETITION;
+            case TCandidateOutcome::Mate: return MateFound<NodeKind>(P, move, entryCount);
             }
-            // 9.3 Make the move.
-            TChessboard* c = CopyToNextPly(P);
-            if (MakeWhiteMove(*c, &move) == MOVE_REFUSED)
-                continue;
-            // 9.4 / 9.5 Repetitions.
-            if (const TChessboard* e = FindRepetition(*c)) {
-                if (RepetitionCounts(P, *c, *e)) {
-                    sd.m_PlyResult[p + 1] = std::max<int16_t>(sd.m_PlyResult[p + 1], static_cast<int16_t>(e->m_nMoves));
-                    ++repetitions;
-                    continue;
-                }
-            }
-            // 9.6 The tests of pass 1.
-            if (P.m_nPass == 1 && c->m_nHeuristics != 0 &&
-                TestWhiteMoveAfterMaking(P, *c) == TMoveTestOutcome::Reject) {
-                ++doubtful;
-                continue;
-            }
-            // 9.7 Search the child.
-            sd.m_PlyJobSlot[p] = static_cast<uint8_t>(k);
-            sd.m_PlyJobMove[p] = static_cast<uint8_t>(k);
-            int8_t r;
-            if (p >= 17 && R - p <= 9 && P.m_nPass < 2 &&
-                !((P.m_nHeuristics & SH_KEEPKINGONTHEEDGE) && node.m_bDontLetBlackKingMove) &&
-                P.BlackEdgeDistance() == 0 && IsBlackKingCaughtOnEdgeAfterReply(*c))
-                r = EnterBlackNode(*c);
-            else
-                r = FindMateBlackNode(*c);
-            // 9.8 The child's answer.
-            if (r == NODE_NO_MATE || r == NODE_NOTHING)
-                continue;
-            if (r == NODE_DOUBTFUL) {
-                ++doubtful;
-                continue;
-            }
-            if (r <= NODE_REPETITION) {
-                if (r == NODE_REPETITION && InterruptAimsAtMe(P, 3)) {
-                    sd.m_PlyResult[p + 1] = static_cast<int16_t>(R);
-                    return NODE_REPETITION;
-                }
-                sd.m_PlyResult[p + 1] = std::max(sd.m_PlyResult[p + 1], sd.m_PlyResult[p]);
-                ++repetitions;
-                continue;
-            }
-            // Mate.
-            if (P.m_nHeuristics & SH_ZUGZWANGTRIANGLES)
-                node.m_MatingMove = move;
-            const int extra = node.m_bAdditionalMovesFlag ? 2 * node.m_nProbeAdditionalMoves : 0;
-            const TMove& blackMove = P.m_LastMove;
-            if (P.m_pParent && blackMove.PromotionKind() && !blackMove.IsPass()) {
-                const int square = blackMove.m_nTo;
-                const bool captures = move.m_nTo == square;
-                sd.m_bBlackMoveMark = captures ? 1 : 0;
-                if (captures) {
-                    // The same mate answers every other promotion of that pawn.
-                    const uint8_t promoted = P.m_Squares[square];
-                    for (uint8_t kind : {KIND_QUEEN, KIND_ROOK, KIND_BISHOP, KIND_KNIGHT}) {
-                        if (kind == PieceKind(promoted))
-                            continue;
-                        P.m_Squares[square] = static_cast<uint8_t>(BLACK | kind);
-                        StoreMate(P, static_cast<uint16_t>(p + extra));
-                    }
-                    P.m_Squares[square] = promoted;
-                }
-            }
-            StoreMate(P, static_cast<uint16_t>(p + extra));
-            return NODE_MATE;
         }
         // 10. Next batch of the incremental generator.
         if (list.m_bIncremental && list.m_bMore) {
@@ -326,7 +415,7 @@ int8_t FindMateWhiteNode(TChessboard& P, bool probe)
                 continue;
         }
         // 11. End of the node: no move mated.
-        if (InterruptAimsAtMe(P, 2) || sd.m_nPauseState > 1)
+        if (InterruptAimsAtMe(P, 2) || PauseStateOf(sd) > 1)
             return NODE_NO_MATE;
         const bool thorough = problem && problem->m_bThorough;
         if (P.m_nPass <= 1 && !thorough) {
@@ -338,10 +427,13 @@ int8_t FindMateWhiteNode(TChessboard& P, bool probe)
             } else {
                 result = doubtful ? NODE_DOUBTFUL : NODE_NO_MATE;
             }
-            if (doubtful)
+            if (doubtful) {
                 StoreDoubtful(P);
-            else
+                RecordNodeCount<NodeKind>(P, P.m_nHeuristics, P.m_nHeurParams, entryCount);
+            } else {
                 StoreNoMate(P, static_cast<uint16_t>(p));
+                RecordNodeCount<NodeKind>(P, 0, 0, entryCount);
+            }
             // 12. Once more without SH_DONTLETFIGUREUNBLOCK.
             if (retry && (P.m_nHeuristics & SH_DONTLETFIGUREUNBLOCK)) {
                 retry = false;
@@ -359,14 +451,27 @@ int8_t FindMateWhiteNode(TChessboard& P, bool probe)
         }
         if (doubtful == 0 && sd.m_PlyResult[p + 1] == 0) {
             StoreNoMate(P, static_cast<uint16_t>(p));
+            RecordNodeCount<NodeKind>(P, 0, 0, entryCount);
             return NODE_NO_MATE;
         }
         if (P.m_nHeuristics == 0) {
-            if (doubtful == 0)
+            if (doubtful == 0) {
                 StoreNoMate(P, static_cast<uint16_t>(p));
+                RecordNodeCount<NodeKind>(P, 0, 0, entryCount);
+            }
         } else {
             StoreDoubtful(P);
+            RecordNodeCount<NodeKind>(P, P.m_nHeuristics, P.m_nHeurParams, entryCount);
         }
         return (doubtful || P.m_nHeuristics) ? NODE_DOUBTFUL : NODE_NO_MATE;
     }
 }
+
+int8_t FindMateWhiteNode(TChessboard& P, bool probe)
+{
+    return WhiteNodeOfKind<0>(P, probe);
+}
+
+template int8_t WhiteNodeOfKind<0>(TChessboard&, bool);
+template int8_t WhiteNodeOfKind<1>(TChessboard&, bool);
+template int8_t WhiteNodeOfKind<2>(TChessboard&, bool);

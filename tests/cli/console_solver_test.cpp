@@ -26,6 +26,7 @@
 namespace {
 
 struct TCliRun {
+    std::string m_sStdout;  // the solve's own result lines
     int m_nExit = -1;
     std::string m_sOut;
     std::string m_sErr;
@@ -55,7 +56,7 @@ TCliRun RunCli(std::vector<std::string> args, std::FILE* results = nullptr)
     // process's standard output; the runner's lines to out.
     testing::internal::CaptureStdout();
     run.m_nExit = RunConsoleSolver(static_cast<int>(argv.size()), argv.data(), out, err);
-    testing::internal::GetCapturedStdout();
+    run.m_sStdout = testing::internal::GetCapturedStdout();
     run.m_sOut = results ? std::string() : ReadAll(out);
     run.m_sErr = ReadAll(err);
     if (!results)
@@ -177,6 +178,11 @@ TEST(ConsoleSolver, CommandLineErrors)
     EXPECT_EQ(RunCli({"a.cp", "--time-limit", "0"}).m_nExit, CLI_USAGE);
     EXPECT_EQ(RunCli({"a.cp", "x1"}).m_nExit, CLI_USAGE);
     EXPECT_EQ(RunCli({"a.cp", "--fast"}).m_nExit, CLI_USAGE);
+    for (const char* bad : {"255", "-1", "x"}) {
+        EXPECT_EQ(RunCli({"a.cp", "--threads", bad}).m_nExit, CLI_USAGE) << bad;
+        EXPECT_EQ(RunCli({"a.cp", "--levels", bad}).m_nExit, CLI_USAGE) << bad;
+    }
+    EXPECT_EQ(RunCli({"a.cp", "--threads"}).m_nExit, CLI_USAGE);
 }
 
 TEST(ConsoleSolver, HelpGoesToTheResultsAndSucceeds)
@@ -378,27 +384,70 @@ std::set<std::string> KeysOfLine(const std::string& line)
 // Every problem of a table of published direct mates, solved by the console
 // front end with all solutions and no special heuristics, gives exactly its
 // published keys.
-void ExpectPublishedKeys(const std::string& file)
+// Returns the console's output.
+std::string ExpectPublishedKeys(const std::string& file, const std::vector<std::string>& switches = {})
 {
     const auto rows = solve_support::ReadProblemTable(file);
-    ASSERT_FALSE(rows.empty()) << file << " not found";
+    EXPECT_FALSE(rows.empty()) << file << " not found";
     std::string collection = "UTF-8\n\n";
     for (size_t i = 0; i < rows.size(); ++i)
         collection += std::to_string(i + 1) + " #" + std::to_string(rows[i].m_nMoves) + "\n{\n\tFEN: " +
                       rows[i].m_sFen.substr(0, rows[i].m_sFen.find(' ')) + "\n}\n\n";
     const std::string path = WriteCollection(file + ".cp", collection);
-    const TCliRun run = RunCli({path, "--all"});
+    std::vector<std::string> arguments = switches;
+    arguments.push_back(path);
+    arguments.push_back("--all");
+    const TCliRun run = RunCli(arguments);
     EXPECT_EQ(run.m_nExit, CLI_OK) << run.m_sErr;
     for (size_t i = 0; i < rows.size(); ++i) {
         const auto lines = LinesStartingWith(run.m_sOut, "problem " + std::to_string(i + 1) + ":");
-        ASSERT_EQ(lines.size(), 1u) << rows[i].m_sId;
+        if (lines.size() != 1u) {
+            ADD_FAILURE() << rows[i].m_sId << ": no result line";
+            continue;
+        }
         EXPECT_EQ(KeysOfLine(lines[0]), solve_support::UciSet(rows[i].m_sKeysUci)) << rows[i].m_sId << ": " << lines[0];
     }
+    return run.m_sStdout;
 }
 
 TEST(ConsoleSolver, PublishedDirectMatesGiveTheirKeys)
 {
     ExpectPublishedKeys("directmates.tsv");
+}
+
+// The threads never change an answer: the same keys on one thread, on four
+// root threads and on four threads at each of two levels; the result line
+// names the threads that really ran (no direct mate here is long enough to
+// open a second level).
+TEST(ConsoleSolver, PublishedDirectMatesGiveTheirKeysOnEveryThreadLayout)
+{
+    struct TLayout {
+        std::vector<std::string> m_Switches;
+        const char* m_sShown;    // in some result line
+        const char* m_sNever;    // in no result line
+    };
+    const TLayout layouts[] = {
+        {{"--threads", "1"}, "AllSolutions, 1thrd(s)]", "AllSolutions, 4thrd(s)]"},
+        {{"--threads", "4"}, "AllSolutions, 4thrd(s)]", "AllSolutions,16thrd(s)]"},
+        {{"--threads", "4", "--levels", "2"}, "AllSolutions, 4thrd(s)]", "AllSolutions,16thrd(s)]"},
+    };
+    for (const TLayout& layout : layouts) {
+        std::string trace;
+        for (const std::string& part : layout.m_Switches)
+            trace += part + " ";
+        SCOPED_TRACE(trace);
+        const std::string out = ExpectPublishedKeys("directmates.tsv", layout.m_Switches);
+        EXPECT_NE(out.find(layout.m_sShown), std::string::npos);
+        EXPECT_EQ(out.find(layout.m_sNever), std::string::npos);
+    }
+}
+
+// The long mates on four threads at each of two levels: too long for the
+// suite, run by the ThreadSanitizer build (label tsan) and by hand.
+TEST(ConsoleSolver, DISABLED_LongMatesOnTwoLevels)
+{
+    const std::string out = ExpectPublishedKeys("moremovers.tsv", {"--threads", "4", "--levels", "2"});
+    EXPECT_NE(out.find("AllSolutions, 4^2thrd(s)]"), std::string::npos);
 }
 
 // Positions where a plausible shortcut gives a wrong answer.

@@ -8,6 +8,7 @@
 #include "problem/fen.h"
 #include "tests/support/brute_force.h"
 #include "tests/support/solve_support.h"
+#include "tests/support/test_position.h"
 
 using namespace solve_support;
 
@@ -18,23 +19,7 @@ namespace {
 // that mates are common. Black is not in check.
 bool RandomPosition(std::mt19937& rng, uint8_t squares[64], uint16_t plies)
 {
-    static const uint8_t white[] = {WQ, WR, WR, WB, WN, WP, WP};
-    static const uint8_t black[] = {BP, BP, BN, BB, BR, BQ};
-    std::memset(squares, 0, 64);
-    auto place = [&](uint8_t code) {
-        for (;;) {
-            const int s = static_cast<int>(rng() % 64);
-            if (squares[s] || (PieceKind(code) == KIND_PAWN && (s < 8 || s >= 56)))
-                continue;
-            squares[s] = code;
-            return;
-        }
-    };
-    place(WK);
-    place(BK);
-    const int extra = 1 + static_cast<int>(rng() % 5);
-    for (int i = 0; i < extra; ++i)
-        place(rng() % 3 == 0 ? black[rng() % 6] : white[rng() % 7]);
+    test_position::PlaceRandomMen(rng, squares, 1 + static_cast<int>(rng() % 5));
     TOwnedChessboard check;
     std::memcpy(check->m_Squares, squares, 64);
     check->m_nMoves = check->m_nRootMoves = plies;

@@ -67,4 +67,27 @@ inline void PlacePieces(TChessboard& b, const std::string& white, const std::str
     Derive(b);
 }
 
+// Puts the two kings and then `extra` further men on random empty squares,
+// White's twice as often as Black's, no pawn on the first or last rank.
+template <class TRandom>
+void PlaceRandomMen(TRandom& rng, uint8_t squares[64], int extra)
+{
+    static const uint8_t white[] = {WQ, WR, WR, WB, WN, WP, WP};
+    static const uint8_t black[] = {BP, BP, BN, BB, BR, BQ};
+    std::memset(squares, 0, 64);
+    auto place = [&](uint8_t code) {
+        for (;;) {
+            const int s = static_cast<int>(rng() % 64);
+            if (squares[s] || (PieceKind(code) == KIND_PAWN && (s < 8 || s >= 56)))
+                continue;
+            squares[s] = code;
+            return;
+        }
+    };
+    place(WK);
+    place(BK);
+    for (int i = 0; i < extra; ++i)
+        place(rng() % 3 == 0 ? black[rng() % 6] : white[rng() % 7]);
+}
+
 }  // namespace test_position
