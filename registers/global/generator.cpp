@@ -1,0 +1,454 @@
+#include "registers/global/generator.h"
+
+#include <algorithm>
+#include <atomic>
+#include <cstring>
+#include <filesystem>
+#include <thread>
+
+#include "platform/file_utils.h"
+#include "registers/global/endgame_moves.h"
+#include "registers/global/position_type.h"
+#include "registers/global/precalc_files.h"
+#include "registers/global/register_cache.h"
+
+namespace {
+
+// Material codes in key order; see position_type.h.
+int MaterialCode(uint8_t piece)
+{
+    for (int c = 0; c < 10; ++c)
+        if (TypeLetterToPiece(TYPE_LETTERS[c]) == piece)
+            return c + 1;
+    return 0;
+}
+
+struct TMaterial {
+    uint64_t m_nKey = 0;
+    bool m_bWhiteMen = false;
+    bool m_bTooMany = false;
+};
+
+TMaterial MaterialOfSquares(const uint8_t* sq)
+{
+    int counts[11] = {};
+    int men = 0;
+    TMaterial m;
+    for (int s = 0; s < 64; ++s)
+        if (sq[s] && sq[s] != WK && sq[s] != BK) {
+            ++counts[MaterialCode(sq[s])];
+            ++men;
+            m.m_bWhiteMen |= IsWhitePiece(sq[s]);
+        }
+    m.m_bTooMany = men > MAX_TYPE_MEN;
+    for (int c = 1; c <= 10 && !m.m_bTooMany; ++c)
+        for (int i = 0; i < counts[c]; ++i)
+            m.m_nKey = m.m_nKey * 16 + static_cast<uint64_t>(c);
+    m.m_nKey *= 2;
+    return m;
+}
+
+uint8_t LoadByte(uint8_t* array, uint64_t i)
+{
+    return std::atomic_ref<uint8_t>(array[i]).load(std::memory_order_relaxed);
+}
+
+// The values a thread reads: the type being generated from its working
+// array, every other type from its complete data through the cache (kept
+// here so that a worker takes the cache's lock once per type).
+class TLookup {
+public:
+    TLookup(const TGlobalRegister* generated, uint8_t* array) : m_pGenerated(generated), m_pArray(array) {}
+
+    uint16_t WhiteValue(const uint8_t* sq)
+    {
+        const TMaterial m = MaterialOfSquares(sq);
+        if (!m.m_bWhiteMen)
+            return 0;
+        if (m.m_bTooMany)
+            return GLOBAL_VALUE_UNKNOWN;
+        if (m_pGenerated && m.m_nKey == m_pGenerated->m_nTypeKey) {
+            const uint8_t v = LoadByte(m_pArray, m_pGenerated->IndexOfSquares(sq)) & GENERATOR_UNDECIDED;
+            return v == GENERATOR_UNDECIDED ? GLOBAL_VALUE_UNKNOWN : v == 0 ? 0 : static_cast<uint16_t>(2 * v - 1);
+        }
+        const TGlobalRegister* reg = RegisterOf(m.m_nKey);
+        if (!reg)
+            return GLOBAL_VALUE_UNKNOWN;
+        return reg->ValueAtIndex(reg->IndexOfSquares(sq));
+    }
+
+    // Black to move is lost within `plies` plies.
+    bool BlackLost(const uint8_t* sq, int plies)
+    {
+        // With fewer than two plies only a mate on the board counts.
+        const bool check = IsEndgameKingInCheck(sq, false);
+        if (plies < 2 && !check)
+            return false;
+        TEndgameMove moves[MAX_ENDGAME_MOVES];
+        const int n = GenerateEndgameMoves(sq, false, moves);
+        if (n == 0)
+            return check;
+        if (plies < 2)
+            return false;
+        uint8_t next[64];
+        for (int i = 0; i < n; ++i) {
+            MakeEndgameMove(sq, moves[i], next);
+            const uint16_t v = WhiteValue(next);
+            if (v == 0 || v == GLOBAL_VALUE_UNKNOWN || v > plies - 1)
+                return false;
+        }
+        return true;
+    }
+
+    // White to move mates within `plies` plies (odd). Same-type successors
+    // are read from the Black-lost marks of the earlier levels.
+    bool WhiteMates(const uint8_t* sq, int plies)
+    {
+        TEndgameMove moves[MAX_ENDGAME_MOVES];
+        const int n = GenerateEndgameMoves(sq, true, moves);
+        uint8_t next[64];
+        for (int i = 0; i < n; ++i) {
+            MakeEndgameMove(sq, moves[i], next);
+            const bool sameType = !moves[i].m_nCaptured && PieceKind(moves[i].m_nPiece) == PieceKind(sq[moves[i].m_nFrom]);
+            if (sameType && m_pGenerated && plies > 1) {
+                if (LoadByte(m_pArray, m_pGenerated->IndexOfSquares(next)) & GENERATOR_BLACK_LOST)
+                    return true;
+                continue;
+            }
+            if (BlackLost(next, plies - 1))
+                return true;
+        }
+        return false;
+    }
+
+    std::string m_sMissing;  // a type whose data were asked for and not found
+
+private:
+    const TGlobalRegister* RegisterOf(uint64_t key)
+    {
+        for (const auto& [k, reg] : m_Known)
+            if (k == key)
+                return reg.get();
+        TGlobalRegisterPtr reg = GlobalRegisterCache().GetGlobalRegisterForKey(key, true);
+        if (!reg && m_sMissing.empty())
+            m_sMissing = TypeStringFromKey(key);
+        m_Known.emplace_back(key, reg);
+        return reg.get();
+    }
+
+    const TGlobalRegister* m_pGenerated;
+    uint8_t* m_pArray;
+    std::vector<std::pair<uint64_t, TGlobalRegisterPtr>> m_Known;
+};
+
+// Runs body(worker, lookup) on `threads` workers, one per slot; worker X
+// takes the indexes X, X + T, X + 2T, ... Returns the first missing type.
+template <typename Body>
+std::string RunWorkers(int threads, const TGlobalRegister* generated, uint8_t* array, Body body)
+{
+    std::vector<std::thread> pool;
+    std::vector<std::string> missing(static_cast<size_t>(threads));
+    for (int x = 0; x < threads; ++x)
+        pool.emplace_back([&, x] {
+            TLookup lookup(generated, array);
+            body(x, lookup);
+            missing[static_cast<size_t>(x)] = lookup.m_sMissing;
+        });
+    for (std::thread& t : pool)
+        t.join();
+    for (const std::string& m : missing)
+        if (!m.empty())
+            return m;
+    return {};
+}
+
+bool WriteLevel(const std::wstring& main, const uint8_t* data, uint64_t size, int level)
+{
+    const std::string bytes(reinterpret_cast<const char*>(data), size);
+    if (platform::WriteWholeFile(main, platform::TPreviousFile::BackUp, bytes) != platform::TWriteResult::Written)
+        return false;
+    std::string iter(4, '\0');
+    for (int i = 0; i < 4; ++i)
+        iter[static_cast<size_t>(i)] = static_cast<char>((static_cast<uint32_t>(level) >> (8 * i)) & 0xFF);
+    return platform::WriteWholeFile(main + L".iter", platform::TPreviousFile::Replace, iter) ==
+           platform::TWriteResult::Written;
+}
+
+// The level a previous run completed, with its array; 0 when there is none.
+int ReadSavedLevel(const std::wstring& main, uint8_t* data, uint64_t size)
+{
+    std::string iter, bytes;
+    if (!ReadFileToString(main + L".iter", iter) || iter.size() != 4 || !ReadFileToString(main, bytes) ||
+        bytes.size() != size)
+        return 0;
+    std::memcpy(data, bytes.data(), size);
+    uint32_t level = 0;
+    for (int i = 0; i < 4; ++i)
+        level |= static_cast<uint32_t>(static_cast<uint8_t>(iter[static_cast<size_t>(i)])) << (8 * i);
+    return static_cast<int>(level);
+}
+
+}  // namespace
+
+bool NeedsNoPrecalculatedData(const std::string& t)
+{
+    return std::none_of(t.begin(), t.end(), [](char c) { return c >= 'A' && c <= 'Z'; });
+}
+
+std::vector<std::string> SubtypesOf(const std::string& t)
+{
+    std::vector<std::string> out;
+    auto add = [&](std::string s) {
+        s = NormaliseTypeString(s);
+        if (!s.empty() && !NeedsNoPrecalculatedData(s) && std::find(out.begin(), out.end(), s) == out.end())
+            out.push_back(s);
+    };
+    for (size_t i = 0; i < t.size(); ++i)
+        add(t.substr(0, i) + t.substr(i + 1));
+    for (size_t i = 0; i < t.size(); ++i) {
+        if (t[i] == 'P')
+            for (char c : std::string("QRBN"))
+                add(t.substr(0, i) + c + t.substr(i + 1));
+        if (t[i] == 'p')
+            for (char c : std::string("qrbn"))
+                add(t.substr(0, i) + c + t.substr(i + 1));
+    }
+    return out;
+}
+
+int GetMaxValueOfSubtype(const std::string& typeString)
+{
+    const uint64_t key = TypeKeyFromString(typeString);
+    TGlobalRegisterPtr reg = key ? GlobalRegisterCache().GetGlobalRegisterForKey(key, true) : nullptr;
+    if (!reg)
+        return 0;
+    uint16_t best = 0;
+    const uint64_t n = reg->PositionTypeDataSize();
+    for (uint64_t i = 1; i < n; ++i) {
+        const uint16_t v = reg->ValueAtIndex(i);
+        if (v != GLOBAL_VALUE_UNKNOWN && v > best)
+            best = v;
+    }
+    return best ? (best + 1) / 2 : 0;
+}
+
+uint16_t LookupWhiteToMoveValue(const uint8_t squares[64])
+{
+    TLookup lookup(nullptr, nullptr);
+    return lookup.WhiteValue(squares);
+}
+
+bool EvaluateBlackPositionByLookup(const uint8_t squares[64], int plies)
+{
+    TLookup lookup(nullptr, nullptr);
+    return lookup.BlackLost(squares, plies);
+}
+
+namespace {
+
+uint16_t Recompute(TLookup& lookup, const uint8_t* sq)
+{
+    TEndgameMove moves[MAX_ENDGAME_MOVES], replies[MAX_ENDGAME_MOVES];
+    const int n = GenerateEndgameMoves(sq, true, moves);
+    uint16_t best = 0;  // 0: no mate found
+    bool unknown = false;
+    uint8_t next[64], after[64];
+    for (int i = 0; i < n; ++i) {
+        MakeEndgameMove(sq, moves[i], next);
+        const int m = GenerateEndgameMoves(next, false, replies);
+        if (m == 0) {
+            if (IsEndgameKingInCheck(next, false))
+                return 1;
+            continue;
+        }
+        uint16_t worst = 0;
+        bool refuted = false, moveUnknown = false;
+        for (int j = 0; j < m && !refuted; ++j) {
+            MakeEndgameMove(next, replies[j], after);
+            const uint16_t v = lookup.WhiteValue(after);
+            if (v == GLOBAL_VALUE_UNKNOWN)
+                moveUnknown = true;
+            else if (v == 0)
+                refuted = true;
+            else
+                worst = std::max(worst, v);
+        }
+        if (refuted)
+            continue;
+        if (moveUnknown) {
+            unknown = true;
+            continue;
+        }
+        if (best == 0 || worst + 2 < best)
+            best = static_cast<uint16_t>(worst + 2);
+    }
+    // A known mate shorter than anything an unknown successor could give is
+    // still not proven minimal: the unknown one might be faster.
+    return unknown ? GLOBAL_VALUE_UNKNOWN : best;
+}
+
+}  // namespace
+
+uint16_t RecomputeValueFromSuccessors(const uint8_t squares[64])
+{
+    TLookup lookup(nullptr, nullptr);
+    return Recompute(lookup, squares);
+}
+
+uint8_t GeneratePrecalculatedData(TGlobalRegister& reg, const TGeneratorSettings& settings, std::string& error)
+{
+    // 1. Type and array.
+    const std::string& type = reg.m_sTypeString;
+    if (type.empty() || type.size() > static_cast<size_t>(MAX_TYPE_MEN)) {
+        error = "Only positions with from 3 up to 7 pieces are handled";
+        return GENERATION_FAILED;
+    }
+    const int threads = std::clamp(settings.m_nThreads, 1, 64);
+    reg.UnloadGlobalRegisterData();
+    reg.m_bUseMappings = BuildPositionTypeMappings(reg);
+    reg.ComputeIndexMultipliers();
+    reg.m_nElementSize = 1;
+    const uint64_t size = reg.PositionTypeDataSize();
+    reg.m_pData.reset(new (std::nothrow) uint8_t[size]);
+    if (!reg.m_pData) {
+        error = "Not enough memory to allocate buffer for data generation.";
+        return GENERATION_FAILED;
+    }
+    reg.m_nDataBytes = size;
+    uint8_t* array = reg.m_pData.get();
+    std::fill(array, array + size, GENERATOR_UNDECIDED);
+    GlobalRegisterCache().DropGlobalRegisterOfType(reg.m_nTypeKey);
+
+    // 2. Levels below this bound run even when they decide nothing: mates of
+    //    the sub-types may still enter through captures and promotions.
+    int lowerBound = 0;
+    for (const std::string& sub : SubtypesOf(type)) {
+        if (!GlobalRegisterCache().GetGlobalRegisterForKey(TypeKeyFromString(sub), true)) {
+            error = "The data of the type " + sub + " are needed first";
+            return GENERATION_FAILED;
+        }
+        lowerBound = std::max(lowerBound, GetMaxValueOfSubtype(sub));
+    }
+    const int lowerPlies = lowerBound ? 2 * lowerBound - 1 : 0;
+
+    // 3. Resume after the last completed level.
+    const std::wstring main = GetPrecalcFileName(reg, PRECALC_PLAIN, false, false);
+    std::error_code folderError;
+    std::filesystem::create_directories(std::filesystem::path(NativePath(main)).parent_path(), folderError);
+    int level = ReadSavedLevel(main, array, size);
+    if (level >= GENERATOR_LAST_LEVEL)
+        return GENERATION_DONE;
+    if (level == 0)
+        std::fill(array, array + size, GENERATOR_UNDECIDED);
+    ++level;
+
+    uint64_t total = 0;
+    for (;; ++level) {
+        std::atomic<uint64_t> decided{0};
+        if (level == GENERATOR_LAST_LEVEL) {
+            // 4. The last level: what is undecided has no mate.
+            for (uint64_t i = 0; i < size; ++i) {
+                uint8_t v = array[i] & GENERATOR_UNDECIDED;
+                array[i] = v == GENERATOR_UNDECIDED ? 0 : v;
+            }
+            array[0] = static_cast<uint8_t>((reg.m_bHasPawns ? GLOBAL_FLAG_PAWNS_ON_48 : 0) |
+                                            (reg.m_bUseMappings ? GLOBAL_FLAG_MAPPINGS : 0));
+        } else {
+            const bool whiteLevel = level % 2 == 1;
+            const int moves = level / 2 + 1;
+            if (whiteLevel && moves >= GENERATOR_UNDECIDED) {
+                // One byte cannot tell a mate in 127 or more from undecided.
+                error = "Mates of 127 moves or more do not fit the one-byte data of " + type;
+                return GENERATION_FAILED;
+            }
+            // 5. One level on the workers.
+            const std::string missing = RunWorkers(threads, &reg, array, [&](int x, TLookup& lookup) {
+                uint8_t sq[64];
+                uint64_t mine = 0;
+                for (uint64_t i = static_cast<uint64_t>(x); i < size; i += static_cast<uint64_t>(threads)) {
+                    const uint8_t v = LoadByte(array, i);
+                    if (whiteLevel ? (v & GENERATOR_UNDECIDED) != GENERATOR_UNDECIDED : (v & GENERATOR_BLACK_LOST) != 0)
+                        continue;
+                    if (!reg.SquaresOfIndex(i, sq) || IsEndgameKingInCheck(sq, !whiteLevel))
+                        continue;
+                    if (whiteLevel ? lookup.WhiteMates(sq, level) : lookup.BlackLost(sq, level)) {
+                        const uint8_t now = whiteLevel ? static_cast<uint8_t>((v & GENERATOR_BLACK_LOST) | moves)
+                                                       : static_cast<uint8_t>(v | GENERATOR_BLACK_LOST);
+                        std::atomic_ref<uint8_t>(array[i]).store(now, std::memory_order_relaxed);
+                        ++mine;
+                    }
+                }
+                decided += mine;
+            });
+            if (!missing.empty()) {
+                error = "The data of the type " + missing + " are needed first";
+                return GENERATION_FAILED;
+            }
+        }
+        total += decided;
+        // 6. Save the level whole; a run killed later resumes after it.
+        if (!WriteLevel(main, array, size, level)) {
+            error = "Error writing to file: " + NativePath(main);
+            return GENERATION_FAILED;
+        }
+        if (settings.m_Progress)
+            settings.m_Progress(level, decided, total);
+        if (level == GENERATOR_LAST_LEVEL)
+            break;
+        if (settings.m_nStopAfterLevel && level >= settings.m_nStopAfterLevel)
+            return GENERATION_CANCELLED;
+        if (decided == 0 && level > lowerPlies + 2)
+            level = GENERATOR_LAST_LEVEL - 1;
+    }
+    // 7. The packed copy, then the cache reads the new files.
+    if (!WriteLz4eFile(array, size, GetPrecalcFileName(reg, PRECALC_LZ4, false, false))) {
+        error = "An error occurred during data compression";
+        return GENERATION_FAILED;
+    }
+    GlobalRegisterCache().DropGlobalRegisterOfType(reg.m_nTypeKey);
+    return GENERATION_DONE;
+}
+
+bool CheckPrecalculatedData(const std::string& typeString, int threads, TPrecalcCheckResult& result,
+                            std::string& error)
+{
+    result = {};
+    const uint64_t key = TypeKeyFromString(typeString);
+    TGlobalRegisterPtr reg = key ? GlobalRegisterCache().GetGlobalRegisterForKey(key, true) : nullptr;
+    if (!reg) {
+        error = "No data of the type " + typeString;
+        return false;
+    }
+    threads = std::clamp(threads, 1, 64);
+    const uint64_t size = reg->PositionTypeDataSize();
+    std::vector<std::vector<uint64_t>> faults(static_cast<size_t>(threads));
+    std::atomic<uint64_t> checked{0};
+    const std::string missing = RunWorkers(threads, nullptr, nullptr, [&](int x, TLookup& lookup) {
+        uint8_t sq[64];
+        uint64_t mine = 0;
+        for (uint64_t i = 1 + static_cast<uint64_t>(x); i < size; i += static_cast<uint64_t>(threads)) {
+            const uint16_t stored = reg->ValueAtIndex(i);
+            uint16_t expected = 0;
+            if (reg->SquaresOfIndex(i, sq) && !IsEndgameKingInCheck(sq, false))
+                expected = Recompute(lookup, sq);
+            ++mine;
+            // An unknown value is a fault, never a fix: nothing is written here.
+            if (stored != expected || stored == GLOBAL_VALUE_UNKNOWN)
+                faults[static_cast<size_t>(x)].push_back(i);
+        }
+        checked += mine;
+    });
+    if (!missing.empty()) {
+        error = "The data of the type " + missing + " are needed first";
+        return false;
+    }
+    result.m_nChecked = checked;
+    for (const auto& f : faults) {
+        result.m_nFaults += f.size();
+        result.m_FaultIndexes.insert(result.m_FaultIndexes.end(), f.begin(), f.end());
+    }
+    std::sort(result.m_FaultIndexes.begin(), result.m_FaultIndexes.end());
+    if (result.m_FaultIndexes.size() > 100)
+        result.m_FaultIndexes.resize(100);
+    return true;
+}

@@ -1,0 +1,111 @@
+#include "registers/global/precalc_files.h"
+
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <mutex>
+
+#include "platform/file_utils.h"
+#include "platform/text_utils.h"
+#include "registers/global/global_register.h"
+#include "storage/lz4_codec.h"
+
+namespace {
+
+std::mutex g_BaseLock;
+std::wstring g_BaseDirectory;  // guarded by g_BaseLock; empty: the program directory
+
+}  // namespace
+
+void SetPrecalcBaseDirectory(const std::wstring& directory)
+{
+    std::lock_guard<std::mutex> lock(g_BaseLock);
+    g_BaseDirectory = directory;
+}
+
+std::wstring GetPrecalcBaseDirectory()
+{
+    std::lock_guard<std::mutex> lock(g_BaseLock);
+    return g_BaseDirectory.empty() ? ProgramDirectory : g_BaseDirectory;
+}
+
+std::string TypeStringToFileName(const std::string& t)
+{
+    std::string out;
+    int depth = 0;
+    bool plus = false;
+    char previous = 0;
+    for (char c : t) {
+        out += c;
+        if (c == '(')
+            ++depth;
+        else if (c == ')')
+            --depth;
+        else if (c == '+')
+            plus = true;
+        if (c >= 'a' && c <= 'z' && ((!plus && depth == 0) || (plus && previous == '+')))
+            out += '_';
+        previous = c;
+    }
+    return out;
+}
+
+namespace {
+
+const wchar_t* KindSuffix(int kind)
+{
+    static const wchar_t* const Suffixes[4] = {L"", L".lz4", L".packed.lzw", L".packed.lz4"};
+    return kind >= 0 && kind < 4 ? Suffixes[kind] : L"";
+}
+
+// "<dir>/Precalc/" or its men sub-folder, + the file name + ".precalc".
+std::wstring PlainDataName(const std::string& typeString)
+{
+    std::wstring folder = GetPrecalcBaseDirectory() + L"/Precalc/";
+    const bool pawns = typeString.find_first_of("Pp") != std::string::npos;
+    const std::wstring sub =
+        folder + std::to_wstring(typeString.size() + 2) + L"pieces" + (pawns ? L"+pawns" : L"-pawns");
+    std::error_code error;
+    if (std::filesystem::is_directory(NativePath(sub), error))
+        folder = sub + L"/";
+    return folder + ToWide(TypeStringToFileName(typeString)) + L".precalc";
+}
+
+}  // namespace
+
+std::wstring GetPrecalcFileNameOfType(const std::string& typeString, int kind)
+{
+    return PlainDataName(typeString) + KindSuffix(kind);
+}
+
+std::wstring GetPrecalcFileName(const TGlobalRegister& reg, int kind, bool details, bool alternate)
+{
+    if (alternate)
+        return {};  // no alternate folder (PrecalcPath) in this program yet
+    if (!reg.m_sCustomFileName.empty())
+        return GetPrecalcBaseDirectory() + L"/" + reg.m_sCustomFileName;
+    return PlainDataName(reg.m_sTypeString) + (details ? L".details" : L"") + KindSuffix(kind);
+}
+
+bool WriteLz4eFile(const uint8_t* data, uint64_t size, const std::wstring& path)
+{
+    uint8_t* packed = nullptr;
+    uint64_t packedSize = 0;
+    if (!CompressLz4e(data, size, packed, packedSize) || !packed || packedSize == 0) {
+        std::free(packed);
+        return false;
+    }
+    std::string bytes(reinterpret_cast<const char*>(packed), packedSize);
+    std::free(packed);
+    return platform::WriteWholeFile(path, platform::TPreviousFile::Replace, bytes) == platform::TWriteResult::Written;
+}
+
+int ReadFirstByteOfFile(const std::wstring& path)
+{
+    std::FILE* f = std::fopen(NativePath(path).c_str(), "rb");
+    if (!f)
+        return -1;
+    const int c = std::fgetc(f);
+    std::fclose(f);
+    return c == EOF ? -1 : c;
+}

@@ -1,0 +1,30 @@
+// Names and small file operations of the precalculated data of a type:
+//   <dir>/Precalc/<name>.precalc          plain data, one element per index
+//   <dir>/Precalc/<name>.precalc.lz4      the same as one LZ4e block
+//   <dir>/Precalc/<name>.precalc.iter     generator: last completed level (u32)
+// <name> is the type string with "_" after each lower-case letter, so that
+// "Qr" and "QR" differ on a file system that ignores case. A sub-folder such
+// as "4pieces-pawns" is used when it exists.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+struct TGlobalRegister;
+
+enum : int { PRECALC_PLAIN = 0, PRECALC_LZ4 = 1, PRECALC_PACKED_LZW = 2, PRECALC_PACKED_LZ4 = 3 };
+
+// The folder the data live under; the program directory unless set (the
+// tests point it at a temporary folder).
+void SetPrecalcBaseDirectory(const std::wstring& directory);
+std::wstring GetPrecalcBaseDirectory();
+
+std::string TypeStringToFileName(const std::string& typeString);
+// The data file of one kind; empty for an alternate name without PrecalcPath.
+std::wstring GetPrecalcFileName(const TGlobalRegister& reg, int kind, bool details, bool alternate);
+// The same for a type string alone.
+std::wstring GetPrecalcFileNameOfType(const std::string& typeString, int kind);
+// Compresses the data as one LZ4e block and writes it whole.
+bool WriteLz4eFile(const uint8_t* data, uint64_t size, const std::wstring& path);
+// The first byte of a file, -1 when it cannot be opened or is empty.
+int ReadFirstByteOfFile(const std::wstring& path);

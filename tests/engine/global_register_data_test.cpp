@@ -1,0 +1,374 @@
+// The generator's data against chess truth: brute force on sampled
+// positions, the published longest mates, the move rules against the
+// board's perft-verified legal moves; resumption, the check, loading and
+// sharing of registers.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <set>
+#include <thread>
+
+#include "board/perft.h"
+#include "registers/global/endgame_moves.h"
+#include "registers/global/generator.h"
+#include "registers/global/position_type.h"
+#include "registers/global/precalc_files.h"
+#include "registers/global/register_cache.h"
+#include "platform/file_utils.h"
+#include "platform/text_utils.h"
+#include "platform/ui/message.h"
+#include "../support/board_text.h"
+#include "../support/brute_force.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string FenOf(const uint8_t sq[64], bool white)
+{
+    char letters[64] = {};
+    for (int s = 0; s < 64; ++s) {
+        if (!sq[s])
+            continue;
+        static const char* const Kinds = "?kp?b???r???q???n";
+        char c = Kinds[PieceKind(sq[s])];
+        letters[s] = IsWhitePiece(sq[s]) ? static_cast<char>(std::toupper(c)) : c;
+    }
+    return board_text::PlacementOfLetters(letters) + (white ? " w - - 0 1" : " b - - 0 1");
+}
+
+// A folder of its own for the data of one test suite; the cache forgets
+// what it held before.
+class DataFolder {
+public:
+    explicit DataFolder(const std::string& name)
+        : m_Path(fs::temp_directory_path() / ("brenmoor-" + name + "-" + std::to_string(::getpid())))
+    {
+        fs::remove_all(m_Path);
+        fs::create_directories(m_Path);
+        SetPrecalcBaseDirectory(ToWide(m_Path.string()));
+        GlobalRegisterCache().UnloadGlobalRegisterFiles(false);
+    }
+    ~DataFolder()
+    {
+        GlobalRegisterCache().UnloadGlobalRegisterFiles(false);
+        SetPrecalcBaseDirectory(L"");
+        fs::remove_all(m_Path);
+    }
+    const fs::path& Path() const { return m_Path; }
+
+private:
+    fs::path m_Path;
+};
+
+uint8_t Generate(const std::string& type, int threads = 4, int stopAfter = 0)
+{
+    TGlobalRegister reg(TypeKeyFromString(type));
+    TGeneratorSettings settings;
+    settings.m_nThreads = threads;
+    settings.m_nStopAfterLevel = stopAfter;
+    std::string error;
+    const uint8_t r = GeneratePrecalculatedData(reg, settings, error);
+    EXPECT_TRUE(r != GENERATION_FAILED) << type << ": " << error;
+    return r;
+}
+
+std::string ReadBytes(const fs::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+fs::path PlainFile(const std::string& type)
+{
+    return fs::path(NativePath(GetPrecalcFileNameOfType(type, PRECALC_PLAIN)));
+}
+
+// The three-man sets, generated once for the suite.
+class ThreeMen : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        s_pFolder = new DataFolder("three-men");
+        for (const char* type : {"Q", "R"})
+            ASSERT_EQ(Generate(type), GENERATION_DONE);
+    }
+    static void TearDownTestSuite()
+    {
+        delete s_pFolder;
+        s_pFolder = nullptr;
+    }
+    static DataFolder* s_pFolder;
+};
+DataFolder* ThreeMen::s_pFolder = nullptr;
+
+TEST_F(ThreeMen, LongestMatesArePublishedValues)
+{
+    EXPECT_EQ(GetMaxValueOfSubtype("Q"), 10);
+    EXPECT_EQ(GetMaxValueOfSubtype("R"), 16);
+}
+
+// Stored values of sampled positions against the plain exhaustive search:
+// a mate in n is found within 2n - 1 plies and not within 2n - 3; a stored
+// "no mate" is no mate within five plies.
+TEST_F(ThreeMen, SampledValuesMatchBruteForce)
+{
+    std::mt19937_64 rng(3);
+    for (const char* type : {"Q", "R"}) {
+        TGlobalRegisterPtr reg = GlobalRegisterCache().GetGlobalRegisterForKey(TypeKeyFromString(type));
+        ASSERT_TRUE(reg);
+        int checked = 0;
+        for (int trial = 0; trial < 20000 && checked < 40; ++trial) {
+            uint8_t sq[64];
+            const uint64_t index = rng() % reg->PositionTypeDataSize();
+            if (!reg->SquaresOfIndex(index, sq) || IsEndgameKingInCheck(sq, false))
+                continue;
+            const uint16_t v = reg->ValueAtIndex(index);
+            if (v > 5)
+                continue;
+            const std::string fen = FenOf(sq, true);
+            SCOPED_TRACE(fen);
+            TRootPosition root(fen, 7);
+            if (v == 0) {
+                EXPECT_FALSE(brute::WhiteMatesWithin(root.Board(), 5));
+            } else {
+                EXPECT_TRUE(brute::WhiteMatesWithin(root.Board(), v));
+                if (v > 1) {
+                    TRootPosition again(fen, 7);
+                    EXPECT_FALSE(brute::WhiteMatesWithin(again.Board(), v - 2));
+                }
+            }
+            ++checked;
+        }
+        EXPECT_EQ(checked, 40);
+    }
+}
+
+TEST_F(ThreeMen, CheckFindsNoFaultAndExactlyTheFlippedValue)
+{
+    TPrecalcCheckResult result;
+    std::string error;
+    ASSERT_TRUE(CheckPrecalculatedData("Q", 4, result, error)) << error;
+    EXPECT_EQ(result.m_nFaults, 0u);
+    EXPECT_EQ(result.m_nChecked, 40959u);
+
+    // A longest mate said to be one move shorter: the position itself is
+    // wrong, and nothing before it leads there (it is a longest mate).
+    TGlobalRegisterPtr reg = GlobalRegisterCache().GetGlobalRegisterForKey(TypeKeyFromString("Q"));
+    uint64_t victim = 0;
+    for (uint64_t i = 1; i < reg->PositionTypeDataSize() && !victim; ++i)
+        if (reg->ValueAtIndex(i) == 19)
+            victim = i;
+    ASSERT_NE(victim, 0u);
+    const fs::path plain = PlainFile("Q");
+    std::string bytes = ReadBytes(plain);
+    bytes[victim] = 9;
+    fs::remove(plain.string() + ".lz4");
+    std::ofstream(plain, std::ios::binary | std::ios::trunc) << bytes;
+    reg.reset();
+    GlobalRegisterCache().DropGlobalRegisterOfType(TypeKeyFromString("Q"));
+    ASSERT_TRUE(CheckPrecalculatedData("Q", 4, result, error)) << error;
+    EXPECT_EQ(result.m_nFaults, 1u);
+    ASSERT_FALSE(result.m_FaultIndexes.empty());
+    EXPECT_EQ(result.m_FaultIndexes[0], victim);
+    // Mend the file again for the other tests.
+    bytes[victim] = 10;
+    std::ofstream(plain, std::ios::binary | std::ios::trunc) << bytes;
+    GlobalRegisterCache().DropGlobalRegisterOfType(TypeKeyFromString("Q"));
+}
+
+// A plain file of the wrong size is refused: no lookup may read past it.
+TEST_F(ThreeMen, WrongSizedFileIsRefused)
+{
+    platform::ui::SetMessageBoxBackend([](void*, const std::wstring&, const std::wstring&, unsigned) { return 1; });
+    const fs::path plain = PlainFile("R");
+    const std::string whole = ReadBytes(plain);
+    const std::string lz4 = ReadBytes(plain.string() + ".lz4");
+    fs::remove(plain.string() + ".lz4");
+    for (size_t size : {whole.size() - 1, whole.size() / 2, whole.size() + 7}) {
+        SCOPED_TRACE(size);
+        std::string cut = whole;
+        cut.resize(size, '\0');
+        std::ofstream(plain, std::ios::binary | std::ios::trunc) << cut;
+        GlobalRegisterCache().DropGlobalRegisterOfType(TypeKeyFromString("R"));
+        EXPECT_FALSE(GlobalRegisterCache().GetGlobalRegisterForKey(TypeKeyFromString("R")));
+    }
+    std::ofstream(plain, std::ios::binary | std::ios::trunc) << whole;
+    std::ofstream(plain.string() + ".lz4", std::ios::binary | std::ios::trunc) << lz4;
+    GlobalRegisterCache().DropGlobalRegisterOfType(TypeKeyFromString("R"));
+    platform::ui::SetMessageBoxBackend(nullptr);
+}
+
+// The same values from memory (".lz4" and plain) and from disk, from nine
+// threads at once.
+TEST_F(ThreeMen, StorageFormsReadTheSameValues)
+{
+    const uint64_t key = TypeKeyFromString("R");
+    TGlobalRegisterPtr fromLz4 = GlobalRegisterCache().GetGlobalRegisterForKey(key);
+    ASSERT_TRUE(fromLz4);
+    TGlobalRegister plain(key), disk(key);
+    const uint64_t budget = GetPrecalcMemoryBudget();
+    // Plain file into memory: no ".lz4" copy in the way.
+    const fs::path lz4Path = PlainFile("R").string() + ".lz4";
+    const std::string lz4 = ReadBytes(lz4Path);
+    fs::remove(lz4Path);
+    ASSERT_TRUE(LoadGlobalRegisterData(plain, true));
+    SetPrecalcMemoryBudget(0);  // nothing fits: disk mode
+    ASSERT_TRUE(LoadGlobalRegisterData(disk, false));
+    SetPrecalcMemoryBudget(budget);
+    std::ofstream(lz4Path, std::ios::binary) << lz4;
+    ASSERT_TRUE(disk.m_pDiskFile);
+    ASSERT_TRUE(plain.m_pData);
+    std::vector<std::thread> threads;
+    std::atomic<int> mismatches{0};
+    for (int t = 0; t < 9; ++t)
+        threads.emplace_back([&, t] {
+            for (uint64_t i = static_cast<uint64_t>(t); i < fromLz4->PositionTypeDataSize(); i += 9 * 7) {
+                const uint16_t v = fromLz4->ValueAtIndex(i);
+                if (plain.ValueAtIndex(i) != v || disk.ValueAtIndex(i) != v)
+                    ++mismatches;
+            }
+        });
+    for (auto& t : threads)
+        t.join();
+    EXPECT_EQ(mismatches, 0);
+}
+
+// Unloading the cache while a holder reads a register: the holder's data
+// stay until it lets go.
+TEST_F(ThreeMen, UnloadKeepsRegistersInUse)
+{
+    const uint64_t key = TypeKeyFromString("Q");
+    TGlobalRegisterPtr held = GlobalRegisterCache().GetGlobalRegisterForKey(key);
+    ASSERT_TRUE(held);
+    const uint16_t before = held->ValueAtIndex(12345);
+    GlobalRegisterCache().UnloadGlobalRegisterFiles(true);
+    EXPECT_EQ(GlobalRegisterCache().FindLoadedGlobalRegister(key), held);  // in use: kept
+    GlobalRegisterCache().UnloadGlobalRegisterFiles(false);
+    EXPECT_FALSE(GlobalRegisterCache().FindLoadedGlobalRegister(key));
+    EXPECT_EQ(held->ValueAtIndex(12345), before);
+}
+
+// Many threads asking for several types under a budget that forces
+// evictions still read correct values.
+TEST_F(ThreeMen, ConcurrentLookupsUnderEviction)
+{
+    const uint64_t keys[2] = {TypeKeyFromString("Q"), TypeKeyFromString("R")};
+    std::vector<std::vector<uint16_t>> truth(2);
+    for (int k = 0; k < 2; ++k) {
+        TGlobalRegisterPtr reg = GlobalRegisterCache().GetGlobalRegisterForKey(keys[k]);
+        ASSERT_TRUE(reg);
+        for (uint64_t i = 0; i < reg->PositionTypeDataSize(); i += 97)
+            truth[static_cast<size_t>(k)].push_back(reg->ValueAtIndex(i));
+    }
+    GlobalRegisterCache().UnloadGlobalRegisterFiles(false);
+    const uint64_t budget = GetPrecalcMemoryBudget();
+    SetPrecalcMemoryBudget(60000);  // one three-man register at a time
+    std::atomic<int> wrong{0};
+    std::vector<std::thread> threads;
+    for (int t = 0; t < 32; ++t)
+        threads.emplace_back([&, t] {
+            for (int round = 0; round < 20; ++round) {
+                const int k = (t + round) % 2;
+                GlobalRegisterCache().UnloadGlobalRegisterFiles(true);
+                TGlobalRegisterPtr reg = GlobalRegisterCache().GetGlobalRegisterForKey(keys[k]);
+                if (!reg) {
+                    ++wrong;
+                    continue;
+                }
+                for (size_t j = 0; j < truth[static_cast<size_t>(k)].size(); j += 13)
+                    if (reg->ValueAtIndex(97 * j) != truth[static_cast<size_t>(k)][j])
+                        ++wrong;
+            }
+        });
+    for (auto& t : threads)
+        t.join();
+    SetPrecalcMemoryBudget(budget);
+    EXPECT_EQ(wrong, 0);
+}
+
+// A generation stopped after a level and started again ends with the same
+// files as one that ran through.
+TEST(GlobalRegisterGenerator, ResumesToIdenticalFiles)
+{
+    std::string straight, plain, lz4;
+    {
+        DataFolder folder("straight");
+        ASSERT_EQ(Generate("Q", 3), GENERATION_DONE);
+        straight = ReadBytes(PlainFile("Q"));
+        lz4 = ReadBytes(PlainFile("Q").string() + ".lz4");
+    }
+    DataFolder folder("resumed");
+    for (int stop : {3, 8})
+        ASSERT_EQ(Generate("Q", 2, stop), GENERATION_CANCELLED);
+    EXPECT_EQ(ReadBytes(PlainFile("Q").string() + ".iter"), std::string("\x08\0\0\0", 4));
+    ASSERT_EQ(Generate("Q", 5), GENERATION_DONE);
+    EXPECT_EQ(ReadBytes(PlainFile("Q")), straight);
+    EXPECT_EQ(ReadBytes(PlainFile("Q").string() + ".lz4"), lz4);
+}
+
+TEST(GlobalRegisterGenerator, NeedsSubtypesFirst)
+{
+    DataFolder folder("subtypes");
+    TGlobalRegister reg(TypeKeyFromString("Qr"));
+    TGeneratorSettings settings;
+    std::string error;
+    EXPECT_EQ(GeneratePrecalculatedData(reg, settings, error), GENERATION_FAILED);
+    EXPECT_NE(error.find("are needed first"), std::string::npos) << error;
+    const std::vector<std::string> subtypes = SubtypesOf("Qr");
+    EXPECT_EQ(std::set<std::string>(subtypes.begin(), subtypes.end()), (std::set<std::string>{"Q"}));
+    const std::vector<std::string> pawnSubtypes = SubtypesOf("Pp");
+    EXPECT_EQ(std::set<std::string>(pawnSubtypes.begin(), pawnSubtypes.end()),
+              (std::set<std::string>{"P", "Qp", "Rp", "Bp", "Np", "Pq", "Pr", "Pb", "Pn"}));
+}
+
+// A king and rook on their first squares may castle in a problem; the data
+// know no castling.
+bool MayCastle(const uint8_t sq[64])
+{
+    return (sq[4] == WK && (sq[0] == WR || sq[7] == WR)) || (sq[60] == BK && (sq[56] == BR || sq[63] == BR));
+}
+
+// The endgame move rules give the board's legal moves where no castling is
+// possible (no en-passant square in these positions either).
+TEST(EndgameMoves, AgreeWithTheBoardsLegalMoves)
+{
+    std::mt19937_64 rng(17);
+    int compared = 0;
+    for (const char* type : {"Qr", "Pp", "BN", "Rp", "PP", "Nb"}) {
+        TGlobalRegister reg(TypeKeyFromString(type));
+        for (int trial = 0; trial < 3000; ++trial) {
+            uint8_t sq[64];
+            if (!reg.SquaresOfIndex(rng() % reg.PositionTypeDataSize(), sq))
+                continue;
+            for (bool white : {true, false}) {
+                if (IsEndgameKingInCheck(sq, !white) || MayCastle(sq))
+                    continue;
+                const std::string fen = FenOf(sq, white);
+                SCOPED_TRACE(fen);
+                TRootPosition root(fen, white ? 3 : 4);
+                TMove legal[MAX_MOVES];
+                const int n = GenerateLegalMoves(root.Board(), legal);
+                std::set<std::string> expected, ours;
+                for (int i = 0; i < n; ++i)
+                    expected.insert(MoveToCoordinateText(legal[i]));
+                TEndgameMove moves[MAX_ENDGAME_MOVES];
+                const int m = GenerateEndgameMoves(sq, white, moves);
+                for (int i = 0; i < m; ++i) {
+                    TMove move = MakeMove(moves[i].m_nFrom, moves[i].m_nTo,
+                                          PieceKind(moves[i].m_nPiece) != PieceKind(sq[moves[i].m_nFrom])
+                                              ? PieceKind(moves[i].m_nPiece)
+                                              : 0);
+                    ours.insert(MoveToCoordinateText(move));
+                }
+                ASSERT_EQ(ours, expected);
+                ++compared;
+            }
+        }
+    }
+    EXPECT_GT(compared, 1000);
+}
+
+}  // namespace

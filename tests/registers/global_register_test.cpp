@@ -1,0 +1,176 @@
+// Position types, combination mappings and position indexes of the global
+// register, and the endgame move rules against the board's legal moves.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <random>
+
+#include "registers/global/combination_mapping.h"
+#include "registers/global/endgame_moves.h"
+#include "registers/global/global_register.h"
+#include "registers/global/position_type.h"
+#include "registers/global/precalc_files.h"
+
+namespace {
+
+TEST(PositionType, KeysAndStrings)
+{
+    struct Row {
+        const char* text;
+        const char* type;
+        uint64_t key;
+    } rows[] = {
+        {"KQK", "Q", 2}, {"KQKP", "Qp", 0x34}, {"KQKR", "Qr", 0x2E}, {"KBNK", "BN", 0x68},
+        {"Qp", "Qp", 0x34}, {"qQ", "Qq", 0x2C}, {"KRRKB", "RRb", 0x450},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.text);
+        EXPECT_EQ(NormaliseTypeString(row.text), row.type);
+        EXPECT_EQ(TypeKeyFromString(row.type), row.key);
+        EXPECT_EQ(TypeStringFromKey(row.key), row.type);
+    }
+    EXPECT_EQ(NormaliseTypeString("KXK"), "");
+    EXPECT_EQ(TypeKeyFromString(""), 0u);
+    EXPECT_EQ(TypeKeyFromString("QQQQQQ"), 0u);
+}
+
+TEST(PositionType, FileNamesTellCases)
+{
+    EXPECT_EQ(TypeStringToFileName("Qr"), "Qr_");
+    EXPECT_EQ(TypeStringToFileName("QR"), "QR");
+    EXPECT_EQ(TypeStringToFileName("Qkp(c7)+Kh1+Pa2b2+pa3b3"), "Qk_p_(c7)+Kh1+Pa2b2+p_a3b3");
+}
+
+TEST(CombinationMapping, CountsAndRoundTrips)
+{
+    std::mt19937_64 rng(7);
+    for (bool pawn : {false, true})
+        for (int k = 2; k <= 5; ++k) {
+            SCOPED_TRACE(std::to_string(k) + (pawn ? " pawns" : " pieces"));
+            auto m = MakeCombinationMapping(k, pawn);
+            const int s = pawn ? 48 : 64, o = pawn ? 8 : 0;
+            ASSERT_EQ(m->GetCount(), Binomial(s, k));
+            std::vector<uint64_t> probes = {0, m->GetCount() - 1};
+            for (int i = 0; i < 10000; ++i)
+                probes.push_back(rng() % m->GetCount());
+            for (uint64_t index : probes) {
+                uint8_t squares[5];
+                for (int j = 0; j < k; ++j)
+                    squares[j] = static_cast<uint8_t>(m->GetCombination(index)[j] + o);
+                ASSERT_EQ(m->GetIndex(squares), index);
+            }
+        }
+    const uint8_t lowPieces[] = {0, 1}, highPieces[] = {62, 63}, lowPawns[] = {8, 9}, highPawns[] = {54, 55};
+    EXPECT_EQ(MakeCombinationMapping(2, false)->GetIndex(lowPieces), 0u);
+    EXPECT_EQ(MakeCombinationMapping(2, false)->GetIndex(highPieces), 2015u);
+    EXPECT_EQ(MakeCombinationMapping(2, true)->GetIndex(lowPawns), 0u);
+    EXPECT_EQ(MakeCombinationMapping(2, true)->GetIndex(highPawns), 1127u);
+}
+
+TEST(CombinationMapping, NextCombination)
+{
+    uint8_t last[] = {62, 63};
+    EXPECT_FALSE(NextCombination(64, 2, last));
+    uint8_t v[] = {0, 63};
+    ASSERT_TRUE(NextCombination(64, 2, v));
+    EXPECT_EQ(v[0], 1);
+    EXPECT_EQ(v[1], 2);
+}
+
+TEST(CombinationMapping, MappingsOfTypeStrings)
+{
+    TGlobalRegister three(TypeKeyFromString("RRb"));
+    EXPECT_FALSE(BuildPositionTypeMappings(three));
+    TGlobalRegister four(TypeKeyFromString("QRRb"));
+    ASSERT_TRUE(BuildPositionTypeMappings(four));
+    ASSERT_TRUE(four.m_Mappings[1]);
+    EXPECT_EQ(four.m_CombinationCounts[1], 2016u);
+    EXPECT_FALSE(four.m_Mappings[0]);
+}
+
+TEST(PositionIndex, SizesOfTypes)
+{
+    EXPECT_EQ(TGlobalRegister(TypeKeyFromString("Q")).PositionTypeDataSize(), 40960u);
+    EXPECT_EQ(TGlobalRegister(TypeKeyFromString("QR")).PositionTypeDataSize(), 2621440u);
+    EXPECT_EQ(TGlobalRegister(TypeKeyFromString("P")).PositionTypeDataSize(), 32u * 64 * 48);
+    EXPECT_EQ(TGlobalRegister(TypeKeyFromString("Pp")).PositionTypeDataSize(), 32u * 64 * 48 * 48);
+}
+
+// Index -> position -> index for every 3-man index and sampled 4-man ones;
+// equal men without mappings come back with the lower square first.
+TEST(PositionIndex, RoundTripsForSmallTypes)
+{
+    std::mt19937_64 rng(11);
+    for (const char* type : {"Q", "R", "B", "N", "P", "QR", "BN", "BB", "Qr", "Pp", "RP", "Qq", "Rb"}) {
+        SCOPED_TRACE(type);
+        TGlobalRegister reg(TypeKeyFromString(type));
+        const uint64_t n = reg.PositionTypeDataSize();
+        int valid = 0;
+        for (uint64_t t = 0; t < std::min<uint64_t>(n, 60000); ++t) {
+            const uint64_t index = n <= 60000 ? t : rng() % n;
+            uint8_t squares[64];
+            if (!reg.SquaresOfIndex(index, squares))
+                continue;
+            ++valid;
+            uint8_t again[64];
+            const uint64_t back = reg.IndexOfSquares(squares);
+            if (back == index)
+                continue;
+            // Not the same index: the same position by another symmetry
+            // (the a1-h8 diagonal) or equal men in the other order.
+            ASSERT_TRUE(reg.SquaresOfIndex(back, again)) << index;
+            ASSERT_EQ(reg.IndexOfSquares(again), back) << index;
+        }
+        EXPECT_GT(valid, 0);
+    }
+}
+
+// Mirrors of one position share its index (all eight without pawns, left-right
+// with pawns).
+TEST(PositionIndex, SymmetricPositionsShareIndexes)
+{
+    TGlobalRegister noPawns(TypeKeyFromString("Qr")), pawns(TypeKeyFromString("Rp"));
+    std::mt19937 rng(5);
+    for (int trial = 0; trial < 2000; ++trial) {
+        for (TGlobalRegister* reg : {&noPawns, &pawns}) {
+            uint8_t sq[64];
+            if (!reg->SquaresOfIndex(rng() % reg->PositionTypeDataSize(), sq))
+                continue;
+            uint8_t lr[64], tb[64];
+            for (int s = 0; s < 64; ++s) {
+                lr[MakeSquare(7 - SquareFile(s), SquareRank(s))] = sq[s];
+                tb[MakeSquare(SquareFile(s), 7 - SquareRank(s))] = sq[s];
+            }
+            EXPECT_EQ(reg->IndexOfSquares(lr), reg->IndexOfSquares(sq));
+            if (reg == &noPawns) {
+                EXPECT_EQ(reg->IndexOfSquares(tb), reg->IndexOfSquares(sq));
+            }
+        }
+    }
+}
+
+TEST(PositionIndex, AdjacentKingsAreNoPosition)
+{
+    TGlobalRegister reg(TypeKeyFromString("Q"));
+    uint8_t sq[64];
+    EXPECT_FALSE(reg.SquaresOfIndex(0 + 10 * (1 + 64 * 20), sq));  // kings a1 and b1
+    EXPECT_FALSE(reg.SquaresOfIndex(0 + 10 * (0 + 64 * 20), sq));  // both on a1
+    EXPECT_FALSE(reg.SquaresOfIndex(reg.PositionTypeDataSize(), sq));
+}
+
+TEST(GlobalRegisterStore, ValuesInPlies)
+{
+    TGlobalRegister reg(TypeKeyFromString("Q"));
+    reg.m_pData.reset(new uint8_t[reg.PositionTypeDataSize()]());
+    reg.m_nDataBytes = reg.PositionTypeDataSize();
+    reg.SetMateByIndex(5, 255);
+    reg.SetMateByIndex(6, 3);
+    reg.SetMateByIndex(7, 0);
+    EXPECT_EQ(reg.ValueAtIndex(5), GLOBAL_VALUE_UNKNOWN);
+    EXPECT_EQ(reg.ValueAtIndex(6), 5);
+    EXPECT_EQ(reg.ValueAtIndex(7), 0);
+    // Past the data: unknown, never a read out of bounds.
+    EXPECT_EQ(reg.ValueAtIndex(reg.PositionTypeDataSize()), GLOBAL_VALUE_UNKNOWN);
+}
+
+}  // namespace
