@@ -58,7 +58,10 @@ uint8_t LoadByte(uint8_t* array, uint64_t i)
 // here so that a worker takes the cache's lock once per type).
 class TLookup {
 public:
-    TLookup(const TGlobalRegister* generated, uint8_t* array) : m_pGenerated(generated), m_pArray(array) {}
+    TLookup(const TGlobalRegister* generated, uint8_t* array, bool loadedOnly = false)
+        : m_pGenerated(generated), m_pArray(array), m_bLoadedOnly(loadedOnly)
+    {
+    }
 
     uint16_t WhiteValue(const uint8_t* sq)
     {
@@ -129,7 +132,8 @@ private:
         for (const auto& [k, reg] : m_Known)
             if (k == key)
                 return reg.get();
-        TGlobalRegisterPtr reg = GlobalRegisterCache().GetGlobalRegisterForKey(key, true);
+        TGlobalRegisterPtr reg = m_bLoadedOnly ? GlobalRegisterCache().FindLoadedGlobalRegister(key)
+                                               : GlobalRegisterCache().GetGlobalRegisterForKey(key, true);
         if (!reg && m_sMissing.empty())
             m_sMissing = TypeStringFromKey(key);
         m_Known.emplace_back(key, reg);
@@ -138,6 +142,7 @@ private:
 
     const TGlobalRegister* m_pGenerated;
     uint8_t* m_pArray;
+    bool m_bLoadedOnly;  // never start a load (the search's hot path)
     std::vector<std::pair<uint64_t, TGlobalRegisterPtr>> m_Known;
 };
 
@@ -235,6 +240,12 @@ int GetMaxValueOfSubtype(const std::string& typeString)
 uint16_t LookupWhiteToMoveValue(const uint8_t squares[64])
 {
     TLookup lookup(nullptr, nullptr);
+    return lookup.WhiteValue(squares);
+}
+
+uint16_t LookupLoadedWhiteToMoveValue(const uint8_t squares[64])
+{
+    TLookup lookup(nullptr, nullptr, true);
     return lookup.WhiteValue(squares);
 }
 

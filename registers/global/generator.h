@@ -50,6 +50,8 @@ int GetMaxValueOfSubtype(const std::string& typeString);
 // The value in plies of a White-to-move position of any material type, from
 // the cache (0 when White cannot mate, GLOBAL_VALUE_UNKNOWN without data).
 uint16_t LookupWhiteToMoveValue(const uint8_t squares[64]);
+// The same from registers loaded already; never starts a load.
+uint16_t LookupLoadedWhiteToMoveValue(const uint8_t squares[64]);
 // Black to move: lost for Black within `plies` plies, the values after each
 // reply read from complete data (true for checkmate, false for stalemate).
 bool EvaluateBlackPositionByLookup(const uint8_t squares[64], int plies);

@@ -21,6 +21,7 @@
 #include "platform/ui/message.h"
 #include "../support/board_text.h"
 #include "../support/brute_force.h"
+#include "../support/solve_support.h"
 
 namespace {
 
@@ -369,6 +370,25 @@ TEST(EndgameMoves, AgreeWithTheBoardsLegalMoves)
         }
     }
     EXPECT_GT(compared, 1000);
+}
+
+}  // namespace
+
+namespace {
+
+// A long rook mate solved with the data present gives the published keys
+// (the white nodes answer from the register).
+TEST(GlobalRegisterSearch, LongRookMateWithData)
+{
+    DataFolder folder("search");
+    ASSERT_EQ(Generate("R"), GENERATION_DONE);
+    ASSERT_TRUE(GlobalRegisterCache().GetGlobalRegisterForKey(TypeKeyFromString("R")));
+    auto problem = solve_support::MakeProblem("5R2/8/8/8/1k6/8/7K/8 w - - 0 1", 14);
+    const solve_support::TSolveRun run = solve_support::Solve(*problem, true);
+    std::set<std::string> keys;
+    for (const TMove& m : run.m_Keys)
+        keys.insert(MoveToCoordinateText(m));
+    EXPECT_EQ(keys, (std::set<std::string>{"f8c8", "f8d8", "f8f5", "h2g3"}));
 }
 
 }  // namespace
