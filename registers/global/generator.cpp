@@ -416,6 +416,12 @@ uint8_t GeneratePrecalculatedData(TGlobalRegister& reg, const TGeneratorSettings
         error = "An error occurred during data compression";
         return GENERATION_FAILED;
     }
+    // Five men and more: a random-access copy as well, for registers that
+    //    do not fit into memory unpacked.
+    if (reg.GetMenCount() >= 5 && !WritePackedLzwCopy(reg)) {
+        error = "An error occurred during data compression";
+        return GENERATION_FAILED;
+    }
     GlobalRegisterCache().DropGlobalRegisterOfType(reg.m_nTypeKey);
     return GENERATION_DONE;
 }

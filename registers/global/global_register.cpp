@@ -89,6 +89,8 @@ void TGlobalRegister::UnloadGlobalRegisterData()
         m_pDiskFile = nullptr;
     }
     m_pData.reset();
+    m_pPackedBuffer.reset();
+    m_nStorageKind = STORAGE_RAW;
     m_nDataBytes = 0;
 }
 
@@ -121,6 +123,8 @@ uint64_t TGlobalRegister::PositionTypeDataSize() const
 
 uint64_t TGlobalRegister::GetRegisterMemorySize() const
 {
+    if (m_nStorageKind == STORAGE_PACKED)
+        return m_pPackedBuffer ? m_pPackedBuffer->GetMemoryUsage() : 0;
     return m_pDiskFile ? 0 : m_nDataBytes;
 }
 
@@ -241,6 +245,8 @@ uint16_t TGlobalRegister::ValueAtIndex(uint64_t p) const
         if (!m_pData || (p + 1) * m_nElementSize > m_nDataBytes)
             return GLOBAL_VALUE_UNKNOWN;
         v = m_nElementSize == 2 ? static_cast<uint16_t>(m_pData[2 * p] | m_pData[2 * p + 1] << 8) : m_pData[p];
+    } else if (m_nStorageKind == STORAGE_PACKED && m_pPackedBuffer) {
+        v = m_pPackedBuffer->GetAt(p, false);
     } else {
         throw std::string("Unknown random access buffer in TGlobalRegister::IsMateByIndex()");
     }
@@ -258,6 +264,12 @@ uint16_t TGlobalRegister::IsMateByIndex(const TChessboard& position) const
 
 void TGlobalRegister::SetMateByIndex(uint64_t p, int16_t value)
 {
+    if (m_nStorageKind == STORAGE_PACKED) {
+        if (!m_pPackedBuffer || !m_pPackedBuffer->Update(p, static_cast<uint16_t>(value)))
+            throw std::string(
+                "Error (no mem.) in call to CRandomAccessPackedBufferBase::Update in TGlobalRegister::SetMateByIndex()");
+        return;
+    }
     if (!m_pData || (p + 1) * m_nElementSize > m_nDataBytes)
         throw std::string("Error: index out of range in TGlobalRegister::SetMateByIndex()");
     if (m_nElementSize == 2) {

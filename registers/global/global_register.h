@@ -26,6 +26,7 @@
 
 #include "board/chessboard.h"
 #include "registers/global/combination_mapping.h"
+#include "storage/packed_buffer.h"
 
 constexpr uint16_t GLOBAL_VALUE_UNKNOWN = 0xFFFF;
 constexpr uint8_t GLOBAL_FLAG_PAWNS_ON_48 = 1;
@@ -79,6 +80,7 @@ struct TGlobalRegister {
     uint8_t m_nElementSize = 1;
     uint8_t m_nStorageKind = STORAGE_RAW;
     std::unique_ptr<uint8_t[]> m_pData;  // STORAGE_RAW array in memory
+    std::unique_ptr<CRandomAccessPackedBufferBase> m_pPackedBuffer;  // STORAGE_PACKED
     uint64_t m_nDataBytes = 0;
     std::atomic<uint64_t> m_nLastAccess{0};  // milliseconds; the cache evicts the oldest idle register
 

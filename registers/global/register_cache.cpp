@@ -12,6 +12,7 @@
 #include "registers/global/position_type.h"
 #include "registers/global/precalc_files.h"
 #include "storage/lz4_codec.h"
+#include "storage/packed_buffer.h"
 
 namespace {
 
@@ -81,6 +82,43 @@ bool LoadLz4DataFile(TGlobalRegister& reg, const std::wstring& name)
 
 }  // namespace
 
+bool LoadPackedIntoLzwBuffer(TGlobalRegister& reg, const std::wstring& name, bool diskMode)
+{
+    TPackedLzwHeader header;
+    if (!FileExists(name) || !ReadPackedLzwHeader(name, header) || !ApplyDataFlags(reg, header.m_nFlags))
+        return false;
+    if (header.m_nElementCount != reg.PositionTypeDataSize())
+        return false;
+    std::unique_ptr<CRandomAccessPackedBufferBase> buffer(MakeRandomAccessLZWBuffer(
+        reg.m_nElementSize == 2, header.m_nBlockSize == 8192 ? 8192 : 16384, 8, header.m_bPlainDictionary));
+    TGlobalRegisterFileCache& cache = GlobalRegisterCache();
+    if (!buffer->Load(name, diskMode || header.m_nLength > GetPrecalcMemoryBudget() / 4) ||
+        !cache.CheckSubRegisterMemoryQuota(buffer->GetMemoryUsage(), reg.m_nTypeKey))
+        return false;
+    reg.UnloadGlobalRegisterData();
+    reg.m_pPackedBuffer = std::move(buffer);
+    reg.m_nStorageKind = STORAGE_PACKED;
+    return true;
+}
+
+bool WritePackedLzwCopy(const TGlobalRegister& reg)
+{
+    const std::wstring plain = GetPrecalcFileName(reg, PRECALC_PLAIN, false, false);
+    const int flags = ReadFirstByteOfFile(plain);
+    if (flags < 0)
+        return false;
+    std::FILE* in = std::fopen(NativePath(plain).c_str(), "rb");
+    if (!in)
+        return false;
+    const bool wide = (flags & GLOBAL_FLAG_TWO_BYTES) != 0;
+    std::unique_ptr<CRandomAccessPackedBufferBase> writer(MakeRandomAccessLZWBuffer(wide, 16384, 1, true));
+    const bool written = writer->SaveIncremental(GetPrecalcFileName(reg, PRECALC_PACKED_LZW, false, false), in,
+                                                 reg.PositionTypeDataSize(),
+                                                 static_cast<uint16_t>(flags & (GLOBAL_FLAG_MAPPINGS | GLOBAL_FLAG_TWO_BYTES)));
+    std::fclose(in);
+    return written;
+}
+
 void SetPrecalcMemoryBudget(uint64_t bytes)
 {
     g_nPrecalcMemoryBudget = bytes;
@@ -105,7 +143,7 @@ bool LoadGlobalRegisterData(TGlobalRegister& reg, bool inMemory)
     //    that no index ever reads past the data.
     const std::wstring plain = GetPrecalcFileName(reg, PRECALC_PLAIN, false, false);
     if (!FileExists(plain) || !ApplyDataFlags(reg, ReadFirstByteOfFile(plain)))
-        return false;
+        return LoadPackedIntoLzwBuffer(reg, GetPrecalcFileName(reg, PRECALC_PACKED_LZW, false, false), false);
     const uint64_t expected = reg.PositionTypeDataSize() * reg.m_nElementSize;
     const int64_t size = GetFileSize64(plain);
     if (size < 0 || static_cast<uint64_t>(size) != expected) {
@@ -115,7 +153,8 @@ bool LoadGlobalRegisterData(TGlobalRegister& reg, bool inMemory)
     std::FILE* f = std::fopen(NativePath(plain).c_str(), "rb");
     if (!f)
         return false;
-    // 3. Into memory while the budget allows, else read on demand.
+    // 3. Into memory while the budget allows, else the packed copy, else
+    //    read on demand.
     const uint64_t limit = platform::GetMemoryStatus().m_nTotalPhysical / 2;
     if ((inMemory || expected < GetPrecalcMemoryBudget() / 4) && expected <= limit &&
         cache.CheckSubRegisterMemoryQuota(expected, reg.m_nTypeKey)) {
@@ -128,6 +167,10 @@ bool LoadGlobalRegisterData(TGlobalRegister& reg, bool inMemory)
         }
         reg.m_pData.reset();
         std::rewind(f);
+    }
+    if (LoadPackedIntoLzwBuffer(reg, GetPrecalcFileName(reg, PRECALC_PACKED_LZW, false, false), false)) {
+        std::fclose(f);
+        return true;
     }
     reg.m_pDiskFile = f;
     reg.m_nStorageKind = STORAGE_RAW;

@@ -28,6 +28,11 @@ uint64_t GetPrecalcMemoryBudget();
 // plain file into memory while the budget allows, else the plain file in
 // disk mode. A file whose size does not match the type is refused.
 bool LoadGlobalRegisterData(TGlobalRegister& reg, bool inMemory);
+// Makes a ".packed.lzw" file the register's storage: the whole image in
+// memory, or in disk mode only its offsets.
+bool LoadPackedIntoLzwBuffer(TGlobalRegister& reg, const std::wstring& name, bool diskMode);
+// Writes the ".packed.lzw" copy of the type's plain data file.
+bool WritePackedLzwCopy(const TGlobalRegister& reg);
 
 class TGlobalRegisterFileCache {
 public:

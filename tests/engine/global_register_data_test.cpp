@@ -202,8 +202,8 @@ TEST_F(ThreeMen, WrongSizedFileIsRefused)
     platform::ui::SetMessageBoxBackend(nullptr);
 }
 
-// The same values from memory (".lz4" and plain) and from disk, from nine
-// threads at once.
+// The same values from memory (".lz4", plain, ".packed.lzw") and from disk
+// (plain, ".packed.lzw"), from nine threads at once.
 TEST_F(ThreeMen, StorageFormsReadTheSameValues)
 {
     const uint64_t key = TypeKeyFromString("R");
@@ -222,13 +222,22 @@ TEST_F(ThreeMen, StorageFormsReadTheSameValues)
     std::ofstream(lz4Path, std::ios::binary) << lz4;
     ASSERT_TRUE(disk.m_pDiskFile);
     ASSERT_TRUE(plain.m_pData);
+    // The ".packed.lzw" copy, in memory and in disk mode.
+    TGlobalRegister packedMemory(key), packedDisk(key);
+    ASSERT_TRUE(WritePackedLzwCopy(packedMemory));
+    const std::wstring lzw = GetPrecalcFileName(packedMemory, PRECALC_PACKED_LZW, false, false);
+    ASSERT_TRUE(LoadPackedIntoLzwBuffer(packedMemory, lzw, false));
+    ASSERT_TRUE(LoadPackedIntoLzwBuffer(packedDisk, lzw, true));
+    EXPECT_FALSE(packedMemory.m_pPackedBuffer->IsDiskBased());
+    EXPECT_TRUE(packedDisk.m_pPackedBuffer->IsDiskBased());
     std::vector<std::thread> threads;
     std::atomic<int> mismatches{0};
     for (int t = 0; t < 9; ++t)
         threads.emplace_back([&, t] {
             for (uint64_t i = static_cast<uint64_t>(t); i < fromLz4->PositionTypeDataSize(); i += 9 * 7) {
                 const uint16_t v = fromLz4->ValueAtIndex(i);
-                if (plain.ValueAtIndex(i) != v || disk.ValueAtIndex(i) != v)
+                if (plain.ValueAtIndex(i) != v || disk.ValueAtIndex(i) != v || packedMemory.ValueAtIndex(i) != v ||
+                    packedDisk.ValueAtIndex(i) != v)
                     ++mismatches;
             }
         });
