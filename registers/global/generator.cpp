@@ -4,6 +4,7 @@
 #include <atomic>
 #include <cstring>
 #include <filesystem>
+#include <memory>
 #include <thread>
 
 #include "platform/file_utils.h"
@@ -48,9 +49,9 @@ TMaterial MaterialOfSquares(const uint8_t* sq)
     return m;
 }
 
-uint8_t LoadByte(uint8_t* array, uint64_t i)
+uint16_t LoadWork(uint16_t* array, uint64_t i)
 {
-    return std::atomic_ref<uint8_t>(array[i]).load(std::memory_order_relaxed);
+    return std::atomic_ref<uint16_t>(array[i]).load(std::memory_order_relaxed);
 }
 
 // The values a thread reads: the type being generated from its working
@@ -58,7 +59,7 @@ uint8_t LoadByte(uint8_t* array, uint64_t i)
 // here so that a worker takes the cache's lock once per type).
 class TLookup {
 public:
-    TLookup(const TGlobalRegister* generated, uint8_t* array, bool loadedOnly = false)
+    TLookup(const TGlobalRegister* generated, uint16_t* array, bool loadedOnly = false)
         : m_pGenerated(generated), m_pArray(array), m_bLoadedOnly(loadedOnly)
     {
     }
@@ -71,7 +72,7 @@ public:
         if (m.m_bTooMany)
             return GLOBAL_VALUE_UNKNOWN;
         if (m_pGenerated && m.m_nKey == m_pGenerated->m_nTypeKey) {
-            const uint8_t v = LoadByte(m_pArray, m_pGenerated->IndexOfSquares(sq)) & GENERATOR_UNDECIDED;
+            const uint16_t v = LoadWork(m_pArray, m_pGenerated->IndexOfSquares(sq)) & GENERATOR_UNDECIDED;
             return v == GENERATOR_UNDECIDED ? GLOBAL_VALUE_UNKNOWN : v == 0 ? 0 : static_cast<uint16_t>(2 * v - 1);
         }
         const TGlobalRegister* reg = RegisterOf(m.m_nKey);
@@ -114,7 +115,7 @@ public:
             MakeEndgameMove(sq, moves[i], next);
             const bool sameType = !moves[i].m_nCaptured && PieceKind(moves[i].m_nPiece) == PieceKind(sq[moves[i].m_nFrom]);
             if (sameType && m_pGenerated && plies > 1) {
-                if (LoadByte(m_pArray, m_pGenerated->IndexOfSquares(next)) & GENERATOR_BLACK_LOST)
+                if (LoadWork(m_pArray, m_pGenerated->IndexOfSquares(next)) & GENERATOR_BLACK_LOST)
                     return true;
                 continue;
             }
@@ -141,7 +142,7 @@ private:
     }
 
     const TGlobalRegister* m_pGenerated;
-    uint8_t* m_pArray;
+    uint16_t* m_pArray;
     bool m_bLoadedOnly;  // never start a load (the search's hot path)
     std::vector<std::pair<uint64_t, TGlobalRegisterPtr>> m_Known;
 };
@@ -149,7 +150,7 @@ private:
 // Runs body(worker, lookup) on `threads` workers, one per slot; worker X
 // takes the indexes X, X + T, X + 2T, ... Returns the first missing type.
 template <typename Body>
-std::string RunWorkers(int threads, const TGlobalRegister* generated, uint8_t* array, Body body)
+std::string RunWorkers(int threads, const TGlobalRegister* generated, uint16_t* array, Body body)
 {
     std::vector<std::thread> pool;
     std::vector<std::string> missing(static_cast<size_t>(threads));
@@ -167,26 +168,33 @@ std::string RunWorkers(int threads, const TGlobalRegister* generated, uint8_t* a
     return {};
 }
 
-bool WriteLevel(const std::wstring& main, const uint8_t* data, uint64_t size, int level)
+std::string LittleEndian32(uint32_t v)
 {
-    const std::string bytes(reinterpret_cast<const char*>(data), size);
-    if (platform::WriteWholeFile(main, platform::TPreviousFile::BackUp, bytes) != platform::TWriteResult::Written)
-        return false;
-    std::string iter(4, '\0');
+    std::string bytes(4, '\0');
     for (int i = 0; i < 4; ++i)
-        iter[static_cast<size_t>(i)] = static_cast<char>((static_cast<uint32_t>(level) >> (8 * i)) & 0xFF);
-    return platform::WriteWholeFile(main + L".iter", platform::TPreviousFile::Replace, iter) ==
-           platform::TWriteResult::Written;
+        bytes[static_cast<size_t>(i)] = static_cast<char>((v >> (8 * i)) & 0xFF);
+    return bytes;
+}
+
+// The working array goes to its own file (".work"), so that a plain data
+// file exists only when it is complete; ".iter" holds the level.
+bool WriteLevel(const std::wstring& main, const uint16_t* work, uint64_t size, int level)
+{
+    const std::string bytes(reinterpret_cast<const char*>(work), size * sizeof(uint16_t));
+    return platform::WriteWholeFile(main + L".work", platform::TPreviousFile::Replace, bytes) ==
+               platform::TWriteResult::Written &&
+           platform::WriteWholeFile(main + L".iter", platform::TPreviousFile::Replace,
+                                    LittleEndian32(static_cast<uint32_t>(level))) == platform::TWriteResult::Written;
 }
 
 // The level a previous run completed, with its array; 0 when there is none.
-int ReadSavedLevel(const std::wstring& main, uint8_t* data, uint64_t size)
+int ReadSavedLevel(const std::wstring& main, uint16_t* work, uint64_t size)
 {
     std::string iter, bytes;
-    if (!ReadFileToString(main + L".iter", iter) || iter.size() != 4 || !ReadFileToString(main, bytes) ||
-        bytes.size() != size)
+    if (!ReadFileToString(main + L".iter", iter) || iter.size() != 4 || !ReadFileToString(main + L".work", bytes) ||
+        bytes.size() != size * sizeof(uint16_t))
         return 0;
-    std::memcpy(data, bytes.data(), size);
+    std::memcpy(work, bytes.data(), bytes.size());
     uint32_t level = 0;
     for (int i = 0; i < 4; ++i)
         level |= static_cast<uint32_t>(static_cast<uint8_t>(iter[static_cast<size_t>(i)])) << (8 * i);
@@ -306,9 +314,29 @@ uint16_t RecomputeValueFromSuccessors(const uint8_t squares[64])
     return Recompute(lookup, squares);
 }
 
+std::vector<uint8_t> EncodeFinalValues(const uint16_t* values, uint64_t count, uint8_t flags)
+{
+    uint16_t longest = 0;
+    for (uint64_t i = 1; i < count; ++i)
+        longest = std::max(longest, values[i]);
+    // 255 marks "no value" in one-byte data: longer mates take two bytes.
+    const bool wide = longest >= 255;
+    std::vector<uint8_t> out(static_cast<size_t>(count * (wide ? 2 : 1)));
+    for (uint64_t i = 0; i < count; ++i) {
+        const uint16_t v = i == 0 ? static_cast<uint16_t>(flags | (wide ? GLOBAL_FLAG_TWO_BYTES : 0)) : values[i];
+        if (wide) {
+            out[2 * i] = static_cast<uint8_t>(v);
+            out[2 * i + 1] = static_cast<uint8_t>(v >> 8);
+        } else {
+            out[i] = static_cast<uint8_t>(v);
+        }
+    }
+    return out;
+}
+
 uint8_t GeneratePrecalculatedData(TGlobalRegister& reg, const TGeneratorSettings& settings, std::string& error)
 {
-    // 1. Type and array.
+    // 1. Type and working array.
     const std::string& type = reg.m_sTypeString;
     if (type.empty() || type.size() > static_cast<size_t>(MAX_TYPE_MEN)) {
         error = "Only positions with from 3 up to 7 pieces are handled";
@@ -318,16 +346,13 @@ uint8_t GeneratePrecalculatedData(TGlobalRegister& reg, const TGeneratorSettings
     reg.UnloadGlobalRegisterData();
     reg.m_bUseMappings = BuildPositionTypeMappings(reg);
     reg.ComputeIndexMultipliers();
-    reg.m_nElementSize = 1;
     const uint64_t size = reg.PositionTypeDataSize();
-    reg.m_pData.reset(new (std::nothrow) uint8_t[size]);
-    if (!reg.m_pData) {
+    std::unique_ptr<uint16_t[]> workArray(new (std::nothrow) uint16_t[size]);
+    if (!workArray) {
         error = "Not enough memory to allocate buffer for data generation.";
         return GENERATION_FAILED;
     }
-    reg.m_nDataBytes = size;
-    uint8_t* array = reg.m_pData.get();
-    std::fill(array, array + size, GENERATOR_UNDECIDED);
+    uint16_t* work = workArray.get();
     GlobalRegisterCache().DropGlobalRegisterOfType(reg.m_nTypeKey);
 
     // 2. Levels below this bound run even when they decide nothing: mates of
@@ -346,11 +371,13 @@ uint8_t GeneratePrecalculatedData(TGlobalRegister& reg, const TGeneratorSettings
     const std::wstring main = GetPrecalcFileName(reg, PRECALC_PLAIN, false, false);
     std::error_code folderError;
     std::filesystem::create_directories(std::filesystem::path(NativePath(main)).parent_path(), folderError);
-    int level = ReadSavedLevel(main, array, size);
-    if (level >= GENERATOR_LAST_LEVEL)
+    int level = ReadSavedLevel(main, work, size);
+    if (level >= GENERATOR_LAST_LEVEL && FileExists(main))
         return GENERATION_DONE;
-    if (level == 0)
-        std::fill(array, array + size, GENERATOR_UNDECIDED);
+    if (level == 0 || level >= GENERATOR_LAST_LEVEL) {
+        std::fill(work, work + size, GENERATOR_UNDECIDED);
+        level = 0;
+    }
     ++level;
 
     uint64_t total = 0;
@@ -359,33 +386,26 @@ uint8_t GeneratePrecalculatedData(TGlobalRegister& reg, const TGeneratorSettings
         if (level == GENERATOR_LAST_LEVEL) {
             // 4. The last level: what is undecided has no mate.
             for (uint64_t i = 0; i < size; ++i) {
-                uint8_t v = array[i] & GENERATOR_UNDECIDED;
-                array[i] = v == GENERATOR_UNDECIDED ? 0 : v;
+                const uint16_t v = work[i] & GENERATOR_UNDECIDED;
+                work[i] = v == GENERATOR_UNDECIDED ? 0 : v;
             }
-            array[0] = static_cast<uint8_t>((reg.m_bHasPawns ? GLOBAL_FLAG_PAWNS_ON_48 : 0) |
-                                            (reg.m_bUseMappings ? GLOBAL_FLAG_MAPPINGS : 0));
         } else {
             const bool whiteLevel = level % 2 == 1;
-            const int moves = level / 2 + 1;
-            if (whiteLevel && moves >= GENERATOR_UNDECIDED) {
-                // One byte cannot tell a mate in 127 or more from undecided.
-                error = "Mates of 127 moves or more do not fit the one-byte data of " + type;
-                return GENERATION_FAILED;
-            }
+            const uint16_t moves = static_cast<uint16_t>(level / 2 + 1);
             // 5. One level on the workers.
-            const std::string missing = RunWorkers(threads, &reg, array, [&](int x, TLookup& lookup) {
+            const std::string missing = RunWorkers(threads, &reg, work, [&](int x, TLookup& lookup) {
                 uint8_t sq[64];
                 uint64_t mine = 0;
                 for (uint64_t i = static_cast<uint64_t>(x); i < size; i += static_cast<uint64_t>(threads)) {
-                    const uint8_t v = LoadByte(array, i);
+                    const uint16_t v = LoadWork(work, i);
                     if (whiteLevel ? (v & GENERATOR_UNDECIDED) != GENERATOR_UNDECIDED : (v & GENERATOR_BLACK_LOST) != 0)
                         continue;
                     if (!reg.SquaresOfIndex(i, sq) || IsEndgameKingInCheck(sq, !whiteLevel))
                         continue;
                     if (whiteLevel ? lookup.WhiteMates(sq, level) : lookup.BlackLost(sq, level)) {
-                        const uint8_t now = whiteLevel ? static_cast<uint8_t>((v & GENERATOR_BLACK_LOST) | moves)
-                                                       : static_cast<uint8_t>(v | GENERATOR_BLACK_LOST);
-                        std::atomic_ref<uint8_t>(array[i]).store(now, std::memory_order_relaxed);
+                        const uint16_t now = whiteLevel ? static_cast<uint16_t>((v & GENERATOR_BLACK_LOST) | moves)
+                                                        : static_cast<uint16_t>(v | GENERATOR_BLACK_LOST);
+                        std::atomic_ref<uint16_t>(work[i]).store(now, std::memory_order_relaxed);
                         ++mine;
                     }
                 }
@@ -398,8 +418,8 @@ uint8_t GeneratePrecalculatedData(TGlobalRegister& reg, const TGeneratorSettings
         }
         total += decided;
         // 6. Save the level whole; a run killed later resumes after it.
-        if (!WriteLevel(main, array, size, level)) {
-            error = "Error writing to file: " + NativePath(main);
+        if (level != GENERATOR_LAST_LEVEL && !WriteLevel(main, work, size, level)) {
+            error = "Error writing to file: " + NativePath(main) + ".work";
             return GENERATION_FAILED;
         }
         if (settings.m_Progress)
@@ -411,8 +431,19 @@ uint8_t GeneratePrecalculatedData(TGlobalRegister& reg, const TGeneratorSettings
         if (decided == 0 && level > lowerPlies + 2)
             level = GENERATOR_LAST_LEVEL - 1;
     }
-    // 7. The packed copy, then the cache reads the new files.
-    if (!WriteLz4eFile(array, size, GetPrecalcFileName(reg, PRECALC_LZ4, false, false))) {
+    // 7. The data file (one byte a value, two when a mate needs 255 moves
+    //    or more), its packed copies, then the cache reads the new files.
+    const std::vector<uint8_t> data =
+        EncodeFinalValues(work, size,
+                          static_cast<uint8_t>((reg.m_bHasPawns ? GLOBAL_FLAG_PAWNS_ON_48 : 0) |
+                                               (reg.m_bUseMappings ? GLOBAL_FLAG_MAPPINGS : 0)));
+    if (platform::WriteWholeFile(main, platform::TPreviousFile::BackUp,
+                                 std::string(reinterpret_cast<const char*>(data.data()), data.size())) !=
+        platform::TWriteResult::Written) {
+        error = "Error writing to file: " + NativePath(main);
+        return GENERATION_FAILED;
+    }
+    if (!WriteLz4eFile(data.data(), data.size(), GetPrecalcFileName(reg, PRECALC_LZ4, false, false))) {
         error = "An error occurred during data compression";
         return GENERATION_FAILED;
     }
@@ -420,6 +451,13 @@ uint8_t GeneratePrecalculatedData(TGlobalRegister& reg, const TGeneratorSettings
     //    do not fit into memory unpacked.
     if (reg.GetMenCount() >= 5 && !WritePackedLzwCopy(reg)) {
         error = "An error occurred during data compression";
+        return GENERATION_FAILED;
+    }
+    // The work file has served; ".iter" stays as the mark of a finished run.
+    platform::DeleteFile(main + L".work");
+    if (platform::WriteWholeFile(main + L".iter", platform::TPreviousFile::Replace,
+                                 LittleEndian32(GENERATOR_LAST_LEVEL)) != platform::TWriteResult::Written) {
+        error = "Error writing to file: " + NativePath(main) + ".iter";
         return GENERATION_FAILED;
     }
     GlobalRegisterCache().DropGlobalRegisterOfType(reg.m_nTypeKey);

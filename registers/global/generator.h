@@ -6,12 +6,13 @@
 // plies. Captures and promotions lead into other types, read from their
 // complete data, which must exist first.
 //
-// Working array, one byte per index: bits 0-6 the White-to-move value in
-// moves (127 undecided), bit 7 the Black-to-move position is lost. After
-// every level the array and the level (".iter") are saved whole, so that a
-// generation killed between levels resumes where it stopped; the last level
-// turns every undecided value into 0 (no mate), clears bit 7 and writes the
-// ".lz4" copy.
+// Working array, 16 bits per index: bits 0-14 the White-to-move value in
+// moves (0x7FFF undecided), bit 15 the Black-to-move position is lost. After
+// every level the array (".work") and the level (".iter") are saved whole,
+// so that a generation killed between levels resumes where it stopped; the
+// last level turns every undecided value into 0 (no mate) and writes the
+// plain data file (one byte a value; two when a mate of 255 moves or more
+// needs them) and its ".lz4" copy.
 #pragma once
 
 #include <cstdint>
@@ -21,10 +22,10 @@
 
 #include "registers/global/global_register.h"
 
-constexpr uint8_t GENERATOR_UNDECIDED = 0x7F;
-constexpr uint8_t GENERATOR_BLACK_LOST = 0x80;
-// The final level; byte values stop at 126 moves.
-constexpr int GENERATOR_LAST_LEVEL = 255;
+constexpr uint16_t GENERATOR_UNDECIDED = 0x7FFF;
+constexpr uint16_t GENERATOR_BLACK_LOST = 0x8000;
+// The final level, written to ".iter" when a generation has ended.
+constexpr int GENERATOR_LAST_LEVEL = 0x7FFF;
 
 enum : uint8_t { GENERATION_FAILED = 0, GENERATION_DONE = 1, GENERATION_CANCELLED = 0xFF };
 
@@ -39,6 +40,10 @@ struct TGeneratorSettings {
 // Generates the data of one material type; its sub-types must be complete.
 // On failure `error` tells why.
 uint8_t GeneratePrecalculatedData(TGlobalRegister& reg, const TGeneratorSettings& settings, std::string& error);
+// The plain data of a type from its final values (element 0 is replaced by
+// the flags): one byte per value while every mate is shorter than 255 moves
+// (255 means "no value"), else two bytes with flag 4.
+std::vector<uint8_t> EncodeFinalValues(const uint16_t* values, uint64_t count, uint8_t flags);
 // The types one capture or one promotion away that need data of their own
 // (types where White has only the king never do).
 std::vector<std::string> SubtypesOf(const std::string& typeString);

@@ -7,6 +7,7 @@
 
 #include "registers/global/combination_mapping.h"
 #include "registers/global/endgame_moves.h"
+#include "registers/global/generator.h"
 #include "registers/global/global_register.h"
 #include "registers/global/position_type.h"
 #include "registers/global/precalc_files.h"
@@ -171,6 +172,34 @@ TEST(GlobalRegisterStore, ValuesInPlies)
     EXPECT_EQ(reg.ValueAtIndex(7), 0);
     // Past the data: unknown, never a read out of bounds.
     EXPECT_EQ(reg.ValueAtIndex(reg.PositionTypeDataSize()), GLOBAL_VALUE_UNKNOWN);
+}
+
+// Mates of 127 moves and more are data like any other: up to 254 moves in
+// one byte (255 is "no value"), beyond that two bytes with flag 4 — never
+// taken for undecided or stored as 0.
+TEST(GlobalRegisterStore, LongMatesKeepTheirValues)
+{
+    struct Row {
+        uint16_t longest;
+        uint8_t elementSize;
+    } rows[] = {{126, 1}, {127, 1}, {254, 1}, {255, 2}, {300, 2}};
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.longest);
+        TGlobalRegister reg(TypeKeyFromString("Q"));
+        std::vector<uint16_t> values(reg.PositionTypeDataSize(), 0);
+        values[7] = 3;
+        values[8] = row.longest;
+        const std::vector<uint8_t> data = EncodeFinalValues(values.data(), values.size(), 0);
+        ASSERT_EQ(data.size(), values.size() * row.elementSize);
+        EXPECT_EQ(data[0], row.elementSize == 2 ? GLOBAL_FLAG_TWO_BYTES : 0);
+        reg.m_nElementSize = row.elementSize;
+        reg.m_pData.reset(new uint8_t[data.size()]);
+        std::copy(data.begin(), data.end(), reg.m_pData.get());
+        reg.m_nDataBytes = data.size();
+        EXPECT_EQ(reg.ValueAtIndex(7), 5);
+        EXPECT_EQ(reg.ValueAtIndex(8), 2 * row.longest - 1);
+        EXPECT_EQ(reg.ValueAtIndex(9), 0);
+    }
 }
 
 }  // namespace
