@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cstdlib>
+#include <filesystem>
 #include <vector>
 
 #include "platform/file_utils.h"
@@ -37,13 +38,35 @@ bool ApplyDataFlags(TGlobalRegister& reg, int flags)
     return true;
 }
 
+// A warning about data files. Loads run on search threads too, which must
+// never wait for a question: there the text goes to the program log.
+void WarnAboutData(const std::wstring& text)
+{
+    if (platform::ui::IsGuiThread())
+        platform::ui::ShowMessageBox(nullptr, text, L"Warning", platform::ui::MB_OK | platform::ui::MB_ICONWARNING);
+    else
+        platform::ui::WriteProgramLog(platform::ui::ToUtf8(text));
+}
+
 void WarnImproperSize(const std::wstring& name, int64_t size, uint64_t expected)
 {
-    platform::ui::ShowMessageBox(nullptr,
-                                 L"Data file size and/or its header seems improper:\n\n" + name + L"\n\nFile size=" +
-                                     std::to_wstring(size < 0 ? 0 : size) + L"\nExpected file size=" +
-                                     std::to_wstring(expected),
-                                 L"Warning", platform::ui::MB_OK | platform::ui::MB_ICONWARNING);
+    WarnAboutData(L"Data file size and/or its header seems improper:\n\n" + name + L"\n\nFile size=" +
+                  std::to_wstring(size < 0 ? 0 : size) + L"\nExpected file size=" + std::to_wstring(expected));
+}
+
+// A packed copy older than the plain data file it was made from (the plain
+// file was mended or replaced since) would hide the newer values: it is
+// removed, and made again from the plain file once that is loaded.
+bool RemoveStaleCopy(const std::wstring& plain, const std::wstring& copy)
+{
+    std::error_code e1, e2;
+    const auto plainTime = std::filesystem::last_write_time(NativePath(plain), e1);
+    const auto copyTime = std::filesystem::last_write_time(NativePath(copy), e2);
+    if (e1 || e2 || copyTime >= plainTime)
+        return false;
+    WarnAboutData(L"The packed copy is older than its data file and is made again:\n\n" + copy);
+    platform::DeleteFile(copy);
+    return true;
 }
 
 bool LoadLz4DataFile(TGlobalRegister& reg, const std::wstring& name)
@@ -134,16 +157,20 @@ bool LoadGlobalRegisterData(TGlobalRegister& reg, bool inMemory)
     if (reg.m_sTypeString.empty())
         return false;
     TGlobalRegisterFileCache& cache = GlobalRegisterCache();
-    // 1. The ".lz4" copy, whole into memory.
+    // 1. The ".lz4" copy, whole into memory, unless the plain file is newer.
     const std::wstring lz4 = GetPrecalcFileName(reg, PRECALC_LZ4, false, false);
+    const std::wstring plain = GetPrecalcFileName(reg, PRECALC_PLAIN, false, false);
+    const std::wstring lzw = GetPrecalcFileName(reg, PRECALC_PACKED_LZW, false, false);
+    const bool staleLz4 = RemoveStaleCopy(plain, lz4);
+    if (RemoveStaleCopy(plain, lzw))
+        WritePackedLzwCopy(reg);
     const uint64_t indexes = reg.PositionTypeDataSize();
     if (FileExists(lz4) && cache.CheckSubRegisterMemoryQuota(indexes, reg.m_nTypeKey) && LoadLz4DataFile(reg, lz4))
         return true;
     // 2. The plain file: its size must be the type's, else it is refused, so
     //    that no index ever reads past the data.
-    const std::wstring plain = GetPrecalcFileName(reg, PRECALC_PLAIN, false, false);
     if (!FileExists(plain) || !ApplyDataFlags(reg, ReadFirstByteOfFile(plain)))
-        return LoadPackedIntoLzwBuffer(reg, GetPrecalcFileName(reg, PRECALC_PACKED_LZW, false, false), false);
+        return LoadPackedIntoLzwBuffer(reg, lzw, false);
     const uint64_t expected = reg.PositionTypeDataSize() * reg.m_nElementSize;
     const int64_t size = GetFileSize64(plain);
     if (size < 0 || static_cast<uint64_t>(size) != expected) {
@@ -163,12 +190,14 @@ bool LoadGlobalRegisterData(TGlobalRegister& reg, bool inMemory)
             std::fclose(f);
             reg.m_nDataBytes = expected;
             reg.m_nStorageKind = STORAGE_RAW;
+            if (staleLz4)
+                WriteLz4eFile(reg.m_pData.get(), expected, lz4);
             return true;
         }
         reg.m_pData.reset();
         std::rewind(f);
     }
-    if (LoadPackedIntoLzwBuffer(reg, GetPrecalcFileName(reg, PRECALC_PACKED_LZW, false, false), false)) {
+    if (LoadPackedIntoLzwBuffer(reg, lzw, false)) {
         std::fclose(f);
         return true;
     }

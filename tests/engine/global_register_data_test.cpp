@@ -4,6 +4,7 @@
 // sharing of registers.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <random>
@@ -183,7 +184,9 @@ TEST_F(ThreeMen, CheckFindsNoFaultAndExactlyTheFlippedValue)
 // A plain file of the wrong size is refused: no lookup may read past it.
 TEST_F(ThreeMen, WrongSizedFileIsRefused)
 {
-    platform::ui::SetMessageBoxBackend([](void*, const std::wstring&, const std::wstring&, unsigned) { return 1; });
+    // Off the window's thread the warning goes to the program log.
+    std::string logged;
+    platform::ui::SetProgramLogSink([&](const std::string& line) { logged += line; });
     const fs::path plain = PlainFile("R");
     const std::string whole = ReadBytes(plain);
     const std::string lz4 = ReadBytes(plain.string() + ".lz4");
@@ -199,7 +202,41 @@ TEST_F(ThreeMen, WrongSizedFileIsRefused)
     std::ofstream(plain, std::ios::binary | std::ios::trunc) << whole;
     std::ofstream(plain.string() + ".lz4", std::ios::binary | std::ios::trunc) << lz4;
     GlobalRegisterCache().DropGlobalRegisterOfType(TypeKeyFromString("R"));
-    platform::ui::SetMessageBoxBackend(nullptr);
+    platform::ui::SetProgramLogSink(nullptr);
+    EXPECT_NE(logged.find("Data file size and/or its header seems improper"), std::string::npos);
+}
+
+// A plain file mended after its packed copy was made: the stale copy does
+// not hide the mended value, and is made again from the plain file.
+TEST_F(ThreeMen, StalePackedCopyIsMadeAgain)
+{
+    platform::ui::SetProgramLogSink([](const std::string&) {});
+    const fs::path plain = PlainFile("R");
+    const fs::path lz4 = plain.string() + ".lz4";
+    const std::string whole = ReadBytes(plain), packed = ReadBytes(lz4);
+    const uint64_t key = TypeKeyFromString("R");
+    uint64_t index = 0;
+    for (uint64_t i = 1; i < whole.size() && !index; ++i)
+        if (whole[i] == 7)
+            index = i;
+    ASSERT_NE(index, 0u);
+    std::string mended = whole;
+    mended[index] = 8;
+    std::ofstream(plain, std::ios::binary | std::ios::trunc) << mended;
+    fs::last_write_time(lz4, fs::last_write_time(plain) - std::chrono::seconds(60));
+    GlobalRegisterCache().DropGlobalRegisterOfType(key);
+    TGlobalRegisterPtr reg = GlobalRegisterCache().GetGlobalRegisterForKey(key);
+    ASSERT_TRUE(reg);
+    EXPECT_EQ(reg->ValueAtIndex(index), 15);
+    ASSERT_TRUE(fs::exists(lz4));
+    EXPECT_GE(fs::last_write_time(lz4), fs::last_write_time(plain));
+    EXPECT_NE(ReadBytes(lz4), packed);
+    // Back to the generated data for the other tests.
+    reg.reset();
+    std::ofstream(plain, std::ios::binary | std::ios::trunc) << whole;
+    std::ofstream(lz4, std::ios::binary | std::ios::trunc) << packed;
+    GlobalRegisterCache().DropGlobalRegisterOfType(key);
+    platform::ui::SetProgramLogSink(nullptr);
 }
 
 // The same values from memory (".lz4", plain, ".packed.lzw") and from disk
