@@ -41,7 +41,12 @@ void Print(std::FILE* to, const std::string& line)
 // The type string of a command-line type, "" when it is none of ours.
 std::string TypeOfArgument(const std::string& text)
 {
-    const std::string type = NormaliseTypeString(text);
+    // "kqkr" as "KQKR": with both kings written, case only names the sides.
+    std::string upper = text;
+    for (char& c : upper)
+        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    const bool kingsFrame = upper.size() >= 2 && upper[0] == 'K' && upper.find('K', 1) != std::string::npos;
+    const std::string type = NormaliseTypeString(kingsFrame ? upper : text);
     return TypeKeyFromString(type) ? type : std::string();
 }
 
