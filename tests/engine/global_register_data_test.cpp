@@ -298,42 +298,51 @@ TEST_F(ThreeMen, UnloadKeepsRegistersInUse)
     EXPECT_EQ(held->ValueAtIndex(12345), before);
 }
 
-// Many threads asking for several types under a budget that forces
-// evictions still read correct values.
-TEST_F(ThreeMen, ConcurrentLookupsUnderEviction)
+// 32 threads looking up ten types (files of known values) under a budget
+// that holds about three of them: evictions all the time, correct values.
+TEST(GlobalRegisterCacheTest, ConcurrentLookupsUnderEviction)
 {
-    const uint64_t keys[2] = {TypeKeyFromString("Q"), TypeKeyFromString("R")};
-    std::vector<std::vector<uint16_t>> truth(2);
-    for (int k = 0; k < 2; ++k) {
-        TGlobalRegisterPtr reg = GlobalRegisterCache().GetGlobalRegisterForKey(keys[k]);
-        ASSERT_TRUE(reg);
-        for (uint64_t i = 0; i < reg->PositionTypeDataSize(); i += 97)
-            truth[static_cast<size_t>(k)].push_back(reg->ValueAtIndex(i));
+    DataFolder folder("eviction");
+    const char* const types[10] = {"Q", "R", "B", "N", "P", "q", "r", "b", "n", "p"};
+    auto known = [](uint64_t key, uint64_t i) { return static_cast<uint8_t>(i == 0 ? 0 : (i * 7 + key) % 100); };
+    uint64_t keys[10];
+    for (int t = 0; t < 10; ++t) {
+        keys[t] = TypeKeyFromString(types[t]);
+        TGlobalRegister reg(keys[t]);
+        std::string bytes(reg.PositionTypeDataSize(), '\0');
+        for (uint64_t i = 0; i < bytes.size(); ++i)
+            bytes[i] = static_cast<char>(known(keys[t], i));
+        const fs::path plain = NativePath(GetPrecalcFileName(reg, PRECALC_PLAIN, false, false));
+        fs::create_directories(plain.parent_path());
+        std::ofstream(plain, std::ios::binary) << bytes;
     }
-    GlobalRegisterCache().UnloadGlobalRegisterFiles(false);
     const uint64_t budget = GetPrecalcMemoryBudget();
-    SetPrecalcMemoryBudget(60000);  // one three-man register at a time
-    std::atomic<int> wrong{0};
+    SetPrecalcMemoryBudget(400000);  // in memory below a quarter of it; about three at a time
+    std::atomic<int> wrong{0}, missing{0};
     std::vector<std::thread> threads;
     for (int t = 0; t < 32; ++t)
         threads.emplace_back([&, t] {
-            for (int round = 0; round < 20; ++round) {
-                const int k = (t + round) % 2;
-                GlobalRegisterCache().UnloadGlobalRegisterFiles(true);
+            std::mt19937 rng(static_cast<unsigned>(t));
+            for (int round = 0; round < 60; ++round) {
+                const int k = static_cast<int>(rng() % 10);
                 TGlobalRegisterPtr reg = GlobalRegisterCache().GetGlobalRegisterForKey(keys[k]);
                 if (!reg) {
-                    ++wrong;
+                    ++missing;
                     continue;
                 }
-                for (size_t j = 0; j < truth[static_cast<size_t>(k)].size(); j += 13)
-                    if (reg->ValueAtIndex(97 * j) != truth[static_cast<size_t>(k)][j])
+                for (int j = 0; j < 50; ++j) {
+                    const uint64_t i = 1 + rng() % (reg->PositionTypeDataSize() - 1);
+                    const uint8_t v = known(keys[k], i);
+                    if (reg->ValueAtIndex(i) != (v ? 2 * v - 1 : 0))
                         ++wrong;
+                }
             }
         });
     for (auto& t : threads)
         t.join();
     SetPrecalcMemoryBudget(budget);
     EXPECT_EQ(wrong, 0);
+    EXPECT_EQ(missing, 0);
 }
 
 // A generation stopped after a level and started again ends with the same

@@ -102,13 +102,21 @@ TEST(PositionIndex, SizesOfTypes)
 TEST(PositionIndex, RoundTripsForSmallTypes)
 {
     std::mt19937_64 rng(11);
-    for (const char* type : {"Q", "R", "B", "N", "P", "QR", "BN", "BB", "Qr", "Pp", "RP", "Qq", "Rb"}) {
+    // Every type of three and four men.
+    const std::string letters = "QRBNPqrbnp";
+    std::vector<std::string> types;
+    for (size_t a = 0; a < letters.size(); ++a) {
+        types.push_back(letters.substr(a, 1));
+        for (size_t b = a; b < letters.size(); ++b)
+            types.push_back(letters.substr(a, 1) + letters[b]);
+    }
+    for (const std::string& type : types) {
         SCOPED_TRACE(type);
         TGlobalRegister reg(TypeKeyFromString(type));
         const uint64_t n = reg.PositionTypeDataSize();
         int valid = 0;
-        for (uint64_t t = 0; t < std::min<uint64_t>(n, 60000); ++t) {
-            const uint64_t index = n <= 60000 ? t : rng() % n;
+        for (uint64_t t = 0; t < std::min<uint64_t>(n, 20000); ++t) {
+            const uint64_t index = n <= 20000 ? t : rng() % n;
             uint8_t squares[64];
             if (!reg.SquaresOfIndex(index, squares))
                 continue;
@@ -117,8 +125,9 @@ TEST(PositionIndex, RoundTripsForSmallTypes)
             const uint64_t back = reg.IndexOfSquares(squares);
             if (back == index)
                 continue;
-            // Not the same index: the same position by another symmetry
-            // (the a1-h8 diagonal) or equal men in the other order.
+            // Not the same index: equal men without a mapping came back in
+            // the other order (the lower square takes the first letter).
+            ASSERT_TRUE(reg.HasRepeatedPieceLetter()) << index;
             ASSERT_TRUE(reg.SquaresOfIndex(back, again)) << index;
             ASSERT_EQ(reg.IndexOfSquares(again), back) << index;
         }
