@@ -155,6 +155,11 @@ TEST_F(ThreeMen, CheckFindsNoFaultAndExactlyTheFlippedValue)
     ASSERT_TRUE(CheckPrecalculatedData("Q", 4, result, error)) << error;
     EXPECT_EQ(result.m_nFaults, 0u);
     EXPECT_EQ(result.m_nChecked, 40959u);
+    // More threads asked for than there are worker slots: the pool keeps
+    // its 64 workers, each with its own slot.
+    ASSERT_TRUE(CheckPrecalculatedData("Q", 200, result, error)) << error;
+    EXPECT_EQ(result.m_nFaults, 0u);
+    EXPECT_EQ(result.m_nChecked, 40959u);
 
     // A longest mate said to be one move shorter: the position itself is
     // wrong, and nothing before it leads there (it is a longest mate).
