@@ -1,5 +1,8 @@
 #include "engine/runtime/global_register_access.h"
 
+#include <set>
+#include <string>
+
 #include "platform/sync.h"
 #include "problem/options.h"
 #include "registers/global/generator.h"
@@ -39,6 +42,18 @@ bool MayTakeEnPassant(const TChessboard& p)
     return p.m_Squares[m.m_nTo] == BP && m.m_nFrom - m.m_nTo == 16;
 }
 
+// The types a capture or promotion leads to, and theirs, whose data exist:
+// loaded with the type itself, so that the search answers from them after
+// captures too (a load never starts inside the move loops).
+void LoadSubtypeRegisters(const std::string& type, std::set<std::string>& seen)
+{
+    for (const std::string& sub : SubtypesOf(type))
+        if (seen.insert(sub).second) {
+            GlobalRegisterCache().GetGlobalRegisterForKey(TypeKeyFromString(sub));
+            LoadSubtypeRegisters(sub, seen);
+        }
+}
+
 }  // namespace
 
 TGlobalRegisterHandle GetGlobalRegisterForPosition(const TChessboard& position)
@@ -49,8 +64,11 @@ TGlobalRegisterHandle GetGlobalRegisterForPosition(const TChessboard& position)
     TGlobalRegisterFileCache& cache = GlobalRegisterCache();
     TGlobalRegisterHandle handle;
     handle.m_pOwner = cache.FindLoadedGlobalRegister(key);
-    if (!handle.m_pOwner && LoadMayStart(position))
+    if (!handle.m_pOwner && LoadMayStart(position)) {
         handle.m_pOwner = cache.GetGlobalRegisterForKey(key);
+        std::set<std::string> seen;
+        LoadSubtypeRegisters(TypeStringFromKey(key), seen);
+    }
     handle.m_pRegister = handle.m_pOwner.get();
     handle.m_bSlow = handle.m_pRegister && handle.m_pRegister->m_pDiskFile != nullptr;
     return handle;
