@@ -5,6 +5,7 @@
 #include <cstring>
 #include <filesystem>
 #include <memory>
+#include <set>
 #include <thread>
 
 #include "platform/file_utils.h"
@@ -233,16 +234,8 @@ int GetMaxValueOfSubtype(const std::string& typeString)
 {
     const uint64_t key = TypeKeyFromString(typeString);
     TGlobalRegisterPtr reg = key ? GlobalRegisterCache().GetGlobalRegisterForKey(key, true) : nullptr;
-    if (!reg)
-        return 0;
-    uint16_t best = 0;
-    const uint64_t n = reg->PositionTypeDataSize();
-    for (uint64_t i = 1; i < n; ++i) {
-        const uint16_t v = reg->ValueAtIndex(i);
-        if (v != GLOBAL_VALUE_UNKNOWN && v > best)
-            best = v;
-    }
-    return best ? (best + 1) / 2 : 0;
+    std::set<uint64_t> none;
+    return reg ? CollectMaxMateIndexes(*reg, none, 0, false) : 0;
 }
 
 uint16_t LookupWhiteToMoveValue(const uint8_t squares[64])

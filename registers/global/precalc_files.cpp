@@ -109,3 +109,40 @@ int ReadFirstByteOfFile(const std::wstring& path)
     std::fclose(f);
     return c == EOF ? -1 : c;
 }
+
+std::wstring GetMaxMateIndexesPath(const TGlobalRegister& reg)
+{
+    return GetPrecalcBaseDirectory() + L"/MaxMateIndexesCache/" + ToWide(TypeStringToFileName(reg.m_sTypeString)) +
+           L".idx";
+}
+
+bool SaveMaxMateIndexes(const TGlobalRegister& reg, int16_t maximum, const std::set<uint64_t>& indexes)
+{
+    std::string bytes;
+    auto put = [&](uint64_t v) {
+        for (int i = 0; i < 8; ++i)
+            bytes += static_cast<char>((v >> (8 * i)) & 0xFF);
+    };
+    put(static_cast<uint64_t>(static_cast<int64_t>(maximum)));
+    for (uint64_t index : indexes)
+        put(index);
+    return platform::WriteWholeFile(GetMaxMateIndexesPath(reg), platform::TPreviousFile::Replace, bytes) ==
+           platform::TWriteResult::Written;
+}
+
+int16_t LoadMaxMateIndexes(const TGlobalRegister& reg, std::set<uint64_t>& indexes)
+{
+    std::string bytes;
+    if (!ReadFileToString(GetMaxMateIndexesPath(reg), bytes) || bytes.size() < 8)
+        return -1;
+    auto get = [&](size_t at) {
+        uint64_t v = 0;
+        for (int i = 7; i >= 0; --i)
+            v = (v << 8) | static_cast<uint8_t>(bytes[at + static_cast<size_t>(i)]);
+        return v;
+    };
+    // A cut last entry is left out.
+    for (size_t at = 8; at + 8 <= bytes.size(); at += 8)
+        indexes.insert(get(at));
+    return static_cast<int16_t>(get(0) & 0xFFFF);
+}

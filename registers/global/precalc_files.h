@@ -8,6 +8,7 @@
 #pragma once
 
 #include <cstdint>
+#include <set>
 #include <string>
 
 struct TGlobalRegister;
@@ -28,3 +29,11 @@ std::wstring GetPrecalcFileNameOfType(const std::string& typeString, int kind);
 bool WriteLz4eFile(const uint8_t* data, uint64_t size, const std::wstring& path);
 // The first byte of a file, -1 when it cannot be opened or is empty.
 int ReadFirstByteOfFile(const std::wstring& path);
+
+// The cache of a type's longest mates: "<dir>/MaxMateIndexesCache/<name>.idx",
+// the maximum (u64, the 16-bit value sign-extended), then the indexes that
+// hold it (u64 each, ascending). The folder is not created here.
+std::wstring GetMaxMateIndexesPath(const TGlobalRegister& reg);
+bool SaveMaxMateIndexes(const TGlobalRegister& reg, int16_t maximum, const std::set<uint64_t>& indexes);
+// The stored maximum with its indexes added to the set; -1 without a usable file.
+int16_t LoadMaxMateIndexes(const TGlobalRegister& reg, std::set<uint64_t>& indexes);

@@ -1,6 +1,7 @@
 #include "registers/global/register_cache.h"
 
 #include <algorithm>
+#include <set>
 #include <atomic>
 #include <cstdlib>
 #include <filesystem>
@@ -140,6 +141,51 @@ bool WritePackedLzwCopy(const TGlobalRegister& reg)
                                                  static_cast<uint16_t>(flags & (GLOBAL_FLAG_MAPPINGS | GLOBAL_FLAG_TWO_BYTES)));
     std::fclose(in);
     return written;
+}
+
+int16_t CollectMaxMateIndexes(TGlobalRegister& reg, std::set<uint64_t>& indexes, uint64_t limit, bool useCache)
+{
+    if (useCache) {
+        const int16_t cached = LoadMaxMateIndexes(reg, indexes);
+        if (cached != -1)
+            return cached;
+        limit = ~uint64_t(0);  // the cache file is written complete
+    }
+    // A packed buffer decodes each block once for the whole scan.
+    if (reg.m_nStorageKind == STORAGE_PACKED && reg.m_pPackedBuffer) {
+        const int16_t moves = static_cast<int16_t>(reg.m_pPackedBuffer->CollectMaxValueIndexes(
+            indexes, static_cast<uint32_t>(std::min<uint64_t>(limit, 0xFFFFFFFF))));
+        if (useCache && !indexes.empty())
+            SaveMaxMateIndexes(reg, moves, indexes);
+        return moves;
+    }
+    // 1. The maximum, read through the register's own storage.
+    const uint64_t count = reg.PositionTypeDataSize();
+    uint16_t best = 0;
+    for (uint64_t i = 1; i < count; ++i) {
+        const uint16_t v = reg.ValueAtIndex(i);
+        if (v != GLOBAL_VALUE_UNKNOWN && v > best)
+            best = v;
+    }
+    // 2. The indexes that hold it; equal men without mappings give several
+    //    indexes for one position, kept once.
+    const bool duplicates = reg.HasRepeatedPieceLetter() && !reg.m_bUseMappings;
+    std::set<std::string> positions;
+    for (uint64_t i = 1; i < count && best > 0 && indexes.size() < limit; ++i) {
+        if (reg.ValueAtIndex(i) != best)
+            continue;
+        if (duplicates) {
+            uint8_t sq[64];
+            reg.SquaresOfIndex(i, sq);
+            if (!positions.insert(std::string(reinterpret_cast<const char*>(sq), 64)).second)
+                continue;
+        }
+        indexes.insert(i);
+    }
+    const int16_t moves = static_cast<int16_t>(best ? (best + 1) / 2 : 0);
+    if (useCache && !indexes.empty() && (reg.m_pDiskFile || reg.m_nStorageKind == STORAGE_PACKED))
+        SaveMaxMateIndexes(reg, moves, indexes);
+    return moves;
 }
 
 void SetPrecalcMemoryBudget(uint64_t bytes)

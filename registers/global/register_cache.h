@@ -31,6 +31,11 @@ bool LoadGlobalRegisterData(TGlobalRegister& reg, bool inMemory);
 // Makes a ".packed.lzw" file the register's storage: the whole image in
 // memory, or in disk mode only its offsets.
 bool LoadPackedIntoLzwBuffer(TGlobalRegister& reg, const std::wstring& name, bool diskMode);
+// The largest value in moves stored for the register's type and up to
+// `limit` of the lowest indexes holding it (equal men without mappings: one
+// index per position). With useCache the ".idx" file answers when present,
+// and is written after a scan of disk or packed data.
+int16_t CollectMaxMateIndexes(TGlobalRegister& reg, std::set<uint64_t>& indexes, uint64_t limit, bool useCache);
 // Writes the ".packed.lzw" copy of the type's plain data file.
 bool WritePackedLzwCopy(const TGlobalRegister& reg);
 

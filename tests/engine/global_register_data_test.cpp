@@ -112,6 +112,38 @@ TEST_F(ThreeMen, LongestMatesArePublishedValues)
     EXPECT_EQ(GetMaxValueOfSubtype("R"), 16);
 }
 
+// The longest mates of a type, from memory, disk and packed storage, and
+// their ".idx" cache.
+TEST_F(ThreeMen, LongestMatesAndTheirCache)
+{
+    const uint64_t key = TypeKeyFromString("Q");
+    TGlobalRegisterPtr reg = GlobalRegisterCache().GetGlobalRegisterForKey(key);
+    ASSERT_TRUE(reg);
+    std::set<uint64_t> indexes;
+    EXPECT_EQ(CollectMaxMateIndexes(*reg, indexes, 1000, false), 10);
+    ASSERT_FALSE(indexes.empty());
+    for (uint64_t i : indexes)
+        EXPECT_EQ(reg->ValueAtIndex(i), 19u);
+    std::set<uint64_t> two;
+    CollectMaxMateIndexes(*reg, two, 2, false);
+    EXPECT_EQ(two, (std::set<uint64_t>{*indexes.begin(), *std::next(indexes.begin())}));
+
+    TGlobalRegister packed(key);
+    ASSERT_TRUE(WritePackedLzwCopy(packed));
+    ASSERT_TRUE(LoadPackedIntoLzwBuffer(packed, GetPrecalcFileName(packed, PRECALC_PACKED_LZW, false, false), true));
+    fs::create_directories(fs::path(NativePath(GetMaxMateIndexesPath(packed))).parent_path());
+    std::set<uint64_t> fromPacked, fromCache;
+    EXPECT_EQ(CollectMaxMateIndexes(packed, fromPacked, 1000, true), 10);
+    EXPECT_EQ(fromPacked, indexes);
+    EXPECT_EQ(LoadMaxMateIndexes(packed, fromCache), 10);
+    EXPECT_EQ(fromCache, indexes);
+    // A cache file shorter than its first field counts as missing.
+    std::ofstream(NativePath(GetMaxMateIndexesPath(packed)), std::ios::binary | std::ios::trunc) << "abc";
+    fromCache.clear();
+    EXPECT_EQ(LoadMaxMateIndexes(packed, fromCache), -1);
+    fs::remove(NativePath(GetMaxMateIndexesPath(packed)));
+}
+
 // Stored values of sampled positions against the plain exhaustive search:
 // a mate in n is found within 2n - 1 plies and not within 2n - 3; a stored
 // "no mate" is no mate within five plies.
