@@ -304,7 +304,7 @@ int8_t FindMateBlackNode(TChessboard& p)
                     return NODE_NO_MATE;
                 if (known == NODE_MATE)
                     mated = true;
-                // 9.7 / 9.8 Quicker mates (the global register is not loaded yet).
+                // 9.7 / 9.8 Quicker mates (the global register answers in the white node).
                 if (!mated && !(c->m_nHeuristics & SH_ZUGZWANGTRIANGLES) && ProbeQuickerMate(*c))
                     mated = true;
             }
