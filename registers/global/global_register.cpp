@@ -245,6 +245,11 @@ uint16_t TGlobalRegister::ValueAtIndex(uint64_t p) const
         if (!m_pData || (p + 1) * m_nElementSize > m_nDataBytes)
             return GLOBAL_VALUE_UNKNOWN;
         v = m_nElementSize == 2 ? static_cast<uint16_t>(m_pData[2 * p] | m_pData[2 * p + 1] << 8) : m_pData[p];
+    } else if (m_nStorageKind == STORAGE_RUN_LENGTH) {
+        v = RunLengthValue(p);
+        if (v == 0xFFFF)
+            return GLOBAL_VALUE_UNKNOWN;
+        return v == 0 ? 0 : static_cast<uint16_t>(2 * v - 1);  // a literal 255 reads 509
     } else if (m_nStorageKind == STORAGE_PACKED && m_pPackedBuffer) {
         v = m_pPackedBuffer->GetAt(p, false);
     } else {
@@ -255,6 +260,36 @@ uint16_t TGlobalRegister::ValueAtIndex(uint64_t p) const
     if (m_nElementSize == 2 && v == 0xFFFF)
         return GLOBAL_VALUE_UNKNOWN;
     return v == 0 ? 0 : static_cast<uint16_t>(2 * v - 1);
+}
+
+uint16_t TGlobalRegister::RunLengthValue(uint64_t p) const
+{
+    // Image: u32 size, u32 block count B, B u32 offsets, the run bytes.
+    const uint8_t* image = m_pData.get();
+    auto u32 = [&](uint64_t at) {
+        return static_cast<uint32_t>(image[at] | image[at + 1] << 8 | image[at + 2] << 16 | image[at + 3] << 24);
+    };
+    if (!image || m_nDataBytes < 8)
+        return 0xFFFF;
+    const uint64_t blocks = u32(4), block = p / 2048;
+    const uint64_t runs = (blocks + 2) * 4;
+    if (block >= blocks || runs > m_nDataBytes)
+        return 0xFFFF;
+    const uint64_t end = block + 1 < blocks ? runs + u32(8 + 4 * (block + 1)) : m_nDataBytes;
+    uint64_t at = runs + u32(8 + 4 * block), t = 0;
+    const uint64_t target = p % 2048;
+    uint16_t value = 0xFFFF;
+    // A literal sets the value, a repeat byte r stands for r - 127 more.
+    for (; at < end && at < m_nDataBytes; ++at, ++t) {
+        const uint8_t b = image[at];
+        if (b < 128 || b == 255)
+            value = b;
+        else
+            t += b - 128u;
+        if (t >= target)
+            return value;
+    }
+    return 0xFFFF;
 }
 
 uint16_t TGlobalRegister::IsMateByIndex(const TChessboard& position) const

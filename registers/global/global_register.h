@@ -85,6 +85,9 @@ struct TGlobalRegister {
     std::atomic<uint64_t> m_nLastAccess{0};  // milliseconds; the cache evicts the oldest idle register
 
 private:
+    // The stored byte of index p in the run-length image, 0xFFFF outside it.
+    uint16_t RunLengthValue(uint64_t p) const;
+
     // One digit of the index: a letter, or a run of letters with a mapping.
     struct TDigit {
         uint8_t m_nFirstLetter;

@@ -1,12 +1,15 @@
 #include "registers/global/precalc_files.h"
 
+#include <algorithm>
 #include <cstdlib>
+#include <cwchar>
 #include <cstring>
 #include <filesystem>
 #include <mutex>
 
 #include "platform/file_utils.h"
 #include "platform/text_utils.h"
+#include "platform/ui/message.h"
 #include "registers/global/global_register.h"
 #include "storage/lz4_codec.h"
 
@@ -145,4 +148,55 @@ int16_t LoadMaxMateIndexes(const TGlobalRegister& reg, std::set<uint64_t>& index
     for (size_t at = 8; at + 8 <= bytes.size(); at += 8)
         indexes.insert(get(at));
     return static_cast<int16_t>(get(0) & 0xFFFF);
+}
+
+bool BuildRunLengthImage(const uint8_t* data, uint64_t count, std::vector<uint8_t>& image)
+{
+    const uint64_t blocks = count ? ((count - 1) >> 11) + 1 : 0;
+    std::vector<uint32_t> offsets(static_cast<size_t>(blocks), 0);
+    std::vector<uint8_t> runs;
+    for (uint64_t s = 0; s < count;) {
+        if (s % 2048 == 0)
+            offsets[static_cast<size_t>(s / 2048)] = static_cast<uint32_t>(runs.size());
+        const uint8_t v = data[s];
+        if (v >= 128 && v != 255)
+            return false;
+        runs.push_back(v);
+        const uint64_t blockEnd = std::min(count, (s / 2048 + 1) * 2048);
+        uint64_t i = 1;
+        while (i < 128 && s + i < blockEnd && data[s + i] == v)
+            ++i;
+        if (i >= 2)
+            runs.push_back(static_cast<uint8_t>(i + 126));
+        s += i;
+    }
+    const uint64_t size = runs.size() + 4 * blocks + 8;
+    image.clear();
+    auto put = [&](uint32_t x) {
+        for (int k = 0; k < 4; ++k)
+            image.push_back(static_cast<uint8_t>(x >> (8 * k)));
+    };
+    put(static_cast<uint32_t>(size));
+    put(static_cast<uint32_t>(blocks));
+    for (uint32_t o : offsets)
+        put(o);
+    image.insert(image.end(), runs.begin(), runs.end());
+    return true;
+}
+
+bool PackSimpleRandomAccess(const TGlobalRegister& reg, const std::wstring& dataFileName)
+{
+    if (!reg.m_pData || reg.m_nStorageKind != STORAGE_RAW || reg.m_nElementSize != 1)
+        return false;
+    std::vector<uint8_t> image;
+    const uint64_t count = reg.PositionTypeDataSize();
+    if (!BuildRunLengthImage(reg.m_pData.get(), count, image))
+        return false;
+    wchar_t ratio[64];
+    std::swprintf(ratio, 64, L"%0.2f", 100.0 * static_cast<double>(image.size()) / static_cast<double>(count));
+    if (platform::ui::ShowMessageBox(nullptr, L"Possible mem.save ratio = " + std::wstring(ratio) + L"%. Continue?",
+                                     L"Question", platform::ui::MB_YESNO | platform::ui::MB_ICONQUESTION) !=
+        platform::ui::IDYES)
+        return false;
+    return WriteLz4eFile(image.data(), image.size(), dataFileName + L".packed.lz4");
 }

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <set>
 #include <string>
+#include <vector>
 
 struct TGlobalRegister;
 
@@ -37,3 +38,13 @@ std::wstring GetMaxMateIndexesPath(const TGlobalRegister& reg);
 bool SaveMaxMateIndexes(const TGlobalRegister& reg, int16_t maximum, const std::set<uint64_t>& indexes);
 // The stored maximum with its indexes added to the set; -1 without a usable file.
 int16_t LoadMaxMateIndexes(const TGlobalRegister& reg, std::set<uint64_t>& indexes);
+
+// The run-length image of the register's one-byte data ("simple for random
+// access"): u32 size, u32 block count B, B u32 block offsets, then per block
+// of 2048 positions literal values (0-127, 255) and repeat bytes r (128-254:
+// r - 127 more of the last literal); no run crosses a block. False for a
+// value of 128 to 254, which the image cannot hold.
+bool BuildRunLengthImage(const uint8_t* data, uint64_t count, std::vector<uint8_t>& image);
+// Writes it as one LZ4e block beside the data file (name + ".packed.lz4"),
+// after asking whether the saving is worth it.
+bool PackSimpleRandomAccess(const TGlobalRegister& reg, const std::wstring& dataFileName);

@@ -13,6 +13,7 @@
 
 #include "board/perft.h"
 #include "registers/global/endgame_moves.h"
+#include "storage/lz4_codec.h"
 #include "registers/global/generator.h"
 #include "registers/global/position_type.h"
 #include "registers/global/precalc_files.h"
@@ -142,6 +143,24 @@ TEST_F(ThreeMen, LongestMatesAndTheirCache)
     fromCache.clear();
     EXPECT_EQ(LoadMaxMateIndexes(packed, fromCache), -1);
     fs::remove(NativePath(GetMaxMateIndexesPath(packed)));
+}
+
+// The run-length copy of a type's data, written as one LZ4e block.
+TEST_F(ThreeMen, RunLengthCopy)
+{
+    TGlobalRegisterPtr reg = GlobalRegisterCache().GetGlobalRegisterForKey(TypeKeyFromString("Q"));
+    ASSERT_TRUE(reg && reg->m_pData);
+    const std::wstring plain = GetPrecalcFileName(*reg, PRECALC_PLAIN, false, false);
+    ASSERT_TRUE(PackSimpleRandomAccess(*reg, plain));
+    const std::string packed = ReadBytes(NativePath(plain) + ".packed.lz4");
+    uint8_t* raw = nullptr;
+    uint64_t size = 0;
+    ASSERT_TRUE(DecodeLz4Block(reinterpret_cast<const uint8_t*>(packed.data()), packed.size(), raw, size));
+    std::vector<uint8_t> image;
+    ASSERT_TRUE(BuildRunLengthImage(reg->m_pData.get(), reg->PositionTypeDataSize(), image));
+    EXPECT_EQ(std::vector<uint8_t>(raw, raw + size), image);
+    std::free(raw);
+    fs::remove(NativePath(plain) + ".packed.lz4");
 }
 
 // Stored values of sampled positions against the plain exhaustive search:

@@ -211,4 +211,50 @@ TEST(GlobalRegisterStore, LongMatesKeepTheirValues)
     }
 }
 
+// The run-length image: its layout, what it cannot hold, and every value
+// read back through the register.
+TEST(GlobalRegisterStore, RunLengthImage)
+{
+    std::vector<uint8_t> threes(4096, 3), image;
+    ASSERT_TRUE(BuildRunLengthImage(threes.data(), threes.size(), image));
+    ASSERT_EQ(image.size(), 80u);
+    EXPECT_EQ(image[0], 80);
+    EXPECT_EQ(image[4], 2);
+    EXPECT_EQ(image[8], 0);
+    EXPECT_EQ(image[12], 32);
+    for (size_t i = 16; i < 80; i += 2) {
+        EXPECT_EQ(image[i], 3);
+        EXPECT_EQ(image[i + 1], 254);
+    }
+    std::vector<uint8_t> bad(10, 1);
+    bad[4] = 200;
+    EXPECT_FALSE(BuildRunLengthImage(bad.data(), bad.size(), image));
+
+    TGlobalRegister reg(TypeKeyFromString("Q"));
+    auto install = [&](const std::vector<uint8_t>& bytes) {
+        reg.m_pData.reset(new uint8_t[bytes.size()]);
+        std::copy(bytes.begin(), bytes.end(), reg.m_pData.get());
+        reg.m_nDataBytes = bytes.size();
+        reg.m_nStorageKind = STORAGE_RUN_LENGTH;
+    };
+    // One block: 5, a repeat of three more, 7.
+    install({11, 0, 0, 0, 1, 0, 0, 0, 0, 0, 0, 0, 5, 0x82, 7});
+    for (uint64_t p = 0; p < 4; ++p)
+        EXPECT_EQ(reg.ValueAtIndex(p), 9u);
+    EXPECT_EQ(reg.ValueAtIndex(4), 13u);
+    EXPECT_EQ(reg.ValueAtIndex(5), GLOBAL_VALUE_UNKNOWN);  // past the image
+
+    std::mt19937 rng(8);
+    std::vector<uint8_t> values(reg.PositionTypeDataSize());
+    for (size_t i = 0; i < values.size(); ++i)
+        values[i] = static_cast<uint8_t>(rng() % 5 == 0 ? rng() % 20 : (i / 500) % 11);
+    values[77] = 255;
+    ASSERT_TRUE(BuildRunLengthImage(values.data(), values.size(), image));
+    install(image);
+    for (size_t i = 0; i < values.size(); ++i) {
+        const uint16_t expected = values[i] == 0 ? 0 : static_cast<uint16_t>(2 * values[i] - 1);
+        ASSERT_EQ(reg.ValueAtIndex(i), expected) << i;
+    }
+}
+
 }  // namespace
