@@ -33,7 +33,7 @@ bool SlidingAttack(const uint8_t* sq, int s, const int (*dirs)[2], uint8_t rider
 
 void Push(TEndgameMove*& out, int from, int to, uint8_t piece, uint8_t captured)
 {
-    *out++ = TEndgameMove{static_cast<uint8_t>(from), static_cast<uint8_t>(to), piece, captured};
+    *out++ = TEndgameMove{static_cast<uint8_t>(from), static_cast<uint8_t>(to), piece, captured, NO_EN_PASSANT};
 }
 
 void PushPawn(TEndgameMove*& out, int from, int to, bool white, uint8_t captured)
@@ -86,9 +86,23 @@ void MakeEndgameMove(const uint8_t* sq, const TEndgameMove& m, uint8_t* next)
     std::memcpy(next, sq, 64);
     next[m.m_nFrom] = 0;
     next[m.m_nTo] = m.m_nPiece;
+    if (m.m_nEnPassantVictim != NO_EN_PASSANT)
+        next[m.m_nEnPassantVictim] = 0;
 }
 
-int GenerateEndgameMoves(const uint8_t* sq, bool white, TEndgameMove* out)
+uint8_t EnPassantSquareAfter(const uint8_t* sq, const TEndgameMove& m)
+{
+    const uint8_t pawn = sq[m.m_nFrom];
+    if ((pawn != WP && pawn != BP) || (m.m_nTo - m.m_nFrom != 16 && m.m_nFrom - m.m_nTo != 16))
+        return NO_EN_PASSANT;
+    const uint8_t enemy = pawn == WP ? BP : WP;
+    const int file = SquareFile(m.m_nTo);
+    if ((file > 0 && sq[m.m_nTo - 1] == enemy) || (file < 7 && sq[m.m_nTo + 1] == enemy))
+        return static_cast<uint8_t>((m.m_nFrom + m.m_nTo) / 2);
+    return NO_EN_PASSANT;
+}
+
+int GenerateEndgameMoves(const uint8_t* sq, bool white, TEndgameMove* out, uint8_t enPassant)
 {
     TEndgameMove pseudo[MAX_ENDGAME_MOVES];
     TEndgameMove* end = pseudo;
@@ -122,9 +136,15 @@ int GenerateEndgameMoves(const uint8_t* sq, bool white, TEndgameMove* out)
             for (int df : {-1, 1}) {
                 if (!IsOnBoard(file + df, rank + step))
                     continue;
-                const uint8_t t = sq[MakeSquare(file + df, rank + step)];
+                const int to = MakeSquare(file + df, rank + step);
+                const uint8_t t = sq[to];
                 if (t && !Own(t, white))
-                    PushPawn(end, s, MakeSquare(file + df, rank + step), white, t);
+                    PushPawn(end, s, to, white, t);
+                else if (to == enPassant) {
+                    // The pawn that passed over the square stands beside this one.
+                    const uint8_t victim = static_cast<uint8_t>(MakeSquare(file + df, rank));
+                    *end++ = TEndgameMove{static_cast<uint8_t>(s), static_cast<uint8_t>(to), c, sq[victim], victim};
+                }
             }
         } else {
             // Rook lines when the rook bit is set, diagonals with the bishop bit.

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <memory>
 #include <set>
+#include <system_error>
 #include <thread>
 
 #include "platform/file_utils.h"
@@ -82,15 +83,63 @@ public:
         return reg->ValueAtIndex(reg->IndexOfSquares(sq));
     }
 
+    // The value of a White-to-move position right after Black's double step
+    // (enPassant: the square passed over): the stored value, which knows no
+    // en-passant capture, or a faster mate through that capture.
+    uint16_t WhiteValueAfter(const uint8_t* sq, uint8_t enPassant)
+    {
+        uint16_t best = WhiteValue(sq);
+        if (enPassant == NO_EN_PASSANT)
+            return best;
+        TEndgameMove moves[MAX_ENDGAME_MOVES];
+        const int n = GenerateEndgameMoves(sq, true, moves, enPassant);
+        uint8_t next[64];
+        for (int i = 0; i < n; ++i) {
+            if (moves[i].m_nEnPassantVictim == NO_EN_PASSANT)
+                continue;
+            MakeEndgameMove(sq, moves[i], next);
+            const uint16_t v = MateAfterWhiteMove(next);
+            if (v != 0 && v != GLOBAL_VALUE_UNKNOWN && (best == 0 || best == GLOBAL_VALUE_UNKNOWN || v < best))
+                best = v;
+        }
+        return best;
+    }
+
+    // White has just moved into this Black-to-move position: the plies of
+    // White's mate counted from before that move (1 for a mate on the
+    // board), 0 when Black escapes, GLOBAL_VALUE_UNKNOWN when a reply has no
+    // value.
+    uint16_t MateAfterWhiteMove(const uint8_t* sq, uint8_t enPassant = NO_EN_PASSANT)
+    {
+        TEndgameMove replies[MAX_ENDGAME_MOVES];
+        const int m = GenerateEndgameMoves(sq, false, replies, enPassant);
+        if (m == 0)
+            return IsEndgameKingInCheck(sq, false) ? 1 : 0;
+        uint16_t worst = 0;
+        bool unknown = false;
+        uint8_t after[64];
+        for (int j = 0; j < m; ++j) {
+            MakeEndgameMove(sq, replies[j], after);
+            const uint16_t v = WhiteValueAfter(after, EnPassantSquareAfter(sq, replies[j]));
+            if (v == 0)
+                return 0;
+            if (v == GLOBAL_VALUE_UNKNOWN)
+                unknown = true;
+            else
+                worst = std::max(worst, v);
+        }
+        return unknown ? GLOBAL_VALUE_UNKNOWN : static_cast<uint16_t>(worst + 2);
+    }
+
     // Black to move is lost within `plies` plies.
-    bool BlackLost(const uint8_t* sq, int plies)
+    bool BlackLost(const uint8_t* sq, int plies, uint8_t enPassant = NO_EN_PASSANT)
     {
         // With fewer than two plies only a mate on the board counts.
         const bool check = IsEndgameKingInCheck(sq, false);
         if (plies < 2 && !check)
             return false;
         TEndgameMove moves[MAX_ENDGAME_MOVES];
-        const int n = GenerateEndgameMoves(sq, false, moves);
+        const int n = GenerateEndgameMoves(sq, false, moves, enPassant);
         if (n == 0)
             return check;
         if (plies < 2)
@@ -98,7 +147,7 @@ public:
         uint8_t next[64];
         for (int i = 0; i < n; ++i) {
             MakeEndgameMove(sq, moves[i], next);
-            const uint16_t v = WhiteValue(next);
+            const uint16_t v = WhiteValueAfter(next, EnPassantSquareAfter(sq, moves[i]));
             if (v == 0 || v == GLOBAL_VALUE_UNKNOWN || v > plies - 1)
                 return false;
         }
@@ -106,7 +155,8 @@ public:
     }
 
     // White to move mates within `plies` plies (odd). Same-type successors
-    // are read from the Black-lost marks of the earlier levels.
+    // are read from the Black-lost marks of the earlier levels, unless a
+    // double step gives Black an en-passant capture they do not know.
     bool WhiteMates(const uint8_t* sq, int plies)
     {
         TEndgameMove moves[MAX_ENDGAME_MOVES];
@@ -114,13 +164,14 @@ public:
         uint8_t next[64];
         for (int i = 0; i < n; ++i) {
             MakeEndgameMove(sq, moves[i], next);
+            const uint8_t enPassant = EnPassantSquareAfter(sq, moves[i]);
             const bool sameType = !moves[i].m_nCaptured && PieceKind(moves[i].m_nPiece) == PieceKind(sq[moves[i].m_nFrom]);
-            if (sameType && m_pGenerated && plies > 1) {
+            if (sameType && enPassant == NO_EN_PASSANT && m_pGenerated && plies > 1) {
                 if (LoadWork(m_pArray, m_pGenerated->IndexOfSquares(next)) & GENERATOR_BLACK_LOST)
                     return true;
                 continue;
             }
-            if (BlackLost(next, plies - 1))
+            if (BlackLost(next, plies - 1, enPassant))
                 return true;
         }
         return false;
@@ -155,12 +206,18 @@ std::string RunWorkers(int threads, const TGlobalRegister* generated, uint16_t* 
 {
     std::vector<std::thread> pool;
     std::vector<std::string> missing(static_cast<size_t>(threads));
-    for (int x = 0; x < threads; ++x)
-        pool.emplace_back([&, x] {
-            TLookup lookup(generated, array);
-            body(x, lookup);
-            missing[static_cast<size_t>(x)] = lookup.m_sMissing;
-        });
+    auto work = [&](int x) {
+        TLookup lookup(generated, array);
+        body(x, lookup);
+        missing[static_cast<size_t>(x)] = lookup.m_sMissing;
+    };
+    for (int x = 0; x < threads; ++x) {
+        try {
+            pool.emplace_back(work, x);
+        } catch (const std::system_error&) {
+            work(x);  // no thread for this slot: its share runs here
+        }
+    }
     for (std::thread& t : pool)
         t.join();
     for (const std::string& m : missing)
@@ -260,42 +317,21 @@ namespace {
 
 uint16_t Recompute(TLookup& lookup, const uint8_t* sq)
 {
-    TEndgameMove moves[MAX_ENDGAME_MOVES], replies[MAX_ENDGAME_MOVES];
+    TEndgameMove moves[MAX_ENDGAME_MOVES];
     const int n = GenerateEndgameMoves(sq, true, moves);
     uint16_t best = 0;  // 0: no mate found
     bool unknown = false;
-    uint8_t next[64], after[64];
+    uint8_t next[64];
     for (int i = 0; i < n; ++i) {
         MakeEndgameMove(sq, moves[i], next);
-        const int m = GenerateEndgameMoves(next, false, replies);
-        if (m == 0) {
-            if (IsEndgameKingInCheck(next, false))
-                return 1;
-            continue;
-        }
-        uint16_t worst = 0;
-        bool refuted = false, moveUnknown = false;
-        for (int j = 0; j < m && !refuted; ++j) {
-            MakeEndgameMove(next, replies[j], after);
-            const uint16_t v = lookup.WhiteValue(after);
-            if (v == GLOBAL_VALUE_UNKNOWN)
-                moveUnknown = true;
-            else if (v == 0)
-                refuted = true;
-            else
-                worst = std::max(worst, v);
-        }
-        if (refuted)
-            continue;
-        if (moveUnknown) {
+        const uint16_t v = lookup.MateAfterWhiteMove(next, EnPassantSquareAfter(sq, moves[i]));
+        if (v == GLOBAL_VALUE_UNKNOWN)
             unknown = true;
-            continue;
-        }
-        if (best == 0 || worst + 2 < best)
-            best = static_cast<uint16_t>(worst + 2);
+        else if (v != 0 && (best == 0 || v < best))
+            best = v;
     }
-    // A known mate shorter than anything an unknown successor could give is
-    // still not proven minimal: the unknown one might be faster.
+    // A known mate is not proven shortest while a successor has no value:
+    // that one might be faster.
     return unknown ? GLOBAL_VALUE_UNKNOWN : best;
 }
 

@@ -443,44 +443,95 @@ bool MayCastle(const uint8_t sq[64])
     return (sq[4] == WK && (sq[0] == WR || sq[7] == WR)) || (sq[60] == BK && (sq[56] == BR || sq[63] == BR));
 }
 
+// Sampled positions of the types, each with White and with Black to move
+// where that side's opponent is not in check and no castling is possible.
+template <typename Visit>
+void ForSampledPositions(std::initializer_list<const char*> types, int trials, uint64_t seed, Visit visit)
+{
+    std::mt19937_64 rng(seed);
+    for (const char* type : types) {
+        TGlobalRegister reg(TypeKeyFromString(type));
+        for (int trial = 0; trial < trials; ++trial) {
+            uint8_t sq[64];
+            if (!reg.SquaresOfIndex(rng() % reg.PositionTypeDataSize(), sq))
+                continue;
+            for (bool white : {true, false})
+                if (!IsEndgameKingInCheck(sq, !white) && !MayCastle(sq))
+                    visit(sq, white);
+        }
+    }
+}
+
+// The endgame rules' moves as coordinate texts ("e7e8q").
+std::set<std::string> MoveTexts(const uint8_t* sq, const TEndgameMove* moves, int n)
+{
+    std::set<std::string> texts;
+    for (int i = 0; i < n; ++i) {
+        const bool promotes = PieceKind(moves[i].m_nPiece) != PieceKind(sq[moves[i].m_nFrom]);
+        texts.insert(MoveToCoordinateText(
+            MakeMove(moves[i].m_nFrom, moves[i].m_nTo, promotes ? PieceKind(moves[i].m_nPiece) : 0)));
+    }
+    return texts;
+}
+
+std::set<std::string> BoardMoveTexts(TChessboard& position)
+{
+    TMove legal[MAX_MOVES];
+    const int n = GenerateLegalMoves(position, legal);
+    std::set<std::string> texts;
+    for (int i = 0; i < n; ++i)
+        texts.insert(MoveToCoordinateText(legal[i]));
+    return texts;
+}
+
 // The endgame move rules give the board's legal moves where no castling is
 // possible (no en-passant square in these positions either).
 TEST(EndgameMoves, AgreeWithTheBoardsLegalMoves)
 {
-    std::mt19937_64 rng(17);
     int compared = 0;
-    for (const char* type : {"Qr", "Pp", "BN", "Rp", "PP", "Nb"}) {
-        TGlobalRegister reg(TypeKeyFromString(type));
-        for (int trial = 0; trial < 3000; ++trial) {
-            uint8_t sq[64];
-            if (!reg.SquaresOfIndex(rng() % reg.PositionTypeDataSize(), sq))
-                continue;
-            for (bool white : {true, false}) {
-                if (IsEndgameKingInCheck(sq, !white) || MayCastle(sq))
-                    continue;
-                const std::string fen = FenOf(sq, white);
-                SCOPED_TRACE(fen);
-                TRootPosition root(fen, white ? 3 : 4);
-                TMove legal[MAX_MOVES];
-                const int n = GenerateLegalMoves(root.Board(), legal);
-                std::set<std::string> expected, ours;
-                for (int i = 0; i < n; ++i)
-                    expected.insert(MoveToCoordinateText(legal[i]));
-                TEndgameMove moves[MAX_ENDGAME_MOVES];
-                const int m = GenerateEndgameMoves(sq, white, moves);
-                for (int i = 0; i < m; ++i) {
-                    TMove move = MakeMove(moves[i].m_nFrom, moves[i].m_nTo,
-                                          PieceKind(moves[i].m_nPiece) != PieceKind(sq[moves[i].m_nFrom])
-                                              ? PieceKind(moves[i].m_nPiece)
-                                              : 0);
-                    ours.insert(MoveToCoordinateText(move));
-                }
-                ASSERT_EQ(ours, expected);
-                ++compared;
-            }
-        }
-    }
+    ForSampledPositions({"Qr", "Pp", "BN", "Rp", "PP", "Nb"}, 3000, 17, [&](const uint8_t* sq, bool white) {
+        const std::string fen = FenOf(sq, white);
+        SCOPED_TRACE(fen);
+        TRootPosition root(fen, white ? 3 : 4);
+        TEndgameMove moves[MAX_ENDGAME_MOVES];
+        const int m = GenerateEndgameMoves(sq, white, moves);
+        ASSERT_EQ(MoveTexts(sq, moves, m), BoardMoveTexts(root.Board()));
+        ++compared;
+    });
     EXPECT_GT(compared, 1000);
+}
+
+// After a double step beside a pawn of the other side, the en-passant
+// capture is one of the moves, as the board's makers have it.
+TEST(EndgameMoves, EnPassantAfterADoubleStep)
+{
+    int compared = 0, enPassantCaptures = 0;
+    ForSampledPositions({"Pp", "PPp", "Ppp"}, 15000, 23, [&](const uint8_t* sq, bool white) {
+        TEndgameMove moves[MAX_ENDGAME_MOVES];
+        const int n = GenerateEndgameMoves(sq, white, moves);
+        for (int i = 0; i < n; ++i) {
+            const uint8_t passed = EnPassantSquareAfter(sq, moves[i]);
+            if (passed == NO_EN_PASSANT)
+                continue;
+            const std::string fen = FenOf(sq, white);
+            SCOPED_TRACE(fen + " " + MoveToCoordinateText(MakeMove(moves[i].m_nFrom, moves[i].m_nTo)));
+            TRootPosition root(fen, white ? 3 : 4);
+            TMove legal;
+            ASSERT_TRUE(FindLegalMove(root.Board(), MakeMove(moves[i].m_nFrom, moves[i].m_nTo), &legal));
+            TChessboard* next = CopyToNextPly(root.Board());
+            brute::MakeLegal(*next, &legal);
+            uint8_t after[64];
+            MakeEndgameMove(sq, moves[i], after);
+            TEndgameMove answers[MAX_ENDGAME_MOVES];
+            const int k = GenerateEndgameMoves(after, !white, answers, passed);
+            ASSERT_EQ(MoveTexts(after, answers, k), BoardMoveTexts(*next));
+            for (int j = 0; j < k; ++j)
+                enPassantCaptures += answers[j].m_nEnPassantVictim != NO_EN_PASSANT;
+            ++compared;
+        }
+    });
+    EXPECT_GT(compared, 100);
+    EXPECT_GT(enPassantCaptures, 50);
 }
 
 }  // namespace
