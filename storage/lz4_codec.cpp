@@ -378,7 +378,7 @@ bool PackFileInLz4eBuckets(const std::wstring& path, std::FILE* input, uint64_t 
         header[24] = static_cast<uint8_t>(userValue);
         header[25] = static_cast<uint8_t>(userValue >> 8);
         std::memcpy(header.data() + 28, "LZ4e", 4);
-        ok = std::fseek(out, 0, SEEK_SET) == 0 && std::fwrite(header.data(), 1, header.size(), out) == header.size();
+        ok = fseeko(out, 0, SEEK_SET) == 0 && std::fwrite(header.data(), 1, header.size(), out) == header.size();
     }
     return std::fclose(out) == 0 && ok;
 }

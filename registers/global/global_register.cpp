@@ -234,7 +234,7 @@ uint16_t TGlobalRegister::ValueAtIndex(uint64_t p) const
         size_t got;
         {
             std::lock_guard<std::mutex> lock(g_DiskReadLock);
-            got = std::fseek(m_pDiskFile, static_cast<long>(p * m_nElementSize), SEEK_SET) == 0
+            got = fseeko(m_pDiskFile, static_cast<off_t>(p * m_nElementSize), SEEK_SET) == 0
                       ? std::fread(bytes, 1, m_nElementSize, m_pDiskFile)
                       : 0;
         }
