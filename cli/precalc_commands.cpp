@@ -213,7 +213,7 @@ bool TryRunPrecalcCommand(int argc, const char* const* argv, std::FILE* out, std
         return true;
     }
     const std::string type = TypeOfArgument(operand);
-    if (type.empty() || NeedsNoPrecalculatedData(type)) {
+    if (type.empty() || WhiteHasOnlyKing(type)) {
         Print(err, "brenmoor-cli: not a material type with White men besides the king (3 to 7 men): " + operand);
         status = CLI_USAGE;
         return true;

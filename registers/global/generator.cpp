@@ -236,11 +236,17 @@ std::string LittleEndian32(uint32_t v)
 
 // The working array goes to its own file (".work"), so that a plain data
 // file exists only when it is complete; ".iter" holds the level.
+// Writes bytes straight from memory (no copy of a large array).
+bool WriteBytes(const std::wstring& path, platform::TPreviousFile previous, const void* data, uint64_t size)
+{
+    return platform::WriteWholeFile(path, previous, [&](std::FILE* file) {
+               return std::fwrite(data, 1, static_cast<size_t>(size), file) == size;
+           }) == platform::TWriteResult::Written;
+}
+
 bool WriteLevel(const std::wstring& main, const uint16_t* work, uint64_t size, int level)
 {
-    const std::string bytes(reinterpret_cast<const char*>(work), size * sizeof(uint16_t));
-    return platform::WriteWholeFile(main + L".work", platform::TPreviousFile::Replace, bytes) ==
-               platform::TWriteResult::Written &&
+    return WriteBytes(main + L".work", platform::TPreviousFile::Replace, work, size * sizeof(uint16_t)) &&
            platform::WriteWholeFile(main + L".iter", platform::TPreviousFile::Replace,
                                     LittleEndian32(static_cast<uint32_t>(level))) == platform::TWriteResult::Written;
 }
@@ -261,7 +267,7 @@ int ReadSavedLevel(const std::wstring& main, uint16_t* work, uint64_t size)
 
 }  // namespace
 
-bool NeedsNoPrecalculatedData(const std::string& t)
+bool WhiteHasOnlyKing(const std::string& t)
 {
     return std::none_of(t.begin(), t.end(), [](char c) { return c >= 'A' && c <= 'Z'; });
 }
@@ -271,7 +277,7 @@ std::vector<std::string> SubtypesOf(const std::string& t)
     std::vector<std::string> out;
     auto add = [&](std::string s) {
         s = NormaliseTypeString(s);
-        if (!s.empty() && !NeedsNoPrecalculatedData(s) && std::find(out.begin(), out.end(), s) == out.end())
+        if (!s.empty() && !WhiteHasOnlyKing(s) && std::find(out.begin(), out.end(), s) == out.end())
             out.push_back(s);
     };
     for (size_t i = 0; i < t.size(); ++i)
@@ -466,9 +472,7 @@ uint8_t GeneratePrecalculatedData(TGlobalRegister& reg, const TGeneratorSettings
         EncodeFinalValues(work, size,
                           static_cast<uint8_t>((reg.m_bHasPawns ? GLOBAL_FLAG_PAWNS_ON_48 : 0) |
                                                (reg.m_bUseMappings ? GLOBAL_FLAG_MAPPINGS : 0)));
-    if (platform::WriteWholeFile(main, platform::TPreviousFile::BackUp,
-                                 std::string(reinterpret_cast<const char*>(data.data()), data.size())) !=
-        platform::TWriteResult::Written) {
+    if (!WriteBytes(main, platform::TPreviousFile::BackUp, data.data(), data.size())) {
         error = "Error writing to file: " + NativePath(main);
         return GENERATION_FAILED;
     }

@@ -48,7 +48,7 @@ std::vector<uint8_t> EncodeFinalValues(const uint16_t* values, uint64_t count, u
 // (types where White has only the king never do).
 std::vector<std::string> SubtypesOf(const std::string& typeString);
 // Whether positions of the type can never be mates (White has only a king).
-bool NeedsNoPrecalculatedData(const std::string& typeString);
+bool WhiteHasOnlyKing(const std::string& typeString);
 // The largest value in moves stored for a type, 0 when it has no data.
 int GetMaxValueOfSubtype(const std::string& typeString);
 
