@@ -78,6 +78,15 @@ int Generate(const std::string& type, int threads, std::FILE* out, std::FILE* er
 {
     std::vector<std::string> order;
     CollectGenerationOrder(type, order);
+    // Refused before any sub-type is made when the type itself cannot be.
+    TGlobalRegister top(TypeKeyFromString(type));
+    top.m_bUseMappings = BuildPositionTypeMappings(top);
+    top.ComputeIndexMultipliers();
+    if (!GenerationFitsInMemory(top)) {
+        Print(err, "brenmoor-cli: " + DisplayName(type) + ": not enough memory to generate " +
+                       std::to_string(top.PositionTypeDataSize()) + " positions");
+        return CLI_BAD_INPUT;
+    }
     for (const std::string& t : order) {
         if (IsComplete(t)) {
             Print(out, DisplayName(t) + ": present, longest mate " + std::to_string(GetMaxValueOfSubtype(t)) + " moves");

@@ -10,6 +10,7 @@
 #include <thread>
 
 #include "platform/file_utils.h"
+#include "platform/system.h"
 #include "registers/global/endgame_moves.h"
 #include "registers/global/position_type.h"
 #include "registers/global/precalc_files.h"
@@ -369,6 +370,13 @@ std::vector<uint8_t> EncodeFinalValues(const uint16_t* values, uint64_t count, u
     return out;
 }
 
+bool GenerationFitsInMemory(const TGlobalRegister& reg)
+{
+    // The working array (2 bytes a position) and the final data (up to 2)
+    // must fit into half the memory.
+    return reg.PositionTypeDataSize() <= platform::GetMemoryStatus().m_nTotalPhysical / 2 / 4;
+}
+
 uint8_t GeneratePrecalculatedData(TGlobalRegister& reg, const TGeneratorSettings& settings, std::string& error)
 {
     // 1. Type and working array.
@@ -382,6 +390,10 @@ uint8_t GeneratePrecalculatedData(TGlobalRegister& reg, const TGeneratorSettings
     reg.m_bUseMappings = BuildPositionTypeMappings(reg);
     reg.ComputeIndexMultipliers();
     const uint64_t size = reg.PositionTypeDataSize();
+    if (!GenerationFitsInMemory(reg)) {
+        error = "Not enough memory to allocate buffer for data generation.";
+        return GENERATION_FAILED;
+    }
     std::unique_ptr<uint16_t[]> workArray(new (std::nothrow) uint16_t[size]);
     if (!workArray) {
         error = "Not enough memory to allocate buffer for data generation.";

@@ -37,6 +37,9 @@ struct TGeneratorSettings {
     int m_nStopAfterLevel = 0;
 };
 
+// Whether the generator's arrays for the type fit into half the memory
+// (the register must have its mappings built, as the generator builds them).
+bool GenerationFitsInMemory(const TGlobalRegister& reg);
 // Generates the data of one material type; its sub-types must be complete.
 // On failure `error` tells why.
 uint8_t GeneratePrecalculatedData(TGlobalRegister& reg, const TGeneratorSettings& settings, std::string& error);
