@@ -11,6 +11,7 @@
 #include <system_error>
 #include <vector>
 
+#include "cli/precalc_commands.h"
 #include "board/chess_exception.h"
 #include "platform/text_utils.h"
 #include "engine/search/solve_bookkeeping.h"
@@ -255,13 +256,17 @@ bool OutputReached(std::FILE* out, std::FILE* err)
 
 int RunConsoleSolver(int argc, const char* const* argv, std::FILE* out, std::FILE* err)
 {
+    if (int status; TryRunPrecalcCommand(argc, argv, out, err, status))
+        return status;
     TCliOptions options;
     if (!ParseArguments(argc, argv, options, err)) {
         std::fputs(UsageText, err);
+        std::fputs(PrecalcUsageText, err);
         return CLI_USAGE;
     }
     if (options.m_bHelp) {
         std::fputs(UsageText, out);
+        std::fputs(PrecalcUsageText, out);
         return OutputReached(out, err) ? CLI_OK : CLI_OUTPUT_FAILED;
     }
     // Questions of the engine are answered without a window: the console

@@ -6,6 +6,7 @@
 #include <thread>
 #include <vector>
 
+#include "platform/file_utils.h"
 #include "platform/sync.h"
 #include "platform/system.h"
 
@@ -15,6 +16,11 @@ inline uint32_t Read32(const uint8_t* p)
 {
     return static_cast<uint32_t>(p[0]) | (static_cast<uint32_t>(p[1]) << 8) | (static_cast<uint32_t>(p[2]) << 16) |
            (static_cast<uint32_t>(p[3]) << 24);
+}
+inline void WriteLe64(uint8_t* p, uint64_t v)
+{
+    for (int i = 0; i < 8; ++i)
+        p[i] = static_cast<uint8_t>(v >> (8 * i));
 }
 inline void Write32(uint8_t* p, uint32_t v)
 {
@@ -129,7 +135,7 @@ bool DecodeBlockInto(const uint8_t* in, uint64_t length, uint8_t* out, uint64_t 
 }
 
 // The block writer. Ext selects "LZ4e" (3-byte offsets for far matches).
-template <bool Ext>
+template <bool Ext, bool Shrink = true>
 bool CompressBlock(const uint8_t* input, uint64_t size, uint8_t*& output, uint64_t& outputLength)
 {
     constexpr uint64_t window = Ext ? 0x1000000 : 0x10000;
@@ -244,7 +250,7 @@ bool CompressBlock(const uint8_t* input, uint64_t size, uint8_t*& output, uint64
         return false;
     }
     Write32(out + 8, static_cast<uint32_t>(o));
-    if (o < capacity) {
+    if (Shrink && o < capacity) {
         if (uint8_t* shrunk = static_cast<uint8_t*>(std::realloc(out, static_cast<size_t>(o))))
             out = shrunk;
     }
@@ -319,6 +325,62 @@ bool CompressLz4(const uint8_t* input, uint64_t inputLength, uint8_t*& output, u
 bool CompressLz4e(const uint8_t* input, uint64_t inputLength, uint8_t*& output, uint64_t& outputLength)
 {
     return CompressBlock<true>(input, inputLength, output, outputLength);
+}
+
+bool CompressLz4eBuckets(const uint8_t* input, uint64_t inputLength, uint8_t*& output, uint64_t& outputLength)
+{
+    return CompressBlock<true, false>(input, inputLength, output, outputLength);
+}
+
+bool PackFileInLz4eBuckets(const std::wstring& path, std::FILE* input, uint64_t length, uint16_t userValue)
+{
+    constexpr uint64_t BucketSize = 0x1000000;
+    const uint64_t buckets = (length + BucketSize - 1) / BucketSize;
+    const uint64_t tableEnd = 32 + 8 * buckets;
+    std::vector<uint8_t> header(static_cast<size_t>(tableEnd), 0), bucket;
+    try {
+        bucket.resize(static_cast<size_t>(std::min(length, BucketSize)));
+    } catch (...) {
+        return false;
+    }
+    std::FILE* out = std::fopen(NativePath(path).c_str(), "wb");
+    if (!out)
+        return false;
+    bool ok = std::fwrite(header.data(), 1, header.size(), out) == header.size();
+    uint64_t done = 0, packedTotal = 0;
+    for (uint64_t k = 0; ok && k < buckets; ++k) {
+        const uint64_t n = std::min(BucketSize, length - done);
+        uint8_t* block = nullptr;
+        uint64_t blockLength = 0;
+        ok = std::fread(bucket.data(), 1, static_cast<size_t>(n), input) == n &&
+             CompressLz4eBuckets(bucket.data(), n, block, blockLength) && blockLength >= 16;
+        if (ok) {
+            // The bucket is the block without its 16-byte header.
+            WriteLe64(header.data() + 32 + 8 * k, tableEnd + packedTotal);
+            ok = std::fwrite(block + 16, 1, static_cast<size_t>(blockLength - 16), out) == blockLength - 16;
+            packedTotal += blockLength - 16;
+        }
+        std::free(block);
+        done += n;
+        // The log shows how far the packing came, also after a failure.
+        if (std::FILE* log = std::fopen((NativePath(path) + ".log").c_str(), "wt")) {
+            std::fprintf(log, "Compressed bucket %zd. Packed %llu of %llu (%llu%%). Compression ratio %0.1f%%\n",
+                         static_cast<ssize_t>(k), static_cast<unsigned long long>(done),
+                         static_cast<unsigned long long>(length), static_cast<unsigned long long>(done * 100 / length),
+                         (32 + packedTotal) * 100.0 / static_cast<double>(done));
+            std::fclose(log);
+        }
+    }
+    if (ok) {
+        WriteLe64(header.data(), 32 + packedTotal);
+        WriteLe64(header.data() + 8, length);
+        WriteLe64(header.data() + 16, BucketSize);
+        header[24] = static_cast<uint8_t>(userValue);
+        header[25] = static_cast<uint8_t>(userValue >> 8);
+        std::memcpy(header.data() + 28, "LZ4e", 4);
+        ok = fseeko(out, 0, SEEK_SET) == 0 && std::fwrite(header.data(), 1, header.size(), out) == header.size();
+    }
+    return std::fclose(out) == 0 && ok;
 }
 
 bool CompressLz4Parallel(const uint8_t* input, uint64_t size, uint8_t*& output, uint64_t& outputLength)

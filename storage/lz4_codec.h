@@ -7,6 +7,8 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
+#include <string>
 
 constexpr uint32_t LZ4_TAG_BLOCK = 0x20345A4C;      // "LZ4 "
 constexpr uint32_t LZ4_TAG_BLOCK_EXT = 0x65345A4C;  // "LZ4e"
@@ -30,6 +32,15 @@ bool CompressLz4e(const uint8_t* input, uint64_t inputLength, uint8_t*& output, 
 // physical core from 2 MiB on.
 bool CompressLz4Auto(const uint8_t* input, uint64_t inputLength, uint8_t*& output, uint64_t& outputLength);
 bool CompressLz4Parallel(const uint8_t* input, uint64_t inputLength, uint8_t*& output, uint64_t& outputLength);
+
+// CompressLz4e keeping the output at its full capacity.
+bool CompressLz4eBuckets(const uint8_t* input, uint64_t inputLength, uint8_t*& output, uint64_t& outputLength);
+// A ".packed.lz4" file of `length` bytes read from the open input: 16 MiB
+// buckets, each the sequences of an "LZ4e" block, behind the header {u64 32 +
+// bucket bytes, u64 raw length, u64 bucket size, u16 user value, u16 0,
+// "LZ4e"} and a table of the buckets' file offsets (u64 each); the progress
+// goes to path + ".log".
+bool PackFileInLz4eBuckets(const std::wstring& path, std::FILE* input, uint64_t length, uint16_t userValue);
 
 size_t WriteLz4Sequence(uint8_t* destination, uint64_t literalCount, uint64_t matchLength, const uint8_t* literals,
                         uint32_t offset);

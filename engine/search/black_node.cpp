@@ -396,7 +396,7 @@ int8_t BlackNodeOfKind(TChessboard& p)
                     mated = true;
                     LogAnalysisText(*c, "Mate found (pos.in temp.reg.)");
                 }
-                // 9.7 / 9.8 Quicker mates (the global register is not loaded yet).
+                // 9.7 / 9.8 Quicker mates (the global register answers in the white node).
                 if (!mated && !(c->m_nHeuristics & SH_ZUGZWANGTRIANGLES) && ProbeQuickerMate(*c))
                     mated = true;
             }

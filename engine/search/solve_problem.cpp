@@ -23,6 +23,7 @@
 #include "problem/sort_indications.h"
 #include "problem/start_position.h"
 #include "problem/variants.h"
+#include "registers/global/register_cache.h"
 #include "registers/temporary/autosave.h"
 #include "registers/temporary/chessboard_register.h"
 #include "registers/temporary/register_settings.h"
@@ -337,6 +338,7 @@ TMoveList SolveProblem(TChessProblem* problem, void* window, uint64_t* elapsed, 
         budget = static_cast<uint64_t>(g_nMaxMemRatioForPrecalculatedData) *
                  platform::GetMemoryStatus().m_nTotalPhysical / 100;
     sw.m_nPrecalculatedDataMemoryBudget.store(budget);
+    SetPrecalcMemoryBudget(budget);
     // 8.
     const int passes = sw.m_bMirrorTest.load() ? 2 : 1;
 

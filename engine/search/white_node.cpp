@@ -12,6 +12,7 @@
 #include "board/validation.h"
 #include "engine/heuristics/special_heuristics.h"
 #include "engine/predicates/search_predicates.h"
+#include "engine/runtime/global_register_access.h"
 #include "engine/runtime/moves_log.h"
 #include "engine/runtime/progress.h"
 #include "engine/runtime/search_data.h"
@@ -21,6 +22,7 @@
 #include "engine/search/solve_bookkeeping.h"
 #include "engine/threads/level_driver.h"
 #include "engine/threads/heuristics_code.h"
+#include "registers/global/global_register.h"
 #include "platform/sync.h"
 #include "problem/chess_problem.h"
 #include "registers/temporary/temporary_register.h"
@@ -235,7 +237,13 @@ int8_t WhiteNodeOfKind(TChessboard& P, bool probe)
     const int R = P.m_nRootMoves;
     TSearchNodeState& node = sd.m_Node;
 
-    // 1. The global register is not loaded yet: nothing to ask.
+    // 1. Global register: its values are exact, so they answer whatever the
+    //    heuristics (not inside a probe that allows extra moves).
+    if ((P.m_wClassFlags & CLASS_GLOBAL_REGISTER) && !node.m_nProbeNesting) {
+        const uint16_t v = ProbeLoadedGlobalRegister(P);
+        if (v != GLOBAL_VALUE_UNKNOWN)
+            return v != 0 && v <= p ? NODE_MATE : NODE_NO_MATE;
+    }
     // 2. Temporary register.
     if (probe && reg && R > 9 && (p >= 3 || (node.m_nProbeNesting && node.m_nProbeAdditionalMoves)) &&
         RegisterKeyRuleHolds(P)) {

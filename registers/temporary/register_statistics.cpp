@@ -1,12 +1,7 @@
 #include "registers/temporary/register_statistics.h"
 
-#include <atomic>
-
+#include "registers/global/register_cache.h"
 #include "registers/temporary/temporary_register.h"
-
-namespace {
-std::atomic<TGlobalRegisterMemoryCounter> g_pGlobalRegisterMemory{nullptr};
-}
 
 TRegisterStatistics CollectTemporaryRegisterStatistics(TAggregatedTemporaryChessboardRegister& reg)
 {
@@ -66,10 +61,7 @@ std::wstring LoadedRegisterStatisticsText(const TRegisterLoadStatistics& s)
     return text;
 }
 
-void SetGlobalRegisterMemoryCounter(TGlobalRegisterMemoryCounter counter) { g_pGlobalRegisterMemory = counter; }
-
 uint64_t GetTotalRegisterMemory()
 {
-    TGlobalRegisterMemoryCounter counter = g_pGlobalRegisterMemory.load();
-    return counter ? counter() : 0;
+    return GlobalRegisterCache().SumGlobalRegisterMemory();
 }

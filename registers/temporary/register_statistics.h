@@ -33,7 +33,4 @@ std::string FormatLevelHistogram(const std::map<uint16_t, uint64_t>& histogram);
 std::wstring LoadedRegisterStatisticsText(const TRegisterLoadStatistics& statistics);
 
 // Bytes held by the global registers and announced by their pending loads.
-// The global register is not built yet: its owner installs the counter.
-using TGlobalRegisterMemoryCounter = uint64_t (*)();
-void SetGlobalRegisterMemoryCounter(TGlobalRegisterMemoryCounter counter);
 uint64_t GetTotalRegisterMemory();

@@ -15,7 +15,10 @@
 
 #include "board/notation.h"
 #include "cli/cli_runner.h"
+#include "platform/text_utils.h"
 #include "problem/options.h"
+#include "registers/global/precalc_files.h"
+#include "registers/global/register_cache.h"
 #include "registers/temporary/chessboard_register.h"
 #include "registers/temporary/register_settings.h"
 #include "board/perft.h"
@@ -454,6 +457,57 @@ TEST(ConsoleSolver, DISABLED_LongMatesOnTwoLevels)
 TEST(ConsoleSolver, TrickyPositionsGiveTheirKeys)
 {
     ExpectPublishedKeys("tricky.tsv");
+}
+
+// The endgame data commands: generate (sub-types first), check, and the
+// stored value of positions of either side to move.
+TEST(ConsoleSolverTest, EndgameDataCommands)
+{
+    const std::filesystem::path dir =
+        std::filesystem::path(testing::TempDir()) / ("brenmoor-cli-data-" + std::to_string(::getpid()));
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    SetPrecalcBaseDirectory(ToWide(dir.string()));
+    GlobalRegisterCache().UnloadGlobalRegisterFiles(false);
+
+    TCliRun run = RunCli({"--threads", "2", "--generate", "KQK"});
+    EXPECT_EQ(run.m_nExit, CLI_OK) << run.m_sErr;
+    EXPECT_NE(run.m_sOut.find("KQK: done"), std::string::npos) << run.m_sOut;
+    EXPECT_NE(run.m_sOut.find("longest mate 10 moves"), std::string::npos) << run.m_sOut;
+    run = RunCli({"--generate", "KQK"});
+    EXPECT_NE(run.m_sOut.find("KQK: present"), std::string::npos) << run.m_sOut;
+
+    run = RunCli({"--check", "kqk"});
+    EXPECT_EQ(run.m_nExit, CLI_OK) << run.m_sErr;
+    EXPECT_NE(run.m_sOut.find("KQK: 40959 positions checked, 0 faults"), std::string::npos) << run.m_sOut;
+
+    struct Row {
+        const char* fen;
+        const char* value;
+    } rows[] = {
+        {"8/8/8/8/8/8/2Q5/k1K5 w - - 0 1", "mate in 1"},
+        {"k7/8/1K6/8/8/8/8/6Q1 w - - 0 1", "mate in 1"},
+        {"k7/2Q5/1K6/8/8/8/8/8 b - - 0 1", "no mate"},  // stalemate
+        {"k7/1Q6/1K6/8/8/8/8/8 b - - 0 1", "checkmate"},
+        {"kQ6/8/1K6/8/8/8/8/8 b - - 0 1", "no mate"},  // Kxb8
+        {"8/8/8/8/3k4/8/8/KQ6 w - - 0 1", "mate in "},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.fen);
+        run = RunCli({"--value", row.fen});
+        EXPECT_EQ(run.m_nExit, CLI_OK) << run.m_sErr;
+        EXPECT_EQ(run.m_sOut.rfind(row.value, 0), 0u) << run.m_sOut;
+    }
+    // Without data for the type, and for a bad type or FEN.
+    EXPECT_EQ(RunCli({"--value", "8/8/8/8/8/8/1R6/K1k5 w - - 0 1"}).m_sOut, "unknown\n");
+    EXPECT_EQ(RunCli({"--generate", "KXK"}).m_nExit, CLI_USAGE);
+    EXPECT_EQ(RunCli({"--check", "KKQ"}).m_nExit, CLI_USAGE);
+    EXPECT_EQ(RunCli({"--value", "not a fen"}).m_nExit, CLI_BAD_INPUT);
+    EXPECT_EQ(RunCli({"--generate"}).m_nExit, CLI_USAGE);
+
+    GlobalRegisterCache().UnloadGlobalRegisterFiles(false);
+    SetPrecalcBaseDirectory(L"");
+    std::filesystem::remove_all(dir);
 }
 
 }  // namespace

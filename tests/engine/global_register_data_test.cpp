@@ -1,0 +1,556 @@
+// The generator's data against chess truth: brute force on sampled
+// positions, the published longest mates, the move rules against the
+// board's perft-verified legal moves; resumption, the check, loading and
+// sharing of registers.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <set>
+#include <thread>
+
+#include "board/perft.h"
+#include "registers/global/endgame_moves.h"
+#include "storage/lz4_codec.h"
+#include "registers/global/generator.h"
+#include "registers/global/position_type.h"
+#include "registers/global/precalc_files.h"
+#include "registers/global/register_cache.h"
+#include "platform/file_utils.h"
+#include "platform/text_utils.h"
+#include "platform/ui/message.h"
+#include "../support/board_text.h"
+#include "../support/brute_force.h"
+#include "../support/solve_support.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string FenOf(const uint8_t sq[64], bool white)
+{
+    char letters[64] = {};
+    for (int s = 0; s < 64; ++s) {
+        if (!sq[s])
+            continue;
+        static const char* const Kinds = "?kp?b???r???q???n";
+        char c = Kinds[PieceKind(sq[s])];
+        letters[s] = IsWhitePiece(sq[s]) ? static_cast<char>(std::toupper(c)) : c;
+    }
+    return board_text::PlacementOfLetters(letters) + (white ? " w - - 0 1" : " b - - 0 1");
+}
+
+// A folder of its own for the data of one test suite; the cache forgets
+// what it held before.
+class DataFolder {
+public:
+    explicit DataFolder(const std::string& name)
+        : m_Path(fs::temp_directory_path() / ("brenmoor-" + name + "-" + std::to_string(::getpid())))
+    {
+        fs::remove_all(m_Path);
+        fs::create_directories(m_Path);
+        SetPrecalcBaseDirectory(ToWide(m_Path.string()));
+        GlobalRegisterCache().UnloadGlobalRegisterFiles(false);
+    }
+    ~DataFolder()
+    {
+        GlobalRegisterCache().UnloadGlobalRegisterFiles(false);
+        SetPrecalcBaseDirectory(L"");
+        fs::remove_all(m_Path);
+    }
+    const fs::path& Path() const { return m_Path; }
+
+private:
+    fs::path m_Path;
+};
+
+uint8_t Generate(const std::string& type, int threads = 4, int stopAfter = 0)
+{
+    TGlobalRegister reg(TypeKeyFromString(type));
+    TGeneratorSettings settings;
+    settings.m_nThreads = threads;
+    settings.m_nStopAfterLevel = stopAfter;
+    std::string error;
+    const uint8_t r = GeneratePrecalculatedData(reg, settings, error);
+    EXPECT_TRUE(r != GENERATION_FAILED) << type << ": " << error;
+    return r;
+}
+
+std::string ReadBytes(const fs::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+fs::path PlainFile(const std::string& type)
+{
+    return fs::path(NativePath(GetPrecalcFileNameOfType(type, PRECALC_PLAIN)));
+}
+
+// The three-man sets, generated once for the suite.
+class ThreeMen : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        s_pFolder = new DataFolder("three-men");
+        for (const char* type : {"Q", "R"})
+            ASSERT_EQ(Generate(type), GENERATION_DONE);
+    }
+    static void TearDownTestSuite()
+    {
+        delete s_pFolder;
+        s_pFolder = nullptr;
+    }
+    static DataFolder* s_pFolder;
+};
+DataFolder* ThreeMen::s_pFolder = nullptr;
+
+TEST_F(ThreeMen, LongestMatesArePublishedValues)
+{
+    EXPECT_EQ(GetMaxValueOfSubtype("Q"), 10);
+    EXPECT_EQ(GetMaxValueOfSubtype("R"), 16);
+}
+
+// The longest mates of a type, from memory, disk and packed storage, and
+// their ".idx" cache.
+TEST_F(ThreeMen, LongestMatesAndTheirCache)
+{
+    const uint64_t key = TypeKeyFromString("Q");
+    TGlobalRegisterPtr reg = GlobalRegisterCache().GetGlobalRegisterForKey(key);
+    ASSERT_TRUE(reg);
+    std::set<uint64_t> indexes;
+    EXPECT_EQ(CollectMaxMateIndexes(*reg, indexes, 1000, false), 10);
+    ASSERT_FALSE(indexes.empty());
+    for (uint64_t i : indexes)
+        EXPECT_EQ(reg->ValueAtIndex(i), 19u);
+    std::set<uint64_t> two;
+    CollectMaxMateIndexes(*reg, two, 2, false);
+    EXPECT_EQ(two, (std::set<uint64_t>{*indexes.begin(), *std::next(indexes.begin())}));
+
+    TGlobalRegister packed(key);
+    ASSERT_TRUE(WritePackedLzwCopy(packed));
+    ASSERT_TRUE(LoadPackedIntoLzwBuffer(packed, GetPrecalcFileName(packed, PRECALC_PACKED_LZW, false, false), true));
+    fs::create_directories(fs::path(NativePath(GetMaxMateIndexesPath(packed))).parent_path());
+    std::set<uint64_t> fromPacked, fromCache;
+    EXPECT_EQ(CollectMaxMateIndexes(packed, fromPacked, 1000, true), 10);
+    EXPECT_EQ(fromPacked, indexes);
+    EXPECT_EQ(LoadMaxMateIndexes(packed, fromCache), 10);
+    EXPECT_EQ(fromCache, indexes);
+    // A cache file shorter than its first field counts as missing.
+    std::ofstream(NativePath(GetMaxMateIndexesPath(packed)), std::ios::binary | std::ios::trunc) << "abc";
+    fromCache.clear();
+    EXPECT_EQ(LoadMaxMateIndexes(packed, fromCache), -1);
+    fs::remove(NativePath(GetMaxMateIndexesPath(packed)));
+}
+
+// The run-length copy of a type's data, written as one LZ4e block.
+TEST_F(ThreeMen, RunLengthCopy)
+{
+    TGlobalRegisterPtr reg = GlobalRegisterCache().GetGlobalRegisterForKey(TypeKeyFromString("Q"));
+    ASSERT_TRUE(reg && reg->m_pData);
+    const std::wstring plain = GetPrecalcFileName(*reg, PRECALC_PLAIN, false, false);
+    ASSERT_TRUE(PackSimpleRandomAccess(*reg, plain));
+    const std::string packed = ReadBytes(NativePath(plain) + ".packed.lz4");
+    uint8_t* raw = nullptr;
+    uint64_t size = 0;
+    ASSERT_TRUE(DecodeLz4Block(reinterpret_cast<const uint8_t*>(packed.data()), packed.size(), raw, size));
+    std::vector<uint8_t> image;
+    ASSERT_TRUE(BuildRunLengthImage(reg->m_pData.get(), reg->PositionTypeDataSize(), image));
+    EXPECT_EQ(std::vector<uint8_t>(raw, raw + size), image);
+    std::free(raw);
+    fs::remove(NativePath(plain) + ".packed.lz4");
+}
+
+// Stored values of sampled positions against the plain exhaustive search:
+// a mate in n is found within 2n - 1 plies and not within 2n - 3; a stored
+// "no mate" is no mate within five plies.
+TEST_F(ThreeMen, SampledValuesMatchBruteForce)
+{
+    std::mt19937_64 rng(3);
+    for (const char* type : {"Q", "R"}) {
+        TGlobalRegisterPtr reg = GlobalRegisterCache().GetGlobalRegisterForKey(TypeKeyFromString(type));
+        ASSERT_TRUE(reg);
+        int checked = 0;
+        for (int trial = 0; trial < 20000 && checked < 40; ++trial) {
+            uint8_t sq[64];
+            const uint64_t index = rng() % reg->PositionTypeDataSize();
+            if (!reg->SquaresOfIndex(index, sq) || IsEndgameKingInCheck(sq, false))
+                continue;
+            const uint16_t v = reg->ValueAtIndex(index);
+            if (v > 5)
+                continue;
+            const std::string fen = FenOf(sq, true);
+            SCOPED_TRACE(fen);
+            TRootPosition root(fen, 7);
+            if (v == 0) {
+                EXPECT_FALSE(brute::WhiteMatesWithin(root.Board(), 5));
+            } else {
+                EXPECT_TRUE(brute::WhiteMatesWithin(root.Board(), v));
+                if (v > 1) {
+                    TRootPosition again(fen, 7);
+                    EXPECT_FALSE(brute::WhiteMatesWithin(again.Board(), v - 2));
+                }
+            }
+            ++checked;
+        }
+        EXPECT_EQ(checked, 40);
+    }
+}
+
+TEST_F(ThreeMen, CheckFindsNoFaultAndExactlyTheFlippedValue)
+{
+    TPrecalcCheckResult result;
+    std::string error;
+    ASSERT_TRUE(CheckPrecalculatedData("Q", 4, result, error)) << error;
+    EXPECT_EQ(result.m_nFaults, 0u);
+    EXPECT_EQ(result.m_nChecked, 40959u);
+    // More threads asked for than there are worker slots: the pool keeps
+    // its 64 workers, each with its own slot.
+    ASSERT_TRUE(CheckPrecalculatedData("Q", 200, result, error)) << error;
+    EXPECT_EQ(result.m_nFaults, 0u);
+    EXPECT_EQ(result.m_nChecked, 40959u);
+
+    // A longest mate said to be one move shorter: the position itself is
+    // wrong, and nothing before it leads there (it is a longest mate).
+    TGlobalRegisterPtr reg = GlobalRegisterCache().GetGlobalRegisterForKey(TypeKeyFromString("Q"));
+    uint64_t victim = 0;
+    for (uint64_t i = 1; i < reg->PositionTypeDataSize() && !victim; ++i)
+        if (reg->ValueAtIndex(i) == 19)
+            victim = i;
+    ASSERT_NE(victim, 0u);
+    const fs::path plain = PlainFile("Q");
+    std::string bytes = ReadBytes(plain);
+    bytes[victim] = 9;
+    fs::remove(plain.string() + ".lz4");
+    std::ofstream(plain, std::ios::binary | std::ios::trunc) << bytes;
+    reg.reset();
+    GlobalRegisterCache().DropGlobalRegisterOfType(TypeKeyFromString("Q"));
+    ASSERT_TRUE(CheckPrecalculatedData("Q", 4, result, error)) << error;
+    EXPECT_EQ(result.m_nFaults, 1u);
+    ASSERT_FALSE(result.m_FaultIndexes.empty());
+    EXPECT_EQ(result.m_FaultIndexes[0], victim);
+    // Mend the file again for the other tests.
+    bytes[victim] = 10;
+    std::ofstream(plain, std::ios::binary | std::ios::trunc) << bytes;
+    GlobalRegisterCache().DropGlobalRegisterOfType(TypeKeyFromString("Q"));
+}
+
+// A plain file of the wrong size is refused: no lookup may read past it.
+TEST_F(ThreeMen, WrongSizedFileIsRefused)
+{
+    // Off the window's thread the warning goes to the program log.
+    std::string logged;
+    platform::ui::SetProgramLogSink([&](const std::string& line) { logged += line; });
+    const fs::path plain = PlainFile("R");
+    const std::string whole = ReadBytes(plain);
+    const std::string lz4 = ReadBytes(plain.string() + ".lz4");
+    fs::remove(plain.string() + ".lz4");
+    for (size_t size : {whole.size() - 1, whole.size() / 2, whole.size() + 7}) {
+        SCOPED_TRACE(size);
+        std::string cut = whole;
+        cut.resize(size, '\0');
+        std::ofstream(plain, std::ios::binary | std::ios::trunc) << cut;
+        GlobalRegisterCache().DropGlobalRegisterOfType(TypeKeyFromString("R"));
+        EXPECT_FALSE(GlobalRegisterCache().GetGlobalRegisterForKey(TypeKeyFromString("R")));
+    }
+    std::ofstream(plain, std::ios::binary | std::ios::trunc) << whole;
+    std::ofstream(plain.string() + ".lz4", std::ios::binary | std::ios::trunc) << lz4;
+    GlobalRegisterCache().DropGlobalRegisterOfType(TypeKeyFromString("R"));
+    platform::ui::SetProgramLogSink(nullptr);
+    EXPECT_NE(logged.find("Data file size and/or its header seems improper"), std::string::npos);
+}
+
+// A plain file mended after its packed copy was made: the stale copy does
+// not hide the mended value, and is made again from the plain file.
+TEST_F(ThreeMen, StalePackedCopyIsMadeAgain)
+{
+    platform::ui::SetProgramLogSink([](const std::string&) {});
+    const fs::path plain = PlainFile("R");
+    const fs::path lz4 = plain.string() + ".lz4";
+    const std::string whole = ReadBytes(plain), packed = ReadBytes(lz4);
+    const uint64_t key = TypeKeyFromString("R");
+    uint64_t index = 0;
+    for (uint64_t i = 1; i < whole.size() && !index; ++i)
+        if (whole[i] == 7)
+            index = i;
+    ASSERT_NE(index, 0u);
+    std::string mended = whole;
+    mended[index] = 8;
+    std::ofstream(plain, std::ios::binary | std::ios::trunc) << mended;
+    fs::last_write_time(lz4, fs::last_write_time(plain) - std::chrono::seconds(60));
+    GlobalRegisterCache().DropGlobalRegisterOfType(key);
+    TGlobalRegisterPtr reg = GlobalRegisterCache().GetGlobalRegisterForKey(key);
+    ASSERT_TRUE(reg);
+    EXPECT_EQ(reg->ValueAtIndex(index), 15);
+    ASSERT_TRUE(fs::exists(lz4));
+    EXPECT_GE(fs::last_write_time(lz4), fs::last_write_time(plain));
+    EXPECT_NE(ReadBytes(lz4), packed);
+    // Back to the generated data for the other tests.
+    reg.reset();
+    std::ofstream(plain, std::ios::binary | std::ios::trunc) << whole;
+    std::ofstream(lz4, std::ios::binary | std::ios::trunc) << packed;
+    GlobalRegisterCache().DropGlobalRegisterOfType(key);
+    platform::ui::SetProgramLogSink(nullptr);
+}
+
+// The same values from memory (".lz4", plain, ".packed.lzw") and from disk
+// (plain, ".packed.lzw"), from nine threads at once.
+TEST_F(ThreeMen, StorageFormsReadTheSameValues)
+{
+    const uint64_t key = TypeKeyFromString("R");
+    TGlobalRegisterPtr fromLz4 = GlobalRegisterCache().GetGlobalRegisterForKey(key);
+    ASSERT_TRUE(fromLz4);
+    TGlobalRegister plain(key), disk(key);
+    const uint64_t budget = GetPrecalcMemoryBudget();
+    // Plain file into memory: no ".lz4" copy in the way.
+    const fs::path lz4Path = PlainFile("R").string() + ".lz4";
+    const std::string lz4 = ReadBytes(lz4Path);
+    fs::remove(lz4Path);
+    ASSERT_TRUE(LoadGlobalRegisterData(plain, true));
+    SetPrecalcMemoryBudget(0);  // nothing fits: disk mode
+    ASSERT_TRUE(LoadGlobalRegisterData(disk, false));
+    SetPrecalcMemoryBudget(budget);
+    std::ofstream(lz4Path, std::ios::binary) << lz4;
+    ASSERT_TRUE(disk.m_pDiskFile);
+    ASSERT_TRUE(plain.m_pData);
+    // The ".packed.lzw" copy, in memory and in disk mode.
+    TGlobalRegister packedMemory(key), packedDisk(key);
+    ASSERT_TRUE(WritePackedLzwCopy(packedMemory));
+    const std::wstring lzw = GetPrecalcFileName(packedMemory, PRECALC_PACKED_LZW, false, false);
+    ASSERT_TRUE(LoadPackedIntoLzwBuffer(packedMemory, lzw, false));
+    ASSERT_TRUE(LoadPackedIntoLzwBuffer(packedDisk, lzw, true));
+    EXPECT_FALSE(packedMemory.m_pPackedBuffer->IsDiskBased());
+    EXPECT_TRUE(packedDisk.m_pPackedBuffer->IsDiskBased());
+    std::vector<std::thread> threads;
+    std::atomic<int> mismatches{0};
+    for (int t = 0; t < 9; ++t)
+        threads.emplace_back([&, t] {
+            for (uint64_t i = static_cast<uint64_t>(t); i < fromLz4->PositionTypeDataSize(); i += 9 * 7) {
+                const uint16_t v = fromLz4->ValueAtIndex(i);
+                if (plain.ValueAtIndex(i) != v || disk.ValueAtIndex(i) != v || packedMemory.ValueAtIndex(i) != v ||
+                    packedDisk.ValueAtIndex(i) != v)
+                    ++mismatches;
+            }
+        });
+    for (auto& t : threads)
+        t.join();
+    EXPECT_EQ(mismatches, 0);
+}
+
+// Unloading the cache while a holder reads a register: the holder's data
+// stay until it lets go.
+TEST_F(ThreeMen, UnloadKeepsRegistersInUse)
+{
+    const uint64_t key = TypeKeyFromString("Q");
+    TGlobalRegisterPtr held = GlobalRegisterCache().GetGlobalRegisterForKey(key);
+    ASSERT_TRUE(held);
+    const uint16_t before = held->ValueAtIndex(12345);
+    GlobalRegisterCache().UnloadGlobalRegisterFiles(true);
+    EXPECT_EQ(GlobalRegisterCache().FindLoadedGlobalRegister(key), held);  // in use: kept
+    GlobalRegisterCache().UnloadGlobalRegisterFiles(false);
+    EXPECT_FALSE(GlobalRegisterCache().FindLoadedGlobalRegister(key));
+    EXPECT_EQ(held->ValueAtIndex(12345), before);
+}
+
+// 32 threads looking up ten types (files of known values) under a budget
+// that holds about three of them: evictions all the time, correct values.
+TEST(GlobalRegisterCacheTest, ConcurrentLookupsUnderEviction)
+{
+    DataFolder folder("eviction");
+    const char* const types[10] = {"Q", "R", "B", "N", "P", "q", "r", "b", "n", "p"};
+    auto known = [](uint64_t key, uint64_t i) { return static_cast<uint8_t>(i == 0 ? 0 : (i * 7 + key) % 100); };
+    uint64_t keys[10];
+    for (int t = 0; t < 10; ++t) {
+        keys[t] = TypeKeyFromString(types[t]);
+        TGlobalRegister reg(keys[t]);
+        std::string bytes(reg.PositionTypeDataSize(), '\0');
+        for (uint64_t i = 0; i < bytes.size(); ++i)
+            bytes[i] = static_cast<char>(known(keys[t], i));
+        const fs::path plain = NativePath(GetPrecalcFileName(reg, PRECALC_PLAIN, false, false));
+        fs::create_directories(plain.parent_path());
+        std::ofstream(plain, std::ios::binary) << bytes;
+    }
+    const uint64_t budget = GetPrecalcMemoryBudget();
+    SetPrecalcMemoryBudget(400000);  // in memory below a quarter of it; about three at a time
+    std::atomic<int> wrong{0}, missing{0};
+    std::vector<std::thread> threads;
+    for (int t = 0; t < 32; ++t)
+        threads.emplace_back([&, t] {
+            std::mt19937 rng(static_cast<unsigned>(t));
+            for (int round = 0; round < 60; ++round) {
+                const int k = static_cast<int>(rng() % 10);
+                TGlobalRegisterPtr reg = GlobalRegisterCache().GetGlobalRegisterForKey(keys[k]);
+                if (!reg) {
+                    ++missing;
+                    continue;
+                }
+                for (int j = 0; j < 50; ++j) {
+                    const uint64_t i = 1 + rng() % (reg->PositionTypeDataSize() - 1);
+                    const uint8_t v = known(keys[k], i);
+                    if (reg->ValueAtIndex(i) != (v ? 2 * v - 1 : 0))
+                        ++wrong;
+                }
+            }
+        });
+    for (auto& t : threads)
+        t.join();
+    SetPrecalcMemoryBudget(budget);
+    EXPECT_EQ(wrong, 0);
+    EXPECT_EQ(missing, 0);
+}
+
+// A generation stopped after a level and started again ends with the same
+// files as one that ran through.
+TEST(GlobalRegisterGenerator, ResumesToIdenticalFiles)
+{
+    std::string straight, plain, lz4;
+    {
+        DataFolder folder("straight");
+        ASSERT_EQ(Generate("Q", 3), GENERATION_DONE);
+        straight = ReadBytes(PlainFile("Q"));
+        lz4 = ReadBytes(PlainFile("Q").string() + ".lz4");
+    }
+    DataFolder folder("resumed");
+    for (int stop : {3, 8})
+        ASSERT_EQ(Generate("Q", 2, stop), GENERATION_CANCELLED);
+    EXPECT_EQ(ReadBytes(PlainFile("Q").string() + ".iter"), std::string("\x08\0\0\0", 4));
+    ASSERT_EQ(Generate("Q", 5), GENERATION_DONE);
+    EXPECT_EQ(ReadBytes(PlainFile("Q")), straight);
+    EXPECT_EQ(ReadBytes(PlainFile("Q").string() + ".lz4"), lz4);
+}
+
+TEST(GlobalRegisterGenerator, NeedsSubtypesFirst)
+{
+    DataFolder folder("subtypes");
+    TGlobalRegister reg(TypeKeyFromString("Qr"));
+    TGeneratorSettings settings;
+    std::string error;
+    EXPECT_EQ(GeneratePrecalculatedData(reg, settings, error), GENERATION_FAILED);
+    EXPECT_NE(error.find("are needed first"), std::string::npos) << error;
+    const std::vector<std::string> subtypes = SubtypesOf("Qr");
+    EXPECT_EQ(std::set<std::string>(subtypes.begin(), subtypes.end()), (std::set<std::string>{"Q"}));
+    const std::vector<std::string> pawnSubtypes = SubtypesOf("Pp");
+    EXPECT_EQ(std::set<std::string>(pawnSubtypes.begin(), pawnSubtypes.end()),
+              (std::set<std::string>{"P", "Qp", "Rp", "Bp", "Np", "Pq", "Pr", "Pb", "Pn"}));
+}
+
+// A king and rook on their first squares may castle in a problem; the data
+// know no castling.
+bool MayCastle(const uint8_t sq[64])
+{
+    return (sq[4] == WK && (sq[0] == WR || sq[7] == WR)) || (sq[60] == BK && (sq[56] == BR || sq[63] == BR));
+}
+
+// Sampled positions of the types, each with White and with Black to move
+// where that side's opponent is not in check and no castling is possible.
+template <typename Visit>
+void ForSampledPositions(std::initializer_list<const char*> types, int trials, uint64_t seed, Visit visit)
+{
+    std::mt19937_64 rng(seed);
+    for (const char* type : types) {
+        TGlobalRegister reg(TypeKeyFromString(type));
+        for (int trial = 0; trial < trials; ++trial) {
+            uint8_t sq[64];
+            if (!reg.SquaresOfIndex(rng() % reg.PositionTypeDataSize(), sq))
+                continue;
+            for (bool white : {true, false})
+                if (!IsEndgameKingInCheck(sq, !white) && !MayCastle(sq))
+                    visit(sq, white);
+        }
+    }
+}
+
+// The endgame rules' moves as coordinate texts ("e7e8q").
+std::set<std::string> MoveTexts(const uint8_t* sq, const TEndgameMove* moves, int n)
+{
+    std::set<std::string> texts;
+    for (int i = 0; i < n; ++i) {
+        const bool promotes = PieceKind(moves[i].m_nPiece) != PieceKind(sq[moves[i].m_nFrom]);
+        texts.insert(MoveToCoordinateText(
+            MakeMove(moves[i].m_nFrom, moves[i].m_nTo, promotes ? PieceKind(moves[i].m_nPiece) : 0)));
+    }
+    return texts;
+}
+
+std::set<std::string> BoardMoveTexts(TChessboard& position)
+{
+    TMove legal[MAX_MOVES];
+    const int n = GenerateLegalMoves(position, legal, MAX_MOVES);
+    std::set<std::string> texts;
+    for (int i = 0; i < n; ++i)
+        texts.insert(MoveToCoordinateText(legal[i]));
+    return texts;
+}
+
+// The endgame move rules give the board's legal moves where no castling is
+// possible (no en-passant square in these positions either).
+TEST(EndgameMoves, AgreeWithTheBoardsLegalMoves)
+{
+    int compared = 0;
+    ForSampledPositions({"Qr", "Pp", "BN", "Rp", "PP", "Nb"}, 3000, 17, [&](const uint8_t* sq, bool white) {
+        const std::string fen = FenOf(sq, white);
+        SCOPED_TRACE(fen);
+        TRootPosition root(fen, white ? 3 : 4);
+        TEndgameMove moves[MAX_ENDGAME_MOVES];
+        const int m = GenerateEndgameMoves(sq, white, moves);
+        ASSERT_EQ(MoveTexts(sq, moves, m), BoardMoveTexts(root.Board()));
+        ++compared;
+    });
+    EXPECT_GT(compared, 1000);
+}
+
+// After a double step beside a pawn of the other side, the en-passant
+// capture is one of the moves, as the board's makers have it.
+TEST(EndgameMoves, EnPassantAfterADoubleStep)
+{
+    int compared = 0, enPassantCaptures = 0;
+    ForSampledPositions({"Pp", "PPp", "Ppp"}, 15000, 23, [&](const uint8_t* sq, bool white) {
+        TEndgameMove moves[MAX_ENDGAME_MOVES];
+        const int n = GenerateEndgameMoves(sq, white, moves);
+        for (int i = 0; i < n; ++i) {
+            const uint8_t passed = EnPassantSquareAfter(sq, moves[i]);
+            if (passed == NO_EN_PASSANT)
+                continue;
+            const std::string fen = FenOf(sq, white);
+            SCOPED_TRACE(fen + " " + MoveToCoordinateText(MakeMove(moves[i].m_nFrom, moves[i].m_nTo)));
+            TRootPosition root(fen, white ? 3 : 4);
+            TMove legal;
+            ASSERT_TRUE(FindLegalMove(root.Board(), MakeMove(moves[i].m_nFrom, moves[i].m_nTo), &legal));
+            TChessboard* next = CopyToNextPly(root.Board());
+            brute::MakeLegal(*next, &legal);
+            uint8_t after[64];
+            MakeEndgameMove(sq, moves[i], after);
+            TEndgameMove answers[MAX_ENDGAME_MOVES];
+            const int k = GenerateEndgameMoves(after, !white, answers, passed);
+            ASSERT_EQ(MoveTexts(after, answers, k), BoardMoveTexts(*next));
+            for (int j = 0; j < k; ++j)
+                enPassantCaptures += answers[j].m_nEnPassantVictim != NO_EN_PASSANT;
+            ++compared;
+        }
+    });
+    EXPECT_GT(compared, 100);
+    EXPECT_GT(enPassantCaptures, 50);
+}
+
+}  // namespace
+
+namespace {
+
+// A long rook mate solved with the data present gives the published keys
+// (the white nodes answer from the register).
+TEST(GlobalRegisterSearch, LongRookMateWithData)
+{
+    DataFolder folder("search");
+    ASSERT_EQ(Generate("R"), GENERATION_DONE);
+    ASSERT_TRUE(GlobalRegisterCache().GetGlobalRegisterForKey(TypeKeyFromString("R")));
+    auto problem = solve_support::MakeProblem("5R2/8/8/8/1k6/8/7K/8 w - - 0 1", 14);
+    const solve_support::TSolveRun run = solve_support::Solve(*problem, true);
+    std::set<std::string> keys;
+    for (const TMove& m : run.m_Keys)
+        keys.insert(MoveToCoordinateText(m));
+    EXPECT_EQ(keys, (std::set<std::string>{"f8c8", "f8d8", "f8f5", "h2g3"}));
+}
+
+}  // namespace
