@@ -11,7 +11,6 @@
 #include <system_error>
 #include <vector>
 
-#include "board/chess_exception.h"
 #include "platform/text_utils.h"
 #include "engine/search/solve_bookkeeping.h"
 #include "engine/search/solve_problem.h"
@@ -22,6 +21,7 @@
 #include "problem/problem_collection.h"
 #include "problem/problem_registers.h"
 #include "registers/temporary/register_settings.h"
+#include "shell/program_shell.h"
 
 namespace {
 
@@ -143,22 +143,7 @@ std::string ResultText(const TChessProblem& problem, const TMoveList& keys)
            SolutionsText(*problem.m_pStartBoard, keys);
 }
 
-std::string ErrorText(const std::exception_ptr& error)
-{
-    try {
-        std::rethrow_exception(error);
-    } catch (const ChessException& e) {
-        return e.m_Message;
-    } catch (const std::string& e) {
-        return e;
-    } catch (const std::wstring& e) {
-        return platform::ui::ToUtf8(e);
-    } catch (const std::exception& e) {
-        return e.what();
-    } catch (...) {
-        return "unknown error";
-    }
-}
+std::string ErrorText(const std::exception_ptr& error) { return ExceptionText(error); }
 
 // Ties the problem's start register to the solved-problems files when the
 // database is used, and keeps it away from every file when not.

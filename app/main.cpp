@@ -1,0 +1,32 @@
+// brenmoor [COLLECTION.cp]: the desktop window. Without a file the sample
+// collection of the working directory is opened when it exists.
+#include <QApplication>
+#include <QFileInfo>
+
+#include "app/main_window.h"
+#include "platform/ui/qt/qt_ui_backend.h"
+#include "shell/program_shell.h"
+
+int main(int argc, char** argv)
+{
+    QApplication application(argc, argv);
+    platform::ui::InstallQtUiBackend();
+    TProgramStart start;
+    StartProgram(start);
+
+    bool everythingEnded = true;
+    int status = 0;
+    {
+        TMainWindow window;
+        window.show();
+        const QStringList arguments = application.arguments();
+        if (arguments.size() > 1)
+            window.OpenCollection(arguments.at(1));
+        else if (QFileInfo::exists("sample_problems.cp"))
+            window.OpenCollection("sample_problems.cp");
+        status = application.exec();
+        everythingEnded = ShutdownProgram(10000);
+    }
+    platform::ui::RemoveQtUiBackend();
+    ExitProgram(status, everythingEnded);
+}
