@@ -10,6 +10,7 @@
 #include "board/notation.h"
 #include "board/perft.h"
 #include "board/small_sets.h"
+#include "problem/mate_kind.h"
 #include "problem/move_text.h"
 
 uint8_t ShownAnalysisSquares[64] = {};
@@ -111,12 +112,13 @@ std::string MoveToText(const TChessboard* position)
     return MoveNotationString(move, piece, capture);
 }
 
-uint8_t IsTerminalPosition(const TChessboard* position, bool /*withKind*/)
+uint8_t IsTerminalPosition(const TChessboard* position, bool withKind)
 {
-    // Mate kinds (model, ideal) are told by the window's display code; here
-    // every mate is a plain one.
     if (!position || !IsInCheck(*position) || HasLegalMove(*position))
         return 0;
+    // Only Black's mates are graded (model and ideal mates).
+    if (withKind && !position->IsWhiteToMove())
+        return static_cast<uint8_t>(1 + ClassifyMateKind(*position));
     return 1;
 }
 

@@ -10,6 +10,7 @@
 #include "board/notation.h"
 #include "engine/search/solve_bookkeeping.h"
 #include "engine/search/solve_problem.h"
+#include "platform/text_utils.h"
 #include "platform/ui/message.h"
 #include "problem/chess_problem.h"
 #include "problem/display_services.h"
@@ -110,8 +111,12 @@ std::string FormatMoveList(const TChessboard& start, const TMoveList& moves, boo
         TMoveList one;
         one.Add(move);
         text += SolutionsText(start, one);
-        if (const TChessboard* after = PlayMove(&start, move))
+        if (const TChessboard* after = PlayMove(&start, move)) {
             text += platform::ui::ToUtf8(MoveSuffix(*after));
+            // A key that mates says whether the mate is a model or an ideal one.
+            if (const uint8_t grade = IsTerminalPosition(after, true); grade >= 2)
+                text += platform::ui::ToUtf8(MateKindSuffix(grade));
+        }
     }
     if (text.empty() && noSolutionText)
         text = NoSolutionText();

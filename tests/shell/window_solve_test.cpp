@@ -84,7 +84,8 @@ TEST(WindowSolve, MarksOfTheKeyAndNoSolution)
     auto mate = solve_support::MakeProblem("7k/8/6K1/8/8/8/8/R7 w - - 0 1", 1);
     TMoveList keys;
     keys.Add(TMove{0, 56, 0, 0});  // Ra1-a8 mates
-    EXPECT_EQ(FormatMoveList(*mate->m_pStartBoard, keys, true), "Ra1-a8x");
+    // Rook and king cover the whole field, each square once.
+    EXPECT_EQ(FormatMoveList(*mate->m_pStartBoard, keys, true), "Ra1-a8x ideal mate");
     EXPECT_EQ(FormatMoveList(*mate->m_pStartBoard, TMoveList(), true), "no solution");
     EXPECT_EQ(FormatMoveList(*mate->m_pStartBoard, TMoveList(), false), "");
 }
