@@ -16,6 +16,7 @@
 #include "problem/display_services.h"
 #include "problem/problem_registers.h"
 #include "shell/program_shell.h"
+#include "shell/threats.h"
 #include "shell/window_texts.h"
 
 namespace {
@@ -78,8 +79,12 @@ void RunSolve(TChessProblem& problem)
             keys = SolveProblem(&problem, nullptr, &elapsed, 0, &dbInfo, &questionTime, 0, 0,
                                             RestartSolveClock, &timedOut);
         const bool stopped = IsStopPending(number);
-        const std::string text =
-            SolveStatusText(FormatMoveList(*problem.m_pStartBoard, keys, !stopped), elapsed, std::string());
+        // What the first key threatens (a mate problem after a quiet key).
+        TThreatMap threats;
+        if (!stopped && keys.Size() > 0 && problem.m_nType == 1)
+            FindThreatAfterWhiteMove(*problem.m_pStartBoard, keys.m_Moves.front(), threats);
+        const std::string text = SolveStatusText(FormatMoveList(*problem.m_pStartBoard, keys, !stopped), elapsed,
+                                                 FormatThreatsText(threats, true));
         Unregister(number);
         TellStatus(text);
         if (auto events = Events(); events.m_OnEnded)
