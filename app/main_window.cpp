@@ -17,6 +17,7 @@
 #include <chrono>
 #include <cstring>
 #include <thread>
+#include <vector>
 
 #include "app/piece_drawing.h"
 #include "platform/ini_file.h"
@@ -102,8 +103,10 @@ TMainWindow::TMainWindow(QWidget* parent) : QMainWindow(parent)
     TWindowSolveEvents events;
     events.m_OnStatus = [self](const std::string& status) {
         QMetaObject::invokeMethod(self.data(), [self, text = Qs(status)] {
-            if (self)
+            if (self) {
                 self->SetStatus(text);
+                self->UpdateMenuState();
+            }
         }, Qt::QueuedConnection);
     };
     events.m_OnEnded = [self](uint32_t number, const TMoveList& keys) {
@@ -127,6 +130,7 @@ TMainWindow::~TMainWindow()
     // No report may reach a window that is gone: the reports stop first,
     // then every solve is asked to stop and its thread is waited for.
     SetWindowSolveEvents({});
+    StopRegressionRun();
     {
         platform::TCriticalSectionLock lock(ProblemCollectionLock);
         for (auto& [number, problem] : TheProblemCollection.m_Problems)
@@ -138,7 +142,7 @@ TMainWindow::~TMainWindow()
 
 void TMainWindow::BuildMenus()
 {
-    for (int popup : {POPUP_FILE, POPUP_PROBLEM, POPUP_VIEW, POPUP_LANGUAGE})
+    for (int popup : {POPUP_FILE, POPUP_PROBLEM, POPUP_VIEW, POPUP_ADVANCED, POPUP_LANGUAGE})
         m_Popups[popup] = menuBar()->addMenu(QString());
     for (const TCommand& command : CommandTable()) {
         QAction* action = m_Popups[command.m_Popup]->addAction(QString());
@@ -290,7 +294,20 @@ void TMainWindow::RunCommand(uint16_t id)
     case CMD_SOLVE_ALL:
         StartSolve(id == CMD_SOLVE_ALL);
         break;
+    case CMD_REGRESSION:
+    case CMD_QUICK_REGRESSION: {
+        std::vector<TChessProblem*> problems;
+        {
+            platform::TCriticalSectionLock lock(ProblemCollectionLock);
+            for (auto& [number, entry] : TheProblemCollection.m_Problems)
+                problems.push_back(entry.get());
+        }
+        if (StartRegressionRun(problems, id == CMD_QUICK_REGRESSION))
+            SetStatus("Regression test running (RegressionTest.log)...");
+        break;
+    }
     case CMD_STOP:
+        StopRegressionRun();
         if (problem && StopWindowSolve(*problem))
             SetStatus(Qs(StopPendingStatusText()));
         break;
@@ -328,7 +345,7 @@ void TMainWindow::RunCommand(uint16_t id)
 void TMainWindow::StartSolve(bool allSolutions)
 {
     TChessProblem* problem = CurrentProblem();
-    if (!problem || IsSolvingProblem(problem->m_nNumber) || !m_bWhiteToMove)
+    if (!problem || IsSolvingProblem(problem->m_nNumber) || IsRegressionRunning() || !m_bWhiteToMove)
         return;
     if (problem->m_nType != 1) {
         Tell(this, "Information", "Only mate problems (type=1) supported currently.", platform::ui::MB_ICONINFORMATION);
@@ -419,10 +436,13 @@ void TMainWindow::UpdateMenuState()
     TChessProblem* problem = CurrentProblem();
     const bool busy = problem && IsSolvingProblem(problem->m_nNumber);
     const bool paused = problem && IsSolvePaused(problem->m_nNumber);
-    const bool idle = !busy;
+    const bool regression = IsRegressionRunning();
+    const bool idle = !busy && !regression;
+    m_Actions[CMD_REGRESSION]->setEnabled(idle && problem);
+    m_Actions[CMD_QUICK_REGRESSION]->setEnabled(idle && problem);
     m_Actions[CMD_SOLVE]->setEnabled(problem && idle && m_bWhiteToMove);
     m_Actions[CMD_SOLVE_ALL]->setEnabled(problem && idle && m_bWhiteToMove);
-    m_Actions[CMD_STOP]->setEnabled(busy);
+    m_Actions[CMD_STOP]->setEnabled(busy || regression);
     m_Actions[CMD_PAUSE]->setEnabled(busy && !paused);
     m_Actions[CMD_RESUME]->setEnabled(busy && paused);
     setWindowTitle(problem ? "Brenmoor - " + QString::fromStdWString(TheProblemCollection.m_sFileName)

@@ -1,5 +1,6 @@
 #include "shell/window_solve.h"
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <thread>
@@ -10,9 +11,11 @@
 #include "board/notation.h"
 #include "engine/search/solve_bookkeeping.h"
 #include "engine/search/solve_problem.h"
+#include "platform/file_utils.h"
 #include "platform/text_utils.h"
 #include "platform/ui/message.h"
 #include "problem/chess_problem.h"
+#include "problem/options.h"
 #include "problem/display_services.h"
 #include "problem/problem_registers.h"
 #include "shell/program_shell.h"
@@ -32,6 +35,9 @@ std::map<uint32_t, uint64_t> g_SolveGenerations;
 uint64_t g_nLastGeneration = 0;
 std::atomic<int> g_AnimatingSolves{0};
 std::atomic<int> g_PausedSolveCount{0};
+
+std::atomic<bool> g_bRegressionRunning{false};
+std::atomic<TChessProblem*> g_pRegressionProblem{nullptr};
 
 std::mutex g_EventsMutex;
 TWindowSolveEvents g_Events;
@@ -257,3 +263,55 @@ void ClockTick(uint32_t number)
     if (g_RunningSolves.count(number) && !g_PausedSolves.count(number))
         ++g_ClockSeconds[number];
 }
+
+bool StartRegressionRun(const std::vector<TChessProblem*>& problems, bool quick)
+{
+    if (problems.empty() || RunningSolveCount() != 0 || g_bRegressionRunning.exchange(true))
+        return false;
+    RotateRegressionLog();
+    SolveSwitches().m_bRegressionRun.store(1);
+    // Shutdown stops the solving thread through the first problem; the run
+    // also ends between problems once the program closes.
+    StartSolvingThread(*problems.front(), [problems, quick] {
+        const uint32_t savedLimit = g_nSolveTimeLimitSeconds.load();
+        if (quick)
+            g_nSolveTimeLimitSeconds.store(64);
+        std::vector<TChessProblem*> ordered = problems;
+        std::sort(ordered.begin(), ordered.end(),
+                  [](const TChessProblem* a, const TChessProblem* b) { return a->m_nNumber < b->m_nNumber; });
+        for (TChessProblem* problem : ordered) {
+            if (!g_bRegressionRunning.load() || ProgramClosing)
+                break;
+            if (problem->m_nType != 1)
+                continue;
+            g_pRegressionProblem.store(problem);
+            try {
+                uint64_t elapsed = 0, questionTime = 0;
+                uint8_t timedOut = 0;
+                TSolvedDbInfo dbInfo{};
+                StartRegisterSetNoFiles(problem->m_StartRegister, true);
+                SolveProblem(problem, nullptr, &elapsed, 0, &dbInfo, &questionTime, 0, 1, RestartSolveClock,
+                             &timedOut);
+            } catch (...) {
+                WriteRegressionLog(*problem, "Test #" + std::to_string(problem->m_nNumber) + " failed: " +
+                                                 ExceptionText(std::current_exception()) + "\n");
+            }
+            g_pRegressionProblem.store(nullptr);
+        }
+        g_nSolveTimeLimitSeconds.store(savedLimit);
+        SolveSwitches().m_bRegressionRun.store(0);
+        g_bRegressionRunning.store(false);
+        TellStatus("");
+    });
+    return true;
+}
+
+void StopRegressionRun()
+{
+    if (!g_bRegressionRunning.exchange(false))
+        return;
+    if (TChessProblem* problem = g_pRegressionProblem.load())
+        problem->RequestStop();
+}
+
+bool IsRegressionRunning() { return g_bRegressionRunning.load(); }

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "board/small_sets.h"
 
@@ -57,3 +58,14 @@ int PausedSolveCount();
 // is solved and not paused; the window's clock timer of that problem calls it.
 int SolveClockSeconds(uint32_t number);
 void ClockTick(uint32_t number);
+
+// The regression run: every problem of the collection, in ascending order
+// of number, solved one after the other on one solving thread; the solve
+// compares its keys with the expected answers and appends its line to
+// RegressionTest.log (the previous log becomes RegressionTest.log.BAK).
+// quick limits each solve to 64 seconds. False when a solve or a run is
+// going on. The problems must outlive the run.
+bool StartRegressionRun(const std::vector<TChessProblem*>& problems, bool quick);
+// Ends the run after the problem being solved, which is asked to stop.
+void StopRegressionRun();
+bool IsRegressionRunning();

@@ -43,6 +43,16 @@ const std::vector<TCommand>& CommandTable()
           "&Previous problem\tLeft arrow"},
          "Ctrl+Shift+Left"},
         {CMD_FLIP_BOARD, POPUP_VIEW, {"&Obróć szachownicę", "Повернути шахівницю", "&Rotate chessboard view"}, ""},
+        {CMD_REGRESSION, POPUP_ADVANCED,
+         {"Uruchom test regresji (rozwiąż wszystkie problemy bieżącego pliku)",
+          "Запустити регресійний тест (розв'язати всі задачі поточного файлу)",
+          "Run regression test (solve all problems in the current file)"},
+         ""},
+        {CMD_QUICK_REGRESSION, POPUP_ADVANCED,
+         {"Uruchom szybki test regresji (każdy problem najwyżej 64 s)",
+          "Запустити швидкий регресійний тест (кожна задача не довше 64 с)",
+          "Run quick regression test (solve single problem for no longer than 64 sec.)"},
+         ""},
         // The Language popup names each language in itself, whatever the
         // language of the other menus.
         {CMD_LANG_POLISH, POPUP_LANGUAGE, {"&Polski", "&Polski", "&Polski"}, ""},
@@ -65,11 +75,13 @@ const char* PopupCaption(TMenuPopup popup, int languageId)
     static const TLangText file{"&Plik", "Ф&айл", "&File"};
     static const TLangText problem{"P&roblem", "Проблема", "P&roblem"};
     static const TLangText view{"&Widok", "Вид", "&View"};
+    static const TLangText advanced{"Z&aawansowane", "Додатково", "&Advanced"};
     static const TLangText language{"Język/Language", "Język/Language", "Język/Language"};
     switch (popup) {
     case POPUP_FILE: return SelectLangText(file, languageId);
     case POPUP_PROBLEM: return SelectLangText(problem, languageId);
     case POPUP_VIEW: return SelectLangText(view, languageId);
+    case POPUP_ADVANCED: return SelectLangText(advanced, languageId);
     case POPUP_LANGUAGE: return SelectLangText(language, languageId);
     }
     return "";

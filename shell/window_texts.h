@@ -29,14 +29,16 @@ enum : uint16_t {
     CMD_RESUME = 144,
     CMD_NEXT_PROBLEM = 145,
     CMD_PREVIOUS_PROBLEM = 146,
+    CMD_REGRESSION = 184,
     CMD_FLIP_BOARD = 190,
+    CMD_QUICK_REGRESSION = 215,
     CMD_LANG_POLISH = 285,
     CMD_LANG_ENGLISH = 286,
     CMD_LANG_UKRAINIAN = 287,
 };
 
 // Top-level popups of the menu bar, by position.
-enum TMenuPopup : int { POPUP_FILE = 0, POPUP_PROBLEM = 2, POPUP_VIEW = 3, POPUP_LANGUAGE = 8 };
+enum TMenuPopup : int { POPUP_FILE = 0, POPUP_PROBLEM = 2, POPUP_VIEW = 3, POPUP_ADVANCED = 5, POPUP_LANGUAGE = 8 };
 
 struct TCommand {
     uint16_t m_nId;

@@ -227,3 +227,19 @@ TEST_F(MainWindowTest, ClockOfProblemOneAndTheIconAnimationRunSideBySideAndStopE
     EXPECT_EQ(AnimatingSolveCount(), 0);
     EXPECT_EQ(PausedSolveCount(), 0);
 }
+
+TEST_F(MainWindowTest, RegressionRunFromTheMenuWritesItsLog)
+{
+    const std::filesystem::path before = std::filesystem::current_path();
+    std::filesystem::current_path(m_Folder);
+    const std::filesystem::path file = m_Folder / "two.cp";
+    std::ofstream(file) << "2 #2\n{\n\tFEN: 8/3R4/5k2/8/6B1/6N1/4N3/K1B5\n\tAnswer:  Bg4-f5\n}\n";
+    ASSERT_TRUE(m_pWindow->OpenCollection(QString::fromStdString(file.string())));
+    m_pWindow->RunCommand(CMD_QUICK_REGRESSION);
+    EXPECT_FALSE(m_pWindow->ActionFor(CMD_SOLVE)->isEnabled()) << "no solve while the run goes on";
+    ASSERT_TRUE(WaitFor([] { return !IsRegressionRunning() && SolvingThreadsRunning() == 0; }));
+    EXPECT_TRUE(WaitFor([&] { return m_pWindow->ActionFor(CMD_SOLVE)->isEnabled(); }));
+    const std::string log = ReadFile(m_Folder / "RegressionTest.log");
+    std::filesystem::current_path(before);
+    EXPECT_NE(log.find("Test #2 M0 ok ("), std::string::npos) << log;
+}
