@@ -7,6 +7,7 @@
 #include <QKeySequence>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QPixmap>
 #include <QPointer>
@@ -48,6 +49,11 @@ public:
     }
 
 protected:
+    void mousePressEvent(QMouseEvent* event) override
+    {
+        if (event->button() == Qt::LeftButton)
+            m_pWindow->ClickAt(event->position().toPoint());
+    }
     void paintEvent(QPaintEvent*) override
     {
         QPainter painter(this);
@@ -239,13 +245,10 @@ TChessProblem* TMainWindow::CurrentProblem() const
 void TMainWindow::ShowProblem(int32_t number)
 {
     m_nCurrentNumber = number;
-    std::memset(m_ShownSquares, 0, sizeof m_ShownSquares);
     m_sTitle.clear();
-    if (TChessProblem* problem = CurrentProblem()) {
-        // The paint draws this copy only: it never looks into registers or
-        // files, which may block or ask questions.
-        std::memcpy(m_ShownSquares, problem->m_pStartBoard->m_Squares, sizeof m_ShownSquares);
-        m_bWhiteToMove = problem->m_pStartBoard->IsWhiteToMove();
+    TChessProblem* problem = CurrentProblem();
+    ShowBoard(problem ? problem->m_pStartBoard : nullptr);
+    if (problem) {
         m_sTitle = QString::number(number) + "   #" + QString::number((problem->m_nPlies + 1) / 2) + "   " +
                    QString::fromStdWString(problem->m_sDescription);
     }
@@ -352,7 +355,7 @@ void TMainWindow::StartSolve(bool allSolutions)
         return;
     }
     // The board shows the start position again while it is solved.
-    std::memcpy(m_ShownSquares, problem->m_pStartBoard->m_Squares, sizeof m_ShownSquares);
+    ShowBoard(problem->m_pStartBoard);
     if (!StartWindowSolve(*problem, allSolutions))
         return;
     StartClock(problem->m_nNumber);
@@ -366,10 +369,8 @@ void TMainWindow::OnSolveEnded(uint32_t number, const TMoveList& keys)
     TChessProblem* problem = CurrentProblem();
     // The status line carries the keys; the board shows the first one played.
     if (problem && problem->m_nNumber == number && keys.Size() > 0 && !IsSolvingProblem(number)) {
-        if (const TChessboard* after = PlayMove(problem->m_pStartBoard, keys.m_Moves.front())) {
-            std::memcpy(m_ShownSquares, after->m_Squares, sizeof m_ShownSquares);
-            m_bWhiteToMove = after->IsWhiteToMove();
-        }
+        if (TChessboard* after = PlayMove(problem->m_pStartBoard, keys.m_Moves.front()))
+            ShowBoard(after);
     }
     UpdateMenuState();
     m_pContents->update();
@@ -449,6 +450,78 @@ void TMainWindow::UpdateMenuState()
                            : QString("Brenmoor"));
 }
 
+void TMainWindow::ShowBoard(TChessboard* board)
+{
+    m_pShownBoard = board;
+    m_nSelectedSquare = -1;
+    // The paint draws this copy only: it never looks into registers or
+    // files, which may block or ask questions.
+    if (board) {
+        std::memcpy(m_ShownSquares, board->m_Squares, sizeof m_ShownSquares);
+        m_bWhiteToMove = board->IsWhiteToMove();
+    } else {
+        std::memset(m_ShownSquares, 0, sizeof m_ShownSquares);
+    }
+    m_pContents->update();
+}
+
+int TMainWindow::SquareAtPoint(const QPoint& point) const
+{
+    const int size = BoardSize / 8;
+    if (point.x() < BoardLeft || point.y() < BoardTop || point.x() >= BoardLeft + BoardSize ||
+        point.y() >= BoardTop + BoardSize)
+        return -1;
+    const int column = (point.x() - BoardLeft) / size, row = (point.y() - BoardTop) / size;
+    const int file = m_bFlipped ? 7 - column : column;
+    const int rank = m_bFlipped ? row : 7 - row;
+    return MakeSquare(file, rank);
+}
+
+QPoint TMainWindow::SquareCentre(int square) const
+{
+    const int size = BoardSize / 8;
+    const int column = m_bFlipped ? 7 - SquareFile(square) : SquareFile(square);
+    const int row = m_bFlipped ? SquareRank(square) : 7 - SquareRank(square);
+    return QPoint(BoardLeft + column * size + size / 2, BoardTop + row * size + size / 2);
+}
+
+void TMainWindow::ClickAt(const QPoint& point)
+{
+    TChessProblem* problem = CurrentProblem();
+    const int square = SquareAtPoint(point);
+    // Squares come from the board's own area only: nothing beyond h or 8
+    // reaches a move.
+    if (!problem || !m_pShownBoard || square < 0 || square >= 64 || IsSolvingProblem(problem->m_nNumber) ||
+        IsRegressionRunning())
+        return;
+    const uint8_t colour = m_bWhiteToMove ? WHITE : BLACK;
+    if (m_nSelectedSquare < 0 || (m_ShownSquares[square] & 0xC0) == colour) {
+        m_nSelectedSquare = (m_ShownSquares[square] & 0xC0) == colour ? square : -1;
+        m_pContents->update();
+        return;
+    }
+    const int from = m_nSelectedSquare;
+    m_nSelectedSquare = -1;
+    // A start position that failed its validation takes no move: the error
+    // is told and the move is dropped.
+    if (m_pShownBoard == problem->m_pStartBoard && problem->m_bInvalidStartPosition) {
+        Tell(this, "Error", QString::fromStdString(problem->m_sInvalidStartPositionText),
+             platform::ui::MB_ICONWARNING);
+        m_pContents->update();
+        return;
+    }
+    TMove move{static_cast<uint8_t>(from), static_cast<uint8_t>(square), 0, 0};
+    const bool lastRank = SquareRank(square) == (m_bWhiteToMove ? 7 : 0);
+    if (PieceKind(m_ShownSquares[from]) == KIND_PAWN && lastRank)
+        move.m_nPromotion = KIND_QUEEN;
+    if (TChessboard* after = PlayMove(m_pShownBoard, move)) {
+        ShowBoard(after);
+        SetStatus(QString());
+        UpdateMenuState();
+    }
+    m_pContents->update();
+}
+
 void TMainWindow::SetStatus(const QString& status)
 {
     m_sStatus = status;
@@ -464,6 +537,10 @@ void TMainWindow::PaintContents(QPainter& painter)
     const QRectF board(BoardLeft, BoardTop, BoardSize, BoardSize);
     DrawBoardSquares(painter, board, m_bFlipped);
     const double size = BoardSize / 8.0;
+    if (m_nSelectedSquare >= 0) {
+        const QPoint centre = SquareCentre(m_nSelectedSquare);
+        painter.fillRect(QRectF(centre.x() - size / 2, centre.y() - size / 2, size, size), QColor(0x80, 0x80, 0xFF));
+    }
     for (int square = 0; square < 64; ++square) {
         const int file = square % 8, rank = square / 8;
         const int column = m_bFlipped ? 7 - file : file;

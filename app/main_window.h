@@ -45,6 +45,14 @@ public:
 
     // Painting of the central area (called by its widget).
     void PaintContents(class QPainter& painter);
+    // A left click at a point of the central area: the first click picks a
+    // man of the side to move, the second plays it to the clicked square.
+    void ClickAt(const QPoint& point);
+    // The board square under a point of the central area, or -1.
+    int SquareAtPoint(const QPoint& point) const;
+    // The centre of a square in the central area's coordinates.
+    QPoint SquareCentre(int square) const;
+    int SelectedSquare() const { return m_nSelectedSquare; }
 
 private:
     void BuildMenus();
@@ -60,6 +68,7 @@ private:
     void UpdateIconAnimation();
     void UpdateMenuState();
     void SetStatus(const QString& status);
+    void ShowBoard(struct TChessboard* board);
 
     QWidget* m_pContents = nullptr;
     std::map<uint16_t, QAction*> m_Actions;
@@ -72,6 +81,10 @@ private:
     int m_nIconFrame = 0;
     int32_t m_nCurrentNumber = -1;
     uint8_t m_ShownSquares[64] = {};
+    // The shown position (the start position or one reached from it by
+    // moves); the paint draws only the squares copied from it.
+    struct TChessboard* m_pShownBoard = nullptr;
+    int m_nSelectedSquare = -1;
     bool m_bWhiteToMove = true;
     bool m_bFlipped = false;
     QString m_sStatus;

@@ -243,3 +243,38 @@ TEST_F(MainWindowTest, RegressionRunFromTheMenuWritesItsLog)
     std::filesystem::current_path(before);
     EXPECT_NE(log.find("Test #2 M0 ok ("), std::string::npos) << log;
 }
+
+TEST_F(MainWindowTest, ClicksPlayAMoveAndAnInvalidStartTakesNone)
+{
+    const std::filesystem::path file = m_Folder / "clicks.cp";
+    // 1: a legal two-mover; 2: a white pawn on the first rank.
+    std::ofstream(file) << "1 #2\n{\n\tFEN: 8/3R4/5k2/8/6B1/6N1/4N3/K1B5\n}\n\n"
+                        << "2 #2\n{\n\tFEN: k7/8/8/8/8/8/8/P6K\n}\n";
+    ASSERT_TRUE(m_pWindow->OpenCollection(QString::fromStdString(file.string())));
+    QWidget* board = m_pWindow->centralWidget();
+    const auto click = [&](const char* square) {
+        QTest::mouseClick(board, Qt::LeftButton, Qt::NoModifier,
+                          m_pWindow->SquareCentre(MakeSquare(square[0] - 'a', square[1] - '1')));
+    };
+    // Outside the board and on an empty square nothing is picked.
+    QTest::mouseClick(board, Qt::LeftButton, Qt::NoModifier, QPoint(500, 300));
+    click("e4");
+    EXPECT_EQ(m_pWindow->SelectedSquare(), -1);
+    EXPECT_EQ(m_pWindow->SquareAtPoint(QPoint(405, 100)), -1) << "right of h";
+    EXPECT_EQ(m_pWindow->SquareAtPoint(QPoint(10, 431)), -1) << "below 1";
+    click("g4");
+    EXPECT_EQ(m_pWindow->SelectedSquare(), MakeSquare(6, 3));
+    click("f5");
+    EXPECT_EQ(m_pWindow->ShownSquares()[MakeSquare(5, 4)], WB);
+    EXPECT_EQ(m_pWindow->ShownSquares()[MakeSquare(6, 3)], 0);
+    EXPECT_TRUE(Shown().empty());
+
+    m_pWindow->RunCommand(CMD_NEXT_PROBLEM);
+    ASSERT_EQ(m_pWindow->CurrentProblem()->m_nNumber, 2u);
+    ASSERT_TRUE(m_pWindow->CurrentProblem()->m_bInvalidStartPosition) << "the reader marks the position";
+    click("h1");
+    click("g2");
+    EXPECT_EQ(m_pWindow->ShownSquares()[MakeSquare(7, 0)], WK) << "the move is dropped";
+    EXPECT_EQ(m_pWindow->ShownSquares()[MakeSquare(6, 1)], 0);
+    EXPECT_EQ(Shown().size(), 1u);
+}
