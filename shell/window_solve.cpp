@@ -145,10 +145,12 @@ bool StartWindowSolve(TChessProblem& problem, bool allSolutions)
         g_SolveGenerations[number] = ++g_nLastGeneration;
         ++g_AnimatingSolves;
     }
+    // All solutions are asked for through the solve's mode, preset for this
+    // solve (bit 8), so that the problem's own options, which are saved with
+    // the collection, stay as they are; a single-solution request keeps the
+    // mode the options give.
     if (allSolutions)
-        problem.m_nOptionFlags |= OPT_ALLSOLUTIONS;
-    else
-        problem.m_nOptionFlags &= ~static_cast<uint32_t>(OPT_ALLSOLUTIONS);
+        problem.m_nSolveMode = static_cast<uint8_t>((problem.m_nThreads > 1 ? 6 : 2) | 8);
     // Told before the thread starts, so that a stop asked for at once is
     // told after it.
     TellStatus(InitialCheckStatusText());

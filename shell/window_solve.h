@@ -33,7 +33,8 @@ void SetWindowSolveEvents(TWindowSolveEvents events);
 std::string FormatMoveList(const TChessboard& start, const TMoveList& moves, bool noSolutionText);
 
 // Starts a solve of the problem's start position on a solving thread of the
-// shell. False when that problem is being solved already.
+// shell; allSolutions asks for every key whatever the problem's options say
+// (which stay unchanged). False when that problem is being solved already.
 bool StartWindowSolve(TChessProblem& problem, bool allSolutions);
 // Asks the solve to stop; the status says "Stop pending..." until its
 // thread ends. False when the problem is not being solved.

@@ -79,6 +79,18 @@ TEST(WindowSolve, PublishedTwoMoverEndsWithTheKeyAndItsTime)
     EXPECT_NE(last.find(" sec.)"), std::string::npos) << last;
 }
 
+TEST(WindowSolve, AllSolutionsFindsBothKeys)
+{
+    TRecorder recorder;
+    // Two keys: the bishop leaves d1 for h5 or b3.
+    auto problem = solve_support::MakeProblem("8/3Q4/5k2/8/8/3PB1P1/8/K2B4 w - - 0 1", 2, 1);
+    ASSERT_TRUE(StartWindowSolve(*problem, true));
+    ASSERT_TRUE(recorder.WaitForEnd());
+    const std::string& last = recorder.m_Statuses.back();
+    EXPECT_NE(last.find("Bd1-h5"), std::string::npos) << last;
+    EXPECT_NE(last.find("Bd1-b3"), std::string::npos) << last;
+}
+
 TEST(WindowSolve, MarksOfTheKeyAndNoSolution)
 {
     auto mate = solve_support::MakeProblem("7k/8/6K1/8/8/8/8/R7 w - - 0 1", 1);
@@ -96,6 +108,7 @@ TEST(WindowSolve, StopSaysPendingUntilTheThreadEnds)
     // A six-mover keeps the search busy long enough to be stopped.
     auto problem = solve_support::MakeProblem("8/NnKpkNBB/8/8/8/8/8/8 w - - 0 1", 6, 9);
     ASSERT_TRUE(StartWindowSolve(*problem, true));
+    EXPECT_EQ(problem->m_nOptionFlags & OPT_ALLSOLUTIONS, 0u) << "the problem's options stay as read";
     ASSERT_TRUE(PauseWindowSolve(*problem));
     EXPECT_TRUE(IsSolvePaused(9));
     EXPECT_EQ(AnimatingSolveCount(), 0);
