@@ -6,6 +6,7 @@
 #include "app/main_window.h"
 #include "platform/ui/qt/qt_ui_backend.h"
 #include "shell/program_shell.h"
+#include "shell/window_solve.h"
 
 int main(int argc, char** argv)
 {
@@ -25,6 +26,9 @@ int main(int argc, char** argv)
         else if (QFileInfo::exists("sample_problems.cp"))
             window.OpenCollection("sample_problems.cp");
         status = application.exec();
+        // The regression run is asked to stop with the solve it is on; the
+        // shutdown stops the other solves and waits for every thread.
+        StopRegressionRun();
         everythingEnded = ShutdownProgram(10000);
     }
     platform::ui::RemoveQtUiBackend();
