@@ -23,6 +23,7 @@
 #include "problem/problem_collection.h"
 #include "problem/problem_registers.h"
 #include "registers/temporary/register_settings.h"
+#include "shell/program_shell.h"
 
 namespace {
 
@@ -159,22 +160,7 @@ std::string ResultText(const TChessProblem& problem, const TMoveList& keys)
            SolutionsText(*problem.m_pStartBoard, keys);
 }
 
-std::string ErrorText(const std::exception_ptr& error)
-{
-    try {
-        std::rethrow_exception(error);
-    } catch (const ChessException& e) {
-        return e.m_Message;
-    } catch (const std::string& e) {
-        return e;
-    } catch (const std::wstring& e) {
-        return platform::ui::ToUtf8(e);
-    } catch (const std::exception& e) {
-        return e.what();
-    } catch (...) {
-        return "unknown error";
-    }
-}
+std::string ErrorText(const std::exception_ptr& error) { return ExceptionText(error); }
 
 // Ties the problem's start register to the solved-problems files when the
 // database is used, and keeps it away from every file when not.

@@ -3,6 +3,8 @@
 # top folder ("board/chessboard.h").
 function(brenmoor_library name folder)
   file(GLOB_RECURSE srcs CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/${folder}/*.cpp)
+  # The Qt backend of the user interface is built with the window only.
+  list(FILTER srcs EXCLUDE REGEX "/platform/ui/qt/")
   if(NOT srcs)
     set(srcs ${CMAKE_SOURCE_DIR}/cmake/empty.cpp)
   endif()

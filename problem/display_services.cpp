@@ -10,6 +10,8 @@
 #include "board/notation.h"
 #include "board/perft.h"
 #include "board/small_sets.h"
+#include "problem/mate_kind.h"
+#include "problem/move_text.h"
 
 uint8_t ShownAnalysisSquares[64] = {};
 
@@ -60,13 +62,17 @@ TChessboard* MakeMove(const TChessboard* position, const char* moveText)
         EnsureSearchLine(const_cast<TChessboard&>(*position));  // a light start record
     if (!position || !moveText || !CanTakeMove(*position))
         return nullptr;
-    TMove wanted;
+    // Short notation is turned into long notation first; every failure of
+    // the reading gives no position.
+    std::string text = moveText;
     try {
-        ParseMoveNotation(wanted, moveText, position->IsWhiteToMove());
+        if (std::optional<std::string> longText = ParseMove(*position, text))
+            text = *longText;
     } catch (...) {
         return nullptr;
     }
-    return PlayMove(position, wanted);
+    const std::optional<TMove> wanted = ReadLongMoveText(*position, text);
+    return wanted ? PlayMove(position, *wanted) : nullptr;
 }
 
 TChessboard* PlayMove(const TChessboard* position, const TMove& wanted)
@@ -106,12 +112,13 @@ std::string MoveToText(const TChessboard* position)
     return MoveNotationString(move, piece, capture);
 }
 
-uint8_t IsTerminalPosition(const TChessboard* position, bool /*withKind*/)
+uint8_t IsTerminalPosition(const TChessboard* position, bool withKind)
 {
-    // Mate kinds (model, ideal) are told by the window's display code; here
-    // every mate is a plain one.
     if (!position || !IsInCheck(*position) || HasLegalMove(*position))
         return 0;
+    // Only Black's mates are graded (model and ideal mates).
+    if (withKind && !position->IsWhiteToMove())
+        return static_cast<uint8_t>(1 + ClassifyMateKind(*position));
     return 1;
 }
 

@@ -13,6 +13,7 @@
 #include <thread>
 #include <vector>
 
+#include "board/chess_exception.h"
 #include "online/lichess_cache.h"
 #include "online/message_channel.h"
 #include "platform/file_utils.h"
@@ -224,6 +225,9 @@ void StartProgram(const TProgramStart& start)
 
 void StartSolvingThread(TChessProblem& problem, std::function<void()> body)
 {
+    // A window starts solves for as long as it runs: the threads that ended
+    // meanwhile are joined here, so the list does not grow without end.
+    JoinEndedSolvingThreads();
     std::lock_guard<std::mutex> lock(g_SolvingMutex);
     TSolvingThread& entry = g_SolvingThreads.emplace_back();
     entry.m_pProblem = &problem;
@@ -237,6 +241,41 @@ void StartSolvingThread(TChessProblem& problem, std::function<void()> body)
         entry.m_bDone = true;
         g_SolvingEnded.notify_all();
     });
+}
+
+std::string ExceptionText(const std::exception_ptr& error)
+{
+    try {
+        std::rethrow_exception(error);
+    } catch (const ChessException& e) {
+        return e.m_Message;
+    } catch (const std::string& e) {
+        return e;
+    } catch (const std::wstring& e) {
+        return platform::ui::ToUtf8(e);
+    } catch (const std::exception& e) {
+        return e.what();
+    } catch (...) {
+        return "unknown error";
+    }
+}
+
+void JoinEndedSolvingThreads()
+{
+    // One joiner at a time: the list lock is let go while a thread is joined.
+    static std::mutex joining;
+    std::lock_guard<std::mutex> joiner(joining);
+    std::unique_lock<std::mutex> lock(g_SolvingMutex);
+    for (auto it = g_SolvingThreads.begin(); it != g_SolvingThreads.end();) {
+        if (!it->m_bDone) {
+            ++it;
+            continue;
+        }
+        lock.unlock();
+        it->m_Thread.join();
+        lock.lock();
+        it = g_SolvingThreads.erase(it);
+    }
 }
 
 int SolvingThreadsRunning()
@@ -265,18 +304,9 @@ bool ShutdownProgram(uint32_t timeoutMs)
                     return false;
             return true;
         });
-        // Ended threads are joined; one still running is left to the exit.
-        for (auto it = g_SolvingThreads.begin(); it != g_SolvingThreads.end();) {
-            if (!it->m_bDone) {
-                ++it;
-                continue;
-            }
-            lock.unlock();
-            it->m_Thread.join();
-            lock.lock();
-            it = g_SolvingThreads.erase(it);
-        }
     }
+    // Ended threads are joined; one still running is left to the exit.
+    JoinEndedSolvingThreads();
     StopPoolPrefill();
     const uint64_t spent = platform::GetTickCount64() - start;
     const uint32_t left = spent >= timeoutMs ? 0 : static_cast<uint32_t>(timeoutMs - spent);

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <exception>
 #include <functional>
 #include <string>
 
@@ -56,6 +57,11 @@ std::wstring FurtherInstanceNote(int languageId);
 // Runs body (a solve of problem) on a thread of its own that shutdown can
 // stop and wait for.
 void StartSolvingThread(TChessProblem& problem, std::function<void()> body);
+// The text of a caught exception: a chess fault's message, a thrown text,
+// a standard exception's what(), or "unknown error".
+std::string ExceptionText(const std::exception_ptr& error);
+// Joins the solving threads that have ended (each once).
+void JoinEndedSolvingThreads();
 // Solving threads still running.
 int SolvingThreadsRunning();
 

@@ -10,23 +10,10 @@
 #include "engine/runtime/search_data.h"
 #include "problem/display_services.h"
 #include "problem/fen.h"
+#include "tests/support/fen_position.h"
 
 namespace {
 
-// A position read from FEN with its own search data, plies chosen so that
-// White moves when whiteToMove.
-struct TFenPosition {
-    TOwnedChessboard m_Board;
-    explicit TFenPosition(const char* fen, uint16_t plies = 3)
-    {
-        bool castling = false, enPassant = false;
-        m_Board->m_nMoves = m_Board->m_nRootMoves = plies;
-        if (!ParseFen(*m_Board, fen, castling, enPassant))
-            throw std::string("not a FEN");
-        m_Board->m_nMoves = m_Board->m_nRootMoves = plies;
-        m_Board->m_pSearchData->m_pRootBoard = m_Board.get();
-    }
-};
 
 TEST(Fen, WritesTheInitialPosition)
 {

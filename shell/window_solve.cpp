@@ -1,0 +1,319 @@
+#include "shell/window_solve.h"
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <thread>
+#include <map>
+#include <mutex>
+#include <set>
+
+#include "board/notation.h"
+#include "engine/search/solve_bookkeeping.h"
+#include "engine/search/solve_problem.h"
+#include "platform/file_utils.h"
+#include "platform/text_utils.h"
+#include "platform/ui/message.h"
+#include "problem/chess_problem.h"
+#include "problem/options.h"
+#include "problem/display_services.h"
+#include "problem/problem_registers.h"
+#include "shell/program_shell.h"
+#include "shell/threats.h"
+#include "shell/window_texts.h"
+
+namespace {
+
+std::mutex g_RegistryMutex;
+std::set<uint32_t> g_RunningSolves;
+std::set<uint32_t> g_StopPendingSolves;
+std::set<uint32_t> g_PausedSolves;
+std::map<uint32_t, int> g_ClockSeconds;
+// Each solve's own number, so that a stop meant for one solve never reaches
+// the next solve of the same problem.
+std::map<uint32_t, uint64_t> g_SolveGenerations;
+uint64_t g_nLastGeneration = 0;
+std::atomic<int> g_AnimatingSolves{0};
+std::atomic<int> g_PausedSolveCount{0};
+
+std::atomic<bool> g_bRegressionRunning{false};
+std::atomic<TChessProblem*> g_pRegressionProblem{nullptr};
+
+std::mutex g_EventsMutex;
+TWindowSolveEvents g_Events;
+
+TWindowSolveEvents Events()
+{
+    std::lock_guard<std::mutex> lock(g_EventsMutex);
+    return g_Events;
+}
+
+void TellStatus(const std::string& status)
+{
+    if (auto events = Events(); events.m_OnStatus)
+        events.m_OnStatus(status);
+}
+
+// Takes the problem out of every set of the registry; a paused solve that
+// ends no longer counts as paused, a running one no longer animates.
+void Unregister(uint32_t number)
+{
+    std::lock_guard<std::mutex> lock(g_RegistryMutex);
+    if (g_PausedSolves.erase(number))
+        --g_PausedSolveCount;
+    else if (g_RunningSolves.count(number))
+        --g_AnimatingSolves;
+    g_RunningSolves.erase(number);
+    g_StopPendingSolves.erase(number);
+}
+
+// The body of the solving thread. Every exception is caught here: one that
+// left the thread would end the whole program. The problem leaves the
+// registry whatever happens, so that the window never waits for a solve
+// that is gone.
+void RunSolve(TChessProblem& problem)
+{
+    const uint32_t number = problem.m_nNumber;
+    try {
+        uint64_t elapsed = 0;
+        uint64_t questionTime = 0;
+        uint8_t timedOut = 0;
+        TSolvedDbInfo dbInfo{};
+        StartRegisterSetNoFiles(problem.m_StartRegister, true);
+        TMoveList keys;
+        if (!IsStopPending(number))
+            keys = SolveProblem(&problem, nullptr, &elapsed, 0, &dbInfo, &questionTime, 0, 0,
+                                            RestartSolveClock, &timedOut);
+        const bool stopped = IsStopPending(number);
+        // What the first key threatens (a mate problem after a quiet key).
+        TThreatMap threats;
+        if (!stopped && keys.Size() > 0 && problem.m_nType == 1)
+            FindThreatAfterWhiteMove(*problem.m_pStartBoard, keys.m_Moves.front(), threats);
+        const std::string text = SolveStatusText(FormatMoveList(*problem.m_pStartBoard, keys, !stopped), elapsed,
+                                                 FormatThreatsText(threats, true));
+        Unregister(number);
+        TellStatus(text);
+        if (auto events = Events(); events.m_OnEnded)
+            events.m_OnEnded(number, keys);
+    } catch (...) {
+        const std::string text = ExceptionText(std::current_exception());
+        platform::ui::WriteProgramLog("Solving problem " + std::to_string(number) + " failed: " + text);
+        Unregister(number);
+        TellStatus("");
+        if (auto events = Events(); events.m_OnError)
+            events.m_OnError(number, text);
+    }
+}
+
+}  // namespace
+
+void SetWindowSolveEvents(TWindowSolveEvents events)
+{
+    std::lock_guard<std::mutex> lock(g_EventsMutex);
+    g_Events = std::move(events);
+}
+
+std::string FormatMoveList(const TChessboard& start, const TMoveList& moves, bool noSolutionText)
+{
+    std::string text;
+    for (const TMove& move : moves.m_Moves) {
+        if (!text.empty())
+            text += ", ";
+        TMoveList one;
+        one.Add(move);
+        text += SolutionsText(start, one);
+        if (const TChessboard* after = PlayMove(&start, move)) {
+            text += platform::ui::ToUtf8(MoveSuffix(*after));
+            // A key that mates says whether the mate is a model or an ideal one.
+            if (const uint8_t grade = IsTerminalPosition(after, true); grade >= 2)
+                text += platform::ui::ToUtf8(MateKindSuffix(grade));
+        }
+    }
+    if (text.empty() && noSolutionText)
+        text = NoSolutionText();
+    return text;
+}
+
+bool StartWindowSolve(TChessProblem& problem, bool allSolutions)
+{
+    const uint32_t number = problem.m_nNumber;
+    {
+        std::lock_guard<std::mutex> lock(g_RegistryMutex);
+        if (!g_RunningSolves.insert(number).second)
+            return false;
+        g_ClockSeconds[number] = 0;
+        g_SolveGenerations[number] = ++g_nLastGeneration;
+        ++g_AnimatingSolves;
+    }
+    // All solutions are asked for through the solve's mode, preset for this
+    // solve (bit 8), so that the problem's own options, which are saved with
+    // the collection, stay as they are; a single-solution request keeps the
+    // mode the options give.
+    if (allSolutions)
+        problem.m_nSolveMode = static_cast<uint8_t>((problem.m_nThreads > 1 ? 6 : 2) | 8);
+    // Told before the thread starts, so that a stop asked for at once is
+    // told after it.
+    TellStatus(InitialCheckStatusText());
+    StartSolvingThread(problem, [&problem] { RunSolve(problem); });
+    return true;
+}
+
+// Whether the solve of that generation still runs with its stop pending.
+bool StopStillPending(uint32_t number, uint64_t generation)
+{
+    std::lock_guard<std::mutex> lock(g_RegistryMutex);
+    const auto it = g_SolveGenerations.find(number);
+    return g_StopPendingSolves.count(number) && it != g_SolveGenerations.end() && it->second == generation;
+}
+
+bool StopWindowSolve(TChessProblem& problem)
+{
+    const uint32_t number = problem.m_nNumber;
+    uint64_t generation = 0;
+    {
+        std::lock_guard<std::mutex> lock(g_RegistryMutex);
+        if (!g_RunningSolves.count(number) || g_StopPendingSolves.count(number))
+            return false;
+        g_StopPendingSolves.insert(number);
+        generation = g_SolveGenerations[number];
+        // A paused solve that is stopped runs again until it ends, so the
+        // counters of the icons stay balanced.
+        if (g_PausedSolves.erase(number)) {
+            --g_PausedSolveCount;
+            ++g_AnimatingSolves;
+        }
+    }
+    problem.RequestStop();
+    TellStatus(StopPendingStatusText());
+    // The search clears the problem's interrupt state when its root begins,
+    // so a stop asked for just before would be lost: the request is repeated
+    // until that solve has ended.
+    StartSolvingThread(problem, [&problem, number, generation] {
+        while (StopStillPending(number, generation)) {
+            problem.RequestStop();
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+    });
+    return true;
+}
+
+bool PauseWindowSolve(TChessProblem& problem)
+{
+    std::lock_guard<std::mutex> lock(g_RegistryMutex);
+    const uint32_t number = problem.m_nNumber;
+    if (!g_RunningSolves.count(number) || g_PausedSolves.count(number) || g_StopPendingSolves.count(number))
+        return false;
+    if (!problem.RaiseInterrupt(1, -1))
+        return false;
+    g_PausedSolves.insert(number);
+    --g_AnimatingSolves;
+    ++g_PausedSolveCount;
+    return true;
+}
+
+bool ResumeWindowSolve(TChessProblem& problem)
+{
+    std::lock_guard<std::mutex> lock(g_RegistryMutex);
+    const uint32_t number = problem.m_nNumber;
+    if (!g_PausedSolves.count(number))
+        return false;
+    if (!problem.SetInterrupt(0, -1))
+        return false;
+    g_PausedSolves.erase(number);
+    --g_PausedSolveCount;
+    ++g_AnimatingSolves;
+    return true;
+}
+
+bool IsSolvingProblem(uint32_t number)
+{
+    std::lock_guard<std::mutex> lock(g_RegistryMutex);
+    return g_RunningSolves.count(number) != 0;
+}
+
+bool IsStopPending(uint32_t number)
+{
+    std::lock_guard<std::mutex> lock(g_RegistryMutex);
+    return g_StopPendingSolves.count(number) != 0;
+}
+
+bool IsSolvePaused(uint32_t number)
+{
+    std::lock_guard<std::mutex> lock(g_RegistryMutex);
+    return g_PausedSolves.count(number) != 0;
+}
+
+size_t RunningSolveCount()
+{
+    std::lock_guard<std::mutex> lock(g_RegistryMutex);
+    return g_RunningSolves.size();
+}
+
+int AnimatingSolveCount() { return g_AnimatingSolves.load(); }
+int PausedSolveCount() { return g_PausedSolveCount.load(); }
+
+int SolveClockSeconds(uint32_t number)
+{
+    std::lock_guard<std::mutex> lock(g_RegistryMutex);
+    const auto it = g_ClockSeconds.find(number);
+    return it == g_ClockSeconds.end() ? 0 : it->second;
+}
+
+void ClockTick(uint32_t number)
+{
+    std::lock_guard<std::mutex> lock(g_RegistryMutex);
+    if (g_RunningSolves.count(number) && !g_PausedSolves.count(number))
+        ++g_ClockSeconds[number];
+}
+
+bool StartRegressionRun(const std::vector<TChessProblem*>& problems, bool quick)
+{
+    if (problems.empty() || RunningSolveCount() != 0 || g_bRegressionRunning.exchange(true))
+        return false;
+    RotateRegressionLog();
+    SolveSwitches().m_bRegressionRun.store(1);
+    // Shutdown stops the solving thread through the first problem; the run
+    // also ends between problems once the program closes.
+    StartSolvingThread(*problems.front(), [problems, quick] {
+        const uint32_t savedLimit = g_nSolveTimeLimitSeconds.load();
+        if (quick)
+            g_nSolveTimeLimitSeconds.store(64);
+        std::vector<TChessProblem*> ordered = problems;
+        std::sort(ordered.begin(), ordered.end(),
+                  [](const TChessProblem* a, const TChessProblem* b) { return a->m_nNumber < b->m_nNumber; });
+        for (TChessProblem* problem : ordered) {
+            if (!g_bRegressionRunning.load() || ProgramClosing)
+                break;
+            if (problem->m_nType != 1)
+                continue;
+            g_pRegressionProblem.store(problem);
+            try {
+                uint64_t elapsed = 0, questionTime = 0;
+                uint8_t timedOut = 0;
+                TSolvedDbInfo dbInfo{};
+                StartRegisterSetNoFiles(problem->m_StartRegister, true);
+                SolveProblem(problem, nullptr, &elapsed, 0, &dbInfo, &questionTime, 0, 1, RestartSolveClock,
+                             &timedOut);
+            } catch (...) {
+                WriteRegressionLog(*problem, "Test #" + std::to_string(problem->m_nNumber) + " failed: " +
+                                                 ExceptionText(std::current_exception()) + "\n");
+            }
+            g_pRegressionProblem.store(nullptr);
+        }
+        g_nSolveTimeLimitSeconds.store(savedLimit);
+        SolveSwitches().m_bRegressionRun.store(0);
+        g_bRegressionRunning.store(false);
+        TellStatus("");
+    });
+    return true;
+}
+
+void StopRegressionRun()
+{
+    if (!g_bRegressionRunning.exchange(false))
+        return;
+    if (TChessProblem* problem = g_pRegressionProblem.load())
+        problem->RequestStop();
+}
+
+bool IsRegressionRunning() { return g_bRegressionRunning.load(); }
