@@ -145,9 +145,9 @@ bool DoesBlackPieceEyeWhiteKingZone(const TChessboard& p, int file, int rank)
     }
 }
 
-bool HasBlackKingFreeSquareWithQueenOn(TChessboard& p, int square)
+bool HasBlackKingFreeSquareWithQueenOn(TChessboard& p, int square, int from)
 {
-    int queen = p.m_bTrackWhitePieces ? p.m_nWhiteQueenSquare : NoSquare;
+    int queen = from != NoSquare ? from : p.m_bTrackWhitePieces ? p.m_nWhiteQueenSquare : NoSquare;
     for (int s = 0; s < 64 && queen == NoSquare; ++s)
         if (p.m_Squares[s] == WQ)
             queen = s;
@@ -156,7 +156,8 @@ bool HasBlackKingFreeSquareWithQueenOn(TChessboard& p, int square)
     const uint8_t tracked = p.m_nWhiteQueenSquare;
     p.m_Squares[queen] = 0;
     p.m_Squares[square] = WQ;
-    p.m_nWhiteQueenSquare = static_cast<uint8_t>(square);
+    if (queen == tracked)
+        p.m_nWhiteQueenSquare = static_cast<uint8_t>(square);
     bool free = false;
     for (int df = -1; df <= 1 && !free; ++df)
         for (int dr = -1; dr <= 1 && !free; ++dr) {
@@ -252,4 +253,53 @@ bool DoesBlackPieceAttackWhiteFigure(const TChessboard& p, int square)
     return ForEachBlackAttack(p, square, [&](int t) {
         return IsWhitePiece(p.m_Squares[t]) && PieceKind(p.m_Squares[t]) >= KIND_BISHOP;
     });
+}
+
+void GetQueenCheckSquaresAgainstBlackKing(TChessboard& p, TQueenSetupRecord& record, int queen)
+{
+    record.m_nMirrorSquare = NoSquare;
+    record.m_nQueenSquare = NoSquare;
+    record.m_bCleared = 0;
+    const int kf = p.m_nBlackKingFile, kr = p.m_nBlackKingRank;
+    const int qf = SquareFile(queen), qr = SquareRank(queen);
+    if (qf == kf || qr == kr)
+        return;
+    const int mf = 2 * qf - kf, mr = 2 * qr - kr;
+    if (std::abs(qf - kf) != std::abs(qr - kr) || !IsOnBoard(mf, mr))
+        return;
+    const int mirror = MakeSquare(mf, mr);
+    if (IsWhitePiece(p.m_Squares[mirror]) || !IsLineClearBetween(p, mirror, queen))
+        return;
+    record.m_nQueenSquare = static_cast<uint8_t>(queen);
+    // A check square keeps the queen's diagonal path to it, the lines to the
+    // mirror and to the king clear, and the king without a free square once
+    // the queen stands there (a black man on it counts as taken).
+    auto checkSquare = [&](int f, int r) -> uint8_t {
+        const int x = MakeSquare(f, r);
+        if (IsWhitePiece(p.m_Squares[x]) || !IsLineClearBetween(p, queen, x) || !IsLineClearBetween(p, x, mirror) ||
+            !IsLineClearBetween(p, x, p.BlackKingSquare()))
+            return NoSquare;
+        const uint8_t taken = p.m_Squares[x];
+        p.m_Squares[x] = 0;
+        const bool free = HasBlackKingFreeSquareWithQueenOn(p, x, queen);
+        p.m_Squares[x] = taken;
+        return free ? NoSquare : static_cast<uint8_t>(x);
+    };
+    record.m_nCheckSquare1 = checkSquare(kf, mr);
+    record.m_nCheckSquare2 = checkSquare(mf, kr);
+    const int sf = Sign(kf - qf), sr = Sign(kr - qr);
+    for (int x = qf + sf, y = qr + sr; x != kf; x += sf, y += sr) {
+        const uint8_t code = p.m_Squares[MakeSquare(x, y)];
+        if (!IsBlackPiece(code))
+            continue;
+        if (code == BR) {
+            record.m_nMirrorSquare = static_cast<uint8_t>(mirror);
+            record.m_nRookSquare = static_cast<uint8_t>(MakeSquare(x, y));
+            record.m_RookLineSquares[0] = static_cast<uint8_t>(MakeSquare(kf, y));
+            record.m_RookLineSquares[1] = static_cast<uint8_t>(MakeSquare(x, kr));
+        }
+        break;
+    }
+    if (record.m_nCheckSquare1 == NoSquare && record.m_nCheckSquare2 == NoSquare)
+        record.m_nMirrorSquare = NoSquare;
 }

@@ -1,9 +1,16 @@
 // Line and attack geometry round the kings, by their cases.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <random>
+
 #include "board/perft.h"
+#include "board/validation.h"
 #include "engine/predicates/king_geometry.h"
 #include "tests/support/test_position.h"
+#include "predicate_guard.h"
 
 using test_position::Sq;
 
@@ -46,3 +53,177 @@ TEST(KingGeometry, QueenSetDownLeavesTheKingAFlight)
 }
 
 }  // namespace
+
+namespace queen_setup {
+
+// A plain reference for the queen setup record: square walks on the bare
+// array. Its free-square test, like the predicate's, leaves the king on its
+// square (a square behind the king on the queen's line counts as free).
+bool EmptyBetween(const uint8_t* sq, int a, int b)
+{
+    const int df = SquareFile(b) - SquareFile(a), dr = SquareRank(b) - SquareRank(a);
+    const int n = std::max(std::abs(df), std::abs(dr));
+    for (int i = 1; i < n; ++i)
+        if (sq[MakeSquare(SquareFile(a) + df / n * i, SquareRank(a) + dr / n * i)])
+            return false;
+    return true;
+}
+
+bool WhiteAttacks(const uint8_t* sq, int t)
+{
+    for (int s = 0; s < 64; ++s) {
+        const uint8_t c = sq[s];
+        if (!IsWhitePiece(c))
+            continue;
+        const int df = SquareFile(t) - SquareFile(s), dr = SquareRank(t) - SquareRank(s);
+        const int adf = std::abs(df), adr = std::abs(dr);
+        if (s == t)
+            continue;
+        switch (PieceKind(c)) {
+        case KIND_PAWN: if (dr == 1 && adf == 1) return true; break;
+        case KIND_KNIGHT: if (adf * adr == 2) return true; break;
+        case KIND_KING: if (std::max(adf, adr) == 1) return true; break;
+        default: {
+            const bool straight = !df || !dr, diagonal = adf == adr;
+            if (((straight && (c & KIND_ROOK) == KIND_ROOK) || (diagonal && (c & KIND_BISHOP) == KIND_BISHOP)) &&
+                EmptyBetween(sq, s, t))
+                return true;
+        }
+        }
+    }
+    return false;
+}
+
+bool KingHasFreeSquare(const uint8_t* squares, int king, int queen, int x)
+{
+    uint8_t sq[64];
+    std::memcpy(sq, squares, 64);
+    sq[queen] = 0;
+    sq[x] = WQ;
+    for (int df = -1; df <= 1; ++df)
+        for (int dr = -1; dr <= 1; ++dr) {
+            const int f = SquareFile(king) + df, r = SquareRank(king) + dr;
+            if ((df || dr) && IsOnBoard(f, r) && !IsBlackPiece(sq[MakeSquare(f, r)]) &&
+                !WhiteAttacks(sq, MakeSquare(f, r)))
+                return true;
+        }
+    return false;
+}
+
+TQueenSetupRecord Reference(const uint8_t* sq, int king, int q, TQueenSetupRecord r)
+{
+    r.m_nMirrorSquare = r.m_nQueenSquare = NoSquare;
+    r.m_bCleared = 0;
+    const int kf = SquareFile(king), kr = SquareRank(king), qf = SquareFile(q), qr = SquareRank(q);
+    if (kf == qf || kr == qr || std::abs(kf - qf) != std::abs(kr - qr))
+        return r;
+    const int mf = 2 * qf - kf, mr = 2 * qr - kr;
+    if (!IsOnBoard(mf, mr))
+        return r;
+    const int m = MakeSquare(mf, mr);
+    if (IsWhitePiece(sq[m]) || !EmptyBetween(sq, m, q))
+        return r;
+    r.m_nQueenSquare = static_cast<uint8_t>(q);
+    auto keep = [&](int x) {
+        return !IsWhitePiece(sq[x]) && EmptyBetween(sq, q, x) && EmptyBetween(sq, x, m) && EmptyBetween(sq, x, king) &&
+               !KingHasFreeSquare(sq, king, q, x);
+    };
+    const int x1 = MakeSquare(kf, mr), x2 = MakeSquare(mf, kr);
+    r.m_nCheckSquare1 = keep(x1) ? static_cast<uint8_t>(x1) : NoSquare;
+    r.m_nCheckSquare2 = keep(x2) ? static_cast<uint8_t>(x2) : NoSquare;
+    const int n = std::abs(kf - qf);
+    for (int i = 1; i < n; ++i) {
+        const int f = qf + (kf - qf) / n * i, rr = qr + (kr - qr) / n * i;
+        const uint8_t c = sq[MakeSquare(f, rr)];
+        if (!IsBlackPiece(c))
+            continue;
+        if (c == BR) {
+            r.m_nMirrorSquare = static_cast<uint8_t>(m);
+            r.m_nRookSquare = static_cast<uint8_t>(MakeSquare(f, rr));
+            r.m_RookLineSquares[0] = static_cast<uint8_t>(MakeSquare(kf, rr));
+            r.m_RookLineSquares[1] = static_cast<uint8_t>(MakeSquare(f, kr));
+        }
+        break;
+    }
+    if (r.m_nCheckSquare1 == NoSquare && r.m_nCheckSquare2 == NoSquare)
+        r.m_nMirrorSquare = NoSquare;
+    return r;
+}
+
+TQueenSetupRecord Prefilled()
+{
+    TQueenSetupRecord r;
+    std::memset(&r, 0xAB, sizeof r);
+    return r;
+}
+
+}  // namespace queen_setup
+
+TEST(KingGeometry, QueenCheckSquaresByTheirCases)
+{
+    TOwnedChessboard b;
+    test_position::PlacePieces(*b, "Kf7 Qf6 Rh1", "Kh8");
+    TQueenSetupRecord r = queen_setup::Prefilled();
+    GetQueenCheckSquaresAgainstBlackKing(*b, r, Sq("f6"));
+    EXPECT_EQ(r.m_nQueenSquare, Sq("f6"));
+    EXPECT_EQ(r.m_nCheckSquare1, Sq("h4")) << "h4 with the rook behind on the h-file";
+    EXPECT_EQ(r.m_nCheckSquare2, Sq("d8"));
+    EXPECT_EQ(r.m_nMirrorSquare, NoSquare) << "no black rook between";
+    EXPECT_EQ(r.m_bCleared, 0);
+    EXPECT_EQ(r.m_nCallerByte, 0xAB);
+
+    test_position::PlacePieces(*b, "Kf7 Qf6 Rh1", "Kh8 Rg7");
+    r = queen_setup::Prefilled();
+    GetQueenCheckSquaresAgainstBlackKing(*b, r, Sq("f6"));
+    EXPECT_EQ(r.m_nMirrorSquare, Sq("d4"));
+    EXPECT_EQ(r.m_nRookSquare, Sq("g7"));
+    EXPECT_EQ(r.m_RookLineSquares[0], Sq("h7"));
+    EXPECT_EQ(r.m_RookLineSquares[1], Sq("g8"));
+
+    test_position::PlacePieces(*b, "Ka1 Qc8", "Kh8");
+    r = queen_setup::Prefilled();
+    GetQueenCheckSquaresAgainstBlackKing(*b, r, Sq("c8"));
+    EXPECT_EQ(r.m_nMirrorSquare, NoSquare);
+    EXPECT_EQ(r.m_nQueenSquare, NoSquare);
+    EXPECT_EQ(r.m_nCheckSquare1, 0xAB) << "a queen on the king's rank leaves the check squares";
+    EXPECT_EQ(r.m_nCheckSquare2, 0xAB);
+}
+
+TEST(KingGeometry, QueenCheckSquaresEqualThePlainReference)
+{
+    std::mt19937 rng(20261218);
+    int kept = 0;
+    for (int i = 0; i < 20000; ++i) {
+        TOwnedChessboard b;
+        test_position::PlaceRandomMen(rng, b->m_Squares, 2 + static_cast<int>(rng() % 7));
+        b->m_nMoves = b->m_nRootMoves = 3;
+        b->m_bTrackWhitePieces = 0;
+        if (!ValidatePositionQuiet(*b, true))
+            continue;
+        uint8_t squares[64];
+        std::memcpy(squares, b->m_Squares, 64);
+        for (int q = 0; q < 64; ++q) {
+            if (squares[q] != WQ)
+                continue;
+            TQueenSetupRecord r = queen_setup::Prefilled();
+            predicate_guard::Guarded(*b, "GetQueenCheckSquaresAgainstBlackKing", [&] {
+                GetQueenCheckSquaresAgainstBlackKing(*b, r, q);
+                return 0;
+            });
+            const TQueenSetupRecord want = queen_setup::Reference(squares, b->BlackKingSquare(), q, queen_setup::Prefilled());
+            ASSERT_EQ(std::memcmp(&r, &want, sizeof r), 0)
+                << "position " << i << " queen " << q << " king " << int(b->BlackKingSquare()) << " got "
+                << int(r.m_nCheckSquare1) << "," << int(r.m_nCheckSquare2) << "," << int(r.m_nMirrorSquare) << " want "
+                << int(want.m_nCheckSquare1) << "," << int(want.m_nCheckSquare2) << "," << int(want.m_nMirrorSquare)
+                << " pieces " << [&] {
+                       std::string t;
+                       for (int s = 0; s < 64; ++s)
+                           if (squares[s])
+                               t += std::to_string(s) + ":" + std::to_string(squares[s]) + " ";
+                       return t;
+                   }();
+            kept += r.m_nCheckSquare1 != NoSquare && r.m_nCheckSquare1 != 0xAB;
+        }
+    }
+    EXPECT_GT(kept, 0);
+}
