@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "board/attack_lists.h"
 #include "board/attacks.h"
 #include "board/material_predicates.h"
 #include "board/move_makers.h"
@@ -11,6 +12,7 @@
 #include "engine/predicates/board_edits.h"
 #include "engine/predicates/position_services.h"
 #include "engine/predicates/promotion_race.h"
+#include "engine/runtime/search_move_makers.h"
 #include "engine/search/mate_search.h"
 #include "engine/threads/heuristics_code.h"
 
@@ -119,4 +121,59 @@ bool IsMateAfterPieceRelocation(TChessboard& p, int fromFile, int fromRank, int 
     }
     std::memcpy(static_cast<void*>(&p), &saved, sizeof saved);
     return answer;
+}
+
+bool CollectKingZoneGuards(TChessboard& p, TSmallByteSet& guards, TMove answer)
+{
+    TChessboard* copy = CopyToNextPly(p);
+    MakeWhiteMove(*copy, &answer);
+    bool kept = true;
+    const int kf = p.m_nBlackKingFile, kr = p.m_nBlackKingRank;
+    // Two passes: a square with several guards may find one of them added
+    // for a later square of the first pass.
+    for (int pass = 0; pass < 2; ++pass)
+        for (int df = -1; df <= 1; ++df)
+            for (int dr = -1; dr <= 1; ++dr) {
+                const int f = kf + df, r = kr + dr;
+                if (!IsOnBoard(f, r) || IsBlackPiece(p.m_Squares[MakeSquare(f, r)]))
+                    continue;
+                uint8_t attackers[MAX_ATTACKERS];
+                const int n = ListWhiteAttackersOfSquare(p, f, r, attackers);
+                if (n == 1) {
+                    guards.Add(attackers[0] & ATTACKER_SQUARE_MASK);
+                    continue;
+                }
+                TSmallByteSet fresh;
+                fresh.Clear();
+                bool held = false;
+                for (int i = 0; i < n; ++i) {
+                    const uint8_t s = attackers[i] & ATTACKER_SQUARE_MASK;
+                    if (guards.Contains(s))
+                        held = true;
+                    else
+                        fresh.Add(s);
+                }
+                if (fresh.m_nCount == 1)
+                    guards.Add(fresh.m_Members[0]);
+                else if (pass == 1 && (n == 0 || (fresh.m_nCount > 1 && !held)))
+                    kept = false;
+            }
+    if (copy->m_nBlackKingChecker != 64) {
+        const int to = answer.m_nTo;
+        uint8_t attackers[MAX_ATTACKERS];
+        const int n = ListBlackAttackersOfSquare(*copy, SquareFile(to), SquareRank(to), attackers);
+        const int bkf = copy->m_nBlackKingFile, bkr = copy->m_nBlackKingRank;
+        for (int i = 0; i < n; ++i) {
+            if (!(attackers[i] & ATTACKER_PINNED))
+                continue;
+            const int s = attackers[i] & ATTACKER_SQUARE_MASK;
+            const int sf = (SquareFile(s) > bkf) - (SquareFile(s) < bkf), sr = (SquareRank(s) > bkr) - (SquareRank(s) < bkr);
+            for (int x = SquareFile(s) + sf, y = SquareRank(s) + sr; IsOnBoard(x, y); x += sf, y += sr)
+                if (copy->m_Squares[MakeSquare(x, y)]) {
+                    guards.Add(static_cast<uint8_t>(MakeSquare(x, y)));
+                    break;
+                }
+        }
+    }
+    return kept;
 }

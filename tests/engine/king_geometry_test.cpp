@@ -9,6 +9,7 @@
 #include "board/perft.h"
 #include "board/validation.h"
 #include "engine/predicates/king_geometry.h"
+#include "tests/support/plain_attacks.h"
 #include "tests/support/test_position.h"
 #include "predicate_guard.h"
 
@@ -56,43 +57,11 @@ TEST(KingGeometry, QueenSetDownLeavesTheKingAFlight)
 
 namespace queen_setup {
 
-// A plain reference for the queen setup record: square walks on the bare
-// array. Its free-square test, like the predicate's, leaves the king on its
-// square (a square behind the king on the queen's line counts as free).
-bool EmptyBetween(const uint8_t* sq, int a, int b)
-{
-    const int df = SquareFile(b) - SquareFile(a), dr = SquareRank(b) - SquareRank(a);
-    const int n = std::max(std::abs(df), std::abs(dr));
-    for (int i = 1; i < n; ++i)
-        if (sq[MakeSquare(SquareFile(a) + df / n * i, SquareRank(a) + dr / n * i)])
-            return false;
-    return true;
-}
-
-bool WhiteAttacks(const uint8_t* sq, int t)
-{
-    for (int s = 0; s < 64; ++s) {
-        const uint8_t c = sq[s];
-        if (!IsWhitePiece(c))
-            continue;
-        const int df = SquareFile(t) - SquareFile(s), dr = SquareRank(t) - SquareRank(s);
-        const int adf = std::abs(df), adr = std::abs(dr);
-        if (s == t)
-            continue;
-        switch (PieceKind(c)) {
-        case KIND_PAWN: if (dr == 1 && adf == 1) return true; break;
-        case KIND_KNIGHT: if (adf * adr == 2) return true; break;
-        case KIND_KING: if (std::max(adf, adr) == 1) return true; break;
-        default: {
-            const bool straight = !df || !dr, diagonal = adf == adr;
-            if (((straight && (c & KIND_ROOK) == KIND_ROOK) || (diagonal && (c & KIND_BISHOP) == KIND_BISHOP)) &&
-                EmptyBetween(sq, s, t))
-                return true;
-        }
-        }
-    }
-    return false;
-}
+// A plain reference for the queen setup record. Its free-square test, like
+// the predicate's, leaves the king on its square (a square behind the king
+// on the queen's line counts as free).
+using plain_attacks::EmptyBetween;
+using plain_attacks::WhiteAttacks;
 
 bool KingHasFreeSquare(const uint8_t* squares, int king, int queen, int x)
 {
