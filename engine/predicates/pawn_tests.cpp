@@ -1,9 +1,13 @@
 #include "engine/predicates/pawn_tests.h"
 
+#include <algorithm>
+#include <cstdlib>
 #include <initializer_list>
 
 #include "board/attack_lists.h"
 #include "board/pins.h"
+#include "board/square_moves.h"
+#include "engine/runtime/search_data.h"
 
 uint8_t FindUnpinnedWhitePawnAttacker(const TChessboard& p, int file, int rank)
 {
@@ -109,5 +113,53 @@ bool HasBlackPawnInBox(const uint8_t* squares, int firstFile, int firstRank, int
         for (int f = firstFile; f <= lastFile; ++f)
             if (IsOnBoard(f, r) && (squares[MakeSquare(f, r)] & 0xDF) == BP)
                 return true;
+    return false;
+}
+
+bool HasPassedListedPawnNearFile(const TChessboard& p, int square)
+{
+    if (!p.m_pSearchData || !p.m_pSearchData->m_bSearchData)
+        return false;
+    const TSmallByteSet& route = static_cast<const TSearchData*>(p.m_pSearchData)->m_SeaSnake.m_Sets[SS_SET_PAWN_ROUTE];
+    for (int i = 0; i < route.m_nCount; ++i) {
+        const uint8_t now = TraceSquareFromRoot(p, route.m_Members[i]);
+        if (now > 63 || std::abs(SquareFile(now) - SquareFile(square)) > 1)
+            continue;
+        const int f = SquareFile(now);
+        bool free = true;
+        for (int r = SquareRank(now) + 1; r < 8 && free; ++r) {
+            const uint8_t code = p.m_Squares[MakeSquare(f, r)];
+            free = !code || (code & 0xDF) == WK;
+            if (r > SquareRank(now) + 1)
+                for (int df : {-1, 1})
+                    free = free && !(IsOnBoard(f + df, r) && (p.m_Squares[MakeSquare(f + df, r)] & 0xDF) == BP);
+        }
+        if (free)
+            return true;
+    }
+    return false;
+}
+
+bool IsProtectedWhitePawnNextToBlackKing(const TChessboard& p)
+{
+    auto isWhitePawn = [&](int f, int r) { return IsOnBoard(f, r) && (p.m_Squares[MakeSquare(f, r)] & 0xDF) == WP; };
+    for (int df = -1; df <= 1; ++df)
+        for (int dr = -1; dr <= 1; ++dr) {
+            const int f = p.m_nBlackKingFile + df, r = p.m_nBlackKingRank + dr;
+            if ((df || dr) && r >= 2 && isWhitePawn(f, r) && (isWhitePawn(f - 1, r - 1) || isWhitePawn(f + 1, r - 1)))
+                return true;
+        }
+    return false;
+}
+
+bool HasBlackPieceNearBlackKing(const TChessboard& p, int radius)
+{
+    const int reach = radius + 1;
+    for (int f = std::max(0, p.m_nBlackKingFile - reach); f <= std::min(7, p.m_nBlackKingFile + reach); ++f)
+        for (int r = std::max(0, p.m_nBlackKingRank - reach); r <= std::min(7, p.m_nBlackKingRank + reach); ++r) {
+            const uint8_t code = p.m_Squares[MakeSquare(f, r)];
+            if (IsBlackPiece(code) && (code & 0xDF) != BK)
+                return true;
+        }
     return false;
 }

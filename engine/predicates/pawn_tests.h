@@ -23,3 +23,14 @@ bool IsWhitePawnBelowUnsupported(const uint8_t* squares, int file, int rank);
 bool HasWhitePawnInBox(const TChessboard& position, int firstFile, int firstRank, int lastFile, int lastRank);
 // A black pawn between the files on the ranks from firstRank to the seventh.
 bool HasBlackPawnInBox(const uint8_t* squares, int firstFile, int firstRank, int lastFile);
+// A man of the search data's pawn-route set, followed to the present and
+// standing on the square's file or next to it, has a free way up its file:
+// nothing but the white king on it, and from the second square on no black
+// pawn beside it.
+bool HasPassedListedPawnNearFile(const TChessboard& position, int square);
+// A white pawn next to the black king, on the third rank or above, that
+// another white pawn protects.
+bool IsProtectedWhitePawnNextToBlackKing(const TChessboard& position);
+// A black man other than the king within radius + 1 king steps of the black
+// king.
+bool HasBlackPieceNearBlackKing(const TChessboard& position, int radius);

@@ -10,6 +10,8 @@
 #include "engine/predicates/boxed_figures.h"
 #include "engine/predicates/pawn_tests.h"
 #include "engine/predicates/position_services.h"
+#include "engine/runtime/search_data.h"
+#include "engine/runtime/search_move_makers.h"
 #include "predicate_guard.h"
 #include "probe_test_support.h"
 #include "tests/support/test_position.h"
@@ -174,6 +176,78 @@ TEST(BlackPawns, AMinorPieceLeavingAnUndefendedEdgeSquare)
     after = CopyToNextPly(p);
     MakeBlackMoveForAnalysis(*after, &move, 0);
     EXPECT_EQ(TestBlackMinorLeftEdge(*after), 0);
+}
+
+TEST(PawnTests, BlackMenAndProtectedWhitePawnsNextToTheBlackKing)
+{
+    struct TCase {
+        const char* white;
+        const char* black;
+        int radius;
+        bool nearMan, protectedPawn;
+    };
+    const TCase cases[] = {
+        {"Ka1", "Ke5 Nc3", 0, false, false},     // two steps away: outside the 3 x 3 box
+        {"Ka1", "Ke5 Nc3", 1, true, false},      // inside the 5 x 5 box
+        {"Ka1", "Ka8 Ph6", 1, false, false},     // the box is clipped at the edge
+        {"Ka1 Pe5 Pd4", "Kd6", 0, false, true},  // e5 protected from d4
+        {"Ka1 Pe5 Pe4", "Kd6", 0, false, false}, // a pawn behind does not protect
+        {"Ka1 Pc2 Pb1", "Kd3", 0, false, false}, // the second rank does not count
+        {"Ka1 Pc4 Pd3", "Kb5", 0, false, true},
+    };
+    for (const TCase& c : cases) {
+        TOwnedChessboard b;
+        test_position::PlacePieces(*b, c.white, c.black);
+        const std::string where = std::string(c.white) + " / " + c.black;
+        EXPECT_EQ(predicate_guard::Guarded(*b, where, [&] { return HasBlackPieceNearBlackKing(*b, c.radius); }), c.nearMan)
+            << where << " radius " << c.radius;
+        EXPECT_EQ(predicate_guard::Guarded(*b, where, [&] { return IsProtectedWhitePawnNextToBlackKing(*b); }),
+                  c.protectedPawn)
+            << where;
+    }
+}
+
+TEST(PawnTests, ListedPawnWithAFreeWay)
+{
+    struct TCase {
+        const char* fen;
+        const char* square;
+        bool free;
+    };
+    const TCase cases[] = {
+        {"k7/8/8/8/2P5/8/8/K7 w - - 0 1", "d5", true},
+        {"k7/8/8/8/2P5/8/8/K7 w - - 0 1", "e5", false},     // two files away
+        {"k7/8/1p6/8/2P5/8/8/K7 w - - 0 1", "c1", false},   // a black pawn beside c6, the second square
+        {"k7/8/8/1p6/2P5/8/8/K7 w - - 0 1", "c1", true},    // beside c5, the first square: no matter
+        {"k7/8/2K5/8/2P5/8/8/8 w - - 0 1", "b1", true},     // the white king on the way
+        {"k7/2n5/8/8/2P5/8/8/K7 w - - 0 1", "b1", false},   // a black man on the way
+        {"7k/8/8/8/P7/8/1p6/K7 w - - 0 1", "a1", true},     // the b-pawn below is no pawn beside
+        {"k7/8/8/8/P7/8/8/K7 w - - 0 1", "a1", false},      // the black king on a8
+    };
+    for (const TCase& c : cases) {
+        TRootPosition root(c.fen, 1);
+        TChessboard& p = root.Board();
+        TSmallByteSet& route = static_cast<TSearchData*>(p.m_pSearchData)->m_SeaSnake.m_Sets[SS_SET_PAWN_ROUTE];
+        route.Clear();
+        for (int s = 0; s < 64; ++s)
+            if (p.m_Squares[s] == WP)
+                route.Add(static_cast<uint8_t>(s));
+        EXPECT_EQ(predicate_guard::Guarded(p, c.fen, [&] { return HasPassedListedPawnNearFile(p, Sq(c.square)); }), c.free)
+            << c.fen << " " << c.square;
+        route.Clear();
+    }
+    // The route set holds root squares: followed to the present after c4-c5.
+    TRootPosition root("k7/8/1p6/8/2P5/8/8/K7 w - - 0 1", 1);
+    TChessboard& p = root.Board();
+    TSmallByteSet& route = static_cast<TSearchData*>(p.m_pSearchData)->m_SeaSnake.m_Sets[SS_SET_PAWN_ROUTE];
+    route.Clear();
+    route.Add(static_cast<uint8_t>(Sq("c4")));
+    EXPECT_FALSE(HasPassedListedPawnNearFile(p, Sq("c1")));
+    TChessboard* next = CopyToNextPly(p);
+    TMove push{static_cast<uint8_t>(Sq("c4")), static_cast<uint8_t>(Sq("c5")), 0, 0};
+    ASSERT_NE(MakeWhiteMove(*next, &push), MOVE_REFUSED);
+    EXPECT_TRUE(HasPassedListedPawnNearFile(*next, Sq("c1"))) << "c6 is now the first square";
+    route.Clear();
 }
 
 }  // namespace
