@@ -122,8 +122,8 @@ void TChessboardRegister::Insert(uint16_t plies, const uint8_t squares[64], bool
         return;
     TAggregatedTemporaryChessboardRegister* target = PurgeTarget();
     TChessboardRegister* counted = m_pOwner ? static_cast<TChessboardRegister*>(m_pOwner) : this;
-    if (target && counted->GetCount() >= static_cast<int32_t>(m_nCapacity))
-        EmptySomeDataWhenRegisterFull(*target, false);
+    if (target && !MakeRoomForInsert(*target, *counted, m_nCapacity))
+        return;
     bool failed = false;
     bool saved = true;
     {
@@ -179,10 +179,8 @@ void TChessboardRegister::InsertDefence(uint16_t plies, const uint8_t squares[64
         return;
     TAggregatedTemporaryChessboardRegister* target = PurgeTarget();
     TChessboardRegister* counted = m_pOwner ? static_cast<TChessboardRegister*>(m_pOwner) : this;
-    if (target && counted->GetCount() >= static_cast<int32_t>(m_nCapacity)) {
-        if (EmptySomeDataWhenRegisterFull(*target, false) && counted->GetCount() >= static_cast<int32_t>(m_nCapacity))
-            return;
-    }
+    if (target && !MakeRoomForInsert(*target, *counted, m_nCapacity))
+        return;
     bool saved = true;
     {
         TExclusiveLockGuard guard(&m_Lock);

@@ -207,9 +207,7 @@ bool LoadRegister(TAggregatedTemporaryChessboardRegister& reg, std::FILE* file, 
                 valid = false;
         uint32_t keyLow = static_cast<uint32_t>(key), keyHigh = static_cast<uint32_t>(key >> 32);
         auto insertMain = [&](uint16_t n, bool mate) {
-            int32_t capacity = static_cast<int32_t>(reg.m_nCapacity);
-            if (reg.GetCount() < capacity || capacity == 0 || !EmptySomeDataWhenRegisterFull(reg, false) ||
-                reg.GetCount() < capacity)
+            if (MakeRoomForInsert(reg, reg, reg.m_nCapacity))
                 InsertLoadedRecord(reg, n, squares, mate);
         };
         if (a != 0) {

@@ -23,6 +23,14 @@ std::atomic<uint16_t> g_nPurgeLevel{0};   // last n at which a purge removed ite
 uint16_t GetPurgeLevel() { return g_nPurgeLevel.load(); }
 void SetPurgeLevel(uint16_t level) { g_nPurgeLevel.exchange(level); }
 
+bool MakeRoomForInsert(TAggregatedTemporaryChessboardRegister& reg, TChessboardRegister& counted, uint32_t capacity)
+{
+    if (capacity == 0 || counted.GetCount() < static_cast<int32_t>(capacity))
+        return true;
+    EmptySomeDataWhenRegisterFull(reg, false);
+    return counted.GetCount() < static_cast<int32_t>(capacity);
+}
+
 bool EmptySomeDataWhenRegisterFull(TAggregatedTemporaryChessboardRegister& reg, bool light)
 {
     // 1-3. Refuse at once while another purge runs.

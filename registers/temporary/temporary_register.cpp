@@ -46,8 +46,8 @@ bool InsertFact(TTemporaryChessboardRegister<N>& table, uint16_t n, const uint8_
         return false;
     TAggregatedTemporaryChessboardRegister* aggregate = OwningAggregate(table);
     TChessboardRegister* counted = aggregate ? static_cast<TChessboardRegister*>(aggregate) : &table;
-    if (aggregate && counted->GetCount() >= static_cast<int32_t>(table.m_nCapacity))
-        EmptySomeDataWhenRegisterFull(*aggregate, false);
+    if (aggregate && !MakeRoomForInsert(*aggregate, *counted, table.m_nCapacity))
+        return false;
 
     uint32_t hash = PositionHash(squares);
     TIncoherence incoherence;
@@ -266,11 +266,8 @@ void TAggregatedTemporaryChessboardRegister::InsertIntoSubRegister(uint16_t plie
 bool TAggregatedTemporaryChessboardRegister::MayInsertDoubtful(uint16_t nMoves, bool noMate)
 {
     // A full register is thinned first; with no capacity nothing is stored.
-    if (GetCount() >= static_cast<int32_t>(m_nCapacity)) {
-        if (m_nCapacity == 0)
-            return false;
-        EmptySomeDataWhenRegisterFull(*this, false);
-    }
+    if (GetCount() >= static_cast<int32_t>(m_nCapacity) && (m_nCapacity == 0 || !MakeRoomForInsert(*this, *this, m_nCapacity)))
+        return false;
     return m_bShortEntries.load() || nMoves != 3 || !noMate;
 }
 
@@ -478,12 +475,7 @@ bool InsertLoadedRecord(TSubRegister& sub, uint16_t nMoves, const uint8_t square
 void TryInsertIntoTemporaryRegister(TAggregatedTemporaryChessboardRegister& reg, uint16_t nMoves,
                                     const TChessboard& position, bool bThereIsMate)
 {
-    int32_t capacity = static_cast<int32_t>(reg.m_nCapacity);
-    if (reg.GetCount() < capacity || capacity == 0) {
-        InsertIntoTemporaryRegister(reg, nMoves, position, bThereIsMate);
-        return;
-    }
-    if (!EmptySomeDataWhenRegisterFull(reg, false) || reg.GetCount() < capacity)
+    if (MakeRoomForInsert(reg, reg, reg.m_nCapacity))
         InsertIntoTemporaryRegister(reg, nMoves, position, bThereIsMate);
 }
 

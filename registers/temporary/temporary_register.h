@@ -124,7 +124,14 @@ void SwapTemporaryRegisterContents(TAggregatedTemporaryChessboardRegister& a,
 void LogRegisterEvent(TChessboardRegister& reg, const char* text, int32_t number);
 
 // Purging.
+// Answers false only when another purge is under way and this call did
+// nothing; true when it ran or had no need to. Either way the count, not the
+// answer, tells whether there is room.
 bool EmptySomeDataWhenRegisterFull(TAggregatedTemporaryChessboardRegister& reg, bool light);
+// Room for one more fact in the counted register: purges the full register
+// first; with capacity 0 there is no bound. An insert never grows a register
+// past its capacity.
+bool MakeRoomForInsert(TAggregatedTemporaryChessboardRegister& reg, TChessboardRegister& counted, uint32_t capacity);
 void ClearAggregatedRegister(TAggregatedTemporaryChessboardRegister& reg, int8_t mode, bool noRepaint);
 TCapacityHistogram CollectItemVectorCapacities(TAggregatedTemporaryChessboardRegister& reg, bool includeMain,
                                                bool includeSubRegisters);

@@ -342,4 +342,32 @@ TEST_F(TPurgeFixture, ShortEntriesGoFirst)
     }
 }
 
+// A purge that frees nothing (here: every worker stopping) leaves a full
+// register full; no insert path grows it past its capacity, and the count
+// alone decides, whatever the purge answered.
+TEST_F(TPurgeFixture, FullRegisterNeverGrowsPastItsCapacity)
+{
+    SetPurgeLevel(0);
+    m_Reg.m_nCapacity = 2;
+    Main(Position(620), 9, 0);
+    Main(Position(621), 9, 0);
+    ASSERT_EQ(m_Reg.GetCount(), 2);
+    m_Problem.m_bStopAll = true;
+    g_nTestTick += 1000;
+    Main(Position(622), 9, 0);
+    g_nTestTick += 1000;
+    TryInsertIntoTemporaryRegister(m_Reg, 9, Position(623), false);
+    g_nTestTick += 1000;
+    m_Reg.Insert(5, Position(624), 1, 1);
+    m_Problem.m_bStopAll = false;
+    EXPECT_EQ(m_Reg.GetCount(), 2);
+    TRegisterItem item;
+    EXPECT_FALSE(m_Reg.MainTable().PeekItem(Position(622).m_Squares, item));
+
+    // Room made by the purge is used.
+    g_nTestTick += 1000;
+    Main(Position(625), 9, 0);
+    EXPECT_LE(m_Reg.GetCount(), 2);
+}
+
 }  // namespace
