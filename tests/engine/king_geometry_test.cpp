@@ -164,10 +164,7 @@ TEST(KingGeometry, QueenCheckSquaresEqualThePlainReference)
     int kept = 0;
     for (int i = 0; i < 20000; ++i) {
         TOwnedChessboard b;
-        test_position::PlaceRandomMen(rng, b->m_Squares, 2 + static_cast<int>(rng() % 7));
-        b->m_nMoves = b->m_nRootMoves = 3;
-        b->m_bTrackWhitePieces = 0;
-        if (!ValidatePositionQuiet(*b, true))
+        if (!test_position::PlaceRandomValidPosition(rng, *b, 2 + static_cast<int>(rng() % 7), 3))
             continue;
         uint8_t squares[64];
         std::memcpy(squares, b->m_Squares, 64);

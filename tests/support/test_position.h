@@ -8,6 +8,7 @@
 #include <string>
 
 #include "board/chessboard.h"
+#include "board/validation.h"
 
 namespace test_position {
 
@@ -88,6 +89,17 @@ void PlaceRandomMen(TRandom& rng, uint8_t squares[64], int extra)
     place(BK);
     for (int i = 0; i < extra; ++i)
         place(rng() % 3 == 0 ? black[rng() % 6] : white[rng() % 7]);
+}
+
+// Random men as above on the board with the plies left set and tracking
+// off; true when they make a legal position (its fields then derived).
+template <class TRandom>
+bool PlaceRandomValidPosition(TRandom& rng, TChessboard& b, int extra, uint16_t plies)
+{
+    PlaceRandomMen(rng, b.m_Squares, extra);
+    b.m_nMoves = b.m_nRootMoves = plies;
+    b.m_bTrackWhitePieces = 0;
+    return ValidatePositionQuiet(b, true);
 }
 
 }  // namespace test_position
