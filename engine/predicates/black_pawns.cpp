@@ -6,6 +6,7 @@
 
 #include "board/attacks.h"
 #include "board/pins.h"
+#include "engine/runtime/search_data.h"
 
 namespace {
 
@@ -209,4 +210,34 @@ int TestBlackMinorLeftEdge(const TChessboard& p)
     if (p.m_Squares[to] == BN)
         return 1;
     return FreeDiagonalNeighbours(*parent, from, BLACK) == 1 && FreeDiagonalNeighbours(p, to, BLACK) > 1 ? 1 : 0;
+}
+
+bool CanPawnMoveFreeListedBlackPiece(TChessboard& p)
+{
+    if (!p.m_pSearchData || !p.m_pSearchData->m_bSearchData || p.m_nBlackPawns == 0)
+        return false;
+    const TSearchData& data = *static_cast<const TSearchData*>(p.m_pSearchData);
+    if (data.m_nBlockedFigures == 0)
+        return false;
+    const int listed = std::min<int>(data.m_nFoundBlockedFigures, 16);
+    for (int i = 0; i < listed; ++i) {
+        const int s = data.m_FoundBlockedFigureSquares[i];
+        if (s > 63)
+            continue;
+        const uint8_t code = p.m_Squares[s] & 0xDF;
+        if (code != BB && code != BR && code != BQ && code != BN)
+            continue;
+        for (int t = 0; t < 64; ++t) {
+            if ((p.m_Squares[t] & 0xDF) != BP)
+                continue;
+            const int df = std::abs(SquareFile(t) - SquareFile(s)), dr = std::abs(SquareRank(t) - SquareRank(s));
+            const bool frees = code == BN   ? df * dr == 2
+                               : code == BB ? df == 1 && dr == 1
+                               : code == BR ? df + dr == 1
+                                            : std::max(df, dr) == 1;
+            if (frees && CanBlackPawnMoveLegally(p, t))
+                return true;
+        }
+    }
+    return false;
 }

@@ -15,6 +15,10 @@ bool HasMobileBlackPawn(const TChessboard& position);
 // The black pawn on the square has a legal push, capture or en passant as
 // far as pins go.
 bool CanBlackPawnMoveLegally(TChessboard& position, int square);
+// With blocked figures listed: a black figure of the search data's list of
+// figures found blocked can be freed by a legal move of a black pawn next
+// to it on one of its lines (a knight: a knight's jump away).
+bool CanPawnMoveFreeListedBlackPiece(TChessboard& position);
 bool CanBlackPawnCaptureFrom(const TChessboard& position, int square);
 bool CanBlackPawnCaptureLegally(const TChessboard& position);
 

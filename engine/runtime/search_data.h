@@ -143,6 +143,8 @@ struct TSearchDataPlain {
     uint8_t m_nBlockedFiguresAux;
     uint8_t m_BlockedFigureSquares[8];
     uint8_t m_BlockedFigureSquares2[8];
+    uint8_t m_nFoundBlockedFigures;          // black figures found blocked in the node, up to 16
+    uint8_t m_FoundBlockedFigureSquares[16];
     THeuristicBytesA m_HeuristicBytesA;
     TSmallByteSet m_PassedFigureSquares;
     TSquareSet m_KingRouteExcluded;

@@ -3,6 +3,10 @@
 // move out of check, where the pin rule alone decides).
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
+#include <random>
+
 #include "board/move_makers.h"
 #include "board/perft.h"
 #include "board/small_sets.h"
@@ -248,6 +252,52 @@ TEST(PawnTests, ListedPawnWithAFreeWay)
     ASSERT_NE(MakeWhiteMove(*next, &push), MOVE_REFUSED);
     EXPECT_TRUE(HasPassedListedPawnNearFile(*next, Sq("c1"))) << "c6 is now the first square";
     route.Clear();
+}
+
+// With every black figure listed as found blocked: the answer against the
+// legal move list (some pawn next to a figure on its line, or a knight's
+// jump from a knight, has a legal move); Black out of check, where the pin
+// rule of the pawn test alone decides.
+TEST(PawnTests, PawnMoveFreeingAListedFigureAgreesWithTheLegalMoves)
+{
+    std::mt19937 random(8138);
+    int freed = 0;
+    for (int i = 0; i < 3000; ++i) {
+        const std::string fen = RandomSmallFen(random, false);
+        TRootPosition root(fen, 1);
+        TChessboard& p = root.Board();
+        if (p.m_nBlackKingChecker >= 0)
+            continue;
+        TSearchData& data = *static_cast<TSearchData*>(p.m_pSearchData);
+        data.m_nBlockedFigures = 1;
+        data.m_nFoundBlockedFigures = 0;
+        for (int s = 0; s < 64 && data.m_nFoundBlockedFigures < 16; ++s)
+            if (IsBlackPiece(p.m_Squares[s]) && PieceKind(p.m_Squares[s]) >= KIND_BISHOP)
+                data.m_FoundBlockedFigureSquares[data.m_nFoundBlockedFigures++] = static_cast<uint8_t>(s);
+        TMove moves[MAX_MOVES];
+        const int n = GenerateLegalMoves(p, moves, MAX_MOVES);
+        bool want = false;
+        for (int k = 0; k < data.m_nFoundBlockedFigures; ++k) {
+            const int s = data.m_FoundBlockedFigureSquares[k];
+            const uint8_t kind = PieceKind(p.m_Squares[s]);
+            for (int m = 0; m < n; ++m) {
+                const int t = moves[m].m_nFrom;
+                if (PieceKind(p.m_Squares[t]) != KIND_PAWN)
+                    continue;
+                const int df = std::abs(SquareFile(t) - SquareFile(s)), dr = std::abs(SquareRank(t) - SquareRank(s));
+                want |= kind == KIND_KNIGHT ? df * dr == 2
+                        : kind == KIND_BISHOP ? df == 1 && dr == 1
+                        : kind == KIND_ROOK   ? df + dr == 1
+                                              : std::max(df, dr) == 1;
+            }
+        }
+        freed += want;
+        ASSERT_EQ(predicate_guard::Guarded(p, fen, [&] { return CanPawnMoveFreeListedBlackPiece(p); }), want) << fen;
+        data.m_nBlockedFigures = 0;
+        ASSERT_FALSE(CanPawnMoveFreeListedBlackPiece(p)) << "no blocked figures kept: " << fen;
+        data.m_nFoundBlockedFigures = 0;
+    }
+    EXPECT_GT(freed, 0);
 }
 
 }  // namespace
