@@ -1,5 +1,6 @@
 #include "engine/predicates/promotion_tests.h"
 
+#include "board/attacks.h"
 #include "board/escapes.h"
 #include "board/move_makers.h"
 #include "board/movegen.h"
@@ -90,6 +91,71 @@ bool HasWhitePromotionThreat(TChessboard& p)
         if (!MakeWhiteMove(*next, &moves[i]))
             continue;
         if (EveryBlackMovePasses(*next, [](TChessboard& after) { return CanWhitePawnPromoteSafely(after); }))
+            return true;
+    }
+    return false;
+}
+
+bool CanWhiteMoveGuardSquare(TChessboard& p, int file, int rank, int /*flag*/)
+{
+    TMove moves[MAX_MOVES];
+    const int n = GenerateWhiteMoves(p, moves, MAX_MOVES);
+    for (int i = 0; i < n; ++i) {
+        TChessboard* next = CopyToNextPly(p);
+        if (MakeWhiteMoveForAnalysis(*next, &moves[i]) == MOVE_REFUSED)
+            continue;
+        if (IsSquareAttackedByWhite(*next, file, rank))
+            return true;
+    }
+    return false;
+}
+
+bool CanBlackPawnRunWithWhiteKingOn(TChessboard& p, int square)
+{
+    const int king = p.WhiteKingSquare();
+    auto freeOrKing = [&](int s) { return !p.m_Squares[s] || s == king; };
+    for (int b = 8; b < 24; ++b) {
+        if ((p.m_Squares[b] & 0xDF) != BP)
+            continue;
+        // From the third rank the pawn needs two steps to promote.
+        const bool twoSteps = b >= 16;
+        const int ahead = b - 8, promotion = b - 16;
+        if (!freeOrKing(ahead) || (twoSteps && !freeOrKing(promotion)))
+            continue;
+        bool held;
+        if (square == king) {
+            const uint8_t code = p.m_Squares[king];
+            p.m_Squares[king] = 0;
+            held = IsSquareAttackedByWhite(p, SquareFile(ahead), SquareRank(ahead));
+            p.m_Squares[king] = code;
+        } else {
+            held = IsSquareAttackedByWhiteEx(p, SquareFile(ahead), SquareRank(ahead));
+        }
+        if (!held)
+            continue;
+        // The king set down on the square for the test; counts stay.
+        const uint8_t saved = p.m_Squares[square], kingCode = p.m_Squares[king];
+        const int8_t kf = p.m_nWhiteKingFile, kr = p.m_nWhiteKingRank;
+        const int8_t checker = p.m_nWhiteKingChecker;
+        if (square != king) {
+            p.m_Squares[square] = kingCode;
+            p.m_Squares[king] = 0;
+            p.m_nWhiteKingFile = static_cast<int8_t>(SquareFile(square));
+            p.m_nWhiteKingRank = static_cast<int8_t>(SquareRank(square));
+            p.m_nWhiteKingChecker = -1;
+        }
+        bool runs = !IsSquareAttackedByWhiteEx(p, SquareFile(ahead), SquareRank(ahead));
+        if (runs && twoSteps)
+            runs = !IsSquareAttackedByWhiteEx(p, SquareFile(promotion), SquareRank(promotion)) &&
+                   !CanWhiteMoveGuardSquare(p, SquareFile(promotion), SquareRank(promotion), 0);
+        if (square != king) {
+            p.m_Squares[king] = kingCode;
+            p.m_Squares[square] = saved;
+            p.m_nWhiteKingFile = kf;
+            p.m_nWhiteKingRank = kr;
+            p.m_nWhiteKingChecker = checker;
+        }
+        if (runs)
             return true;
     }
     return false;

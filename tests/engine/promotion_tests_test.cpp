@@ -13,8 +13,12 @@
 #include "predicate_guard.h"
 #include "probe_test_support.h"
 #include "tests/support/board_text.h"
+#include "tests/support/brute_force.h"
+#include "tests/support/plain_attacks.h"
+#include "tests/support/test_position.h"
 
 using namespace probe_test;
+using test_position::Sq;
 
 namespace {
 
@@ -117,6 +121,60 @@ TEST(PromotionTests, SafePromotionsAgreeWithTheLegalMoveList)
     EXPECT_GT(safe, 500);
     EXPECT_GT(every, 100);
     EXPECT_GT(threats, 100);
+}
+
+// Against the legal moves played out and plain attack walks on the result.
+TEST(PromotionTests, GuardingMovesAgreeWithTheLegalMoves)
+{
+    std::mt19937 random(8131);
+    int guarded = 0;
+    for (int i = 0; i < 2000; ++i) {
+        const std::string fen = RandomSmallFen(random, true);
+        TRootPosition root(fen, 1);
+        TChessboard& p = root.Board();
+        const int target = static_cast<int>(random() % 64);
+        TMove moves[MAX_MOVES];
+        const int n = GenerateLegalMoves(p, moves, MAX_MOVES);
+        bool want = false;
+        for (int m = 0; m < n && !want; ++m) {
+            TChessboard* after = CopyToNextPly(p);
+            TMove move = moves[m];
+            brute::MakeLegal(*after, &move);
+            want = plain_attacks::WhiteAttacks(after->m_Squares, target);
+        }
+        guarded += want;
+        ASSERT_EQ(predicate_guard::Guarded(p, fen, [&] {
+                      return CanWhiteMoveGuardSquare(p, SquareFile(target), SquareRank(target), 0);
+                  }),
+                  want)
+            << fen << " " << target;
+    }
+    EXPECT_GT(guarded, 0);
+}
+
+TEST(PromotionTests, BlackPawnReleasedByTheWhiteKingsMove)
+{
+    struct TCase {
+        const char* fen;
+        const char* square;
+        bool runs;
+    };
+    const TCase cases[] = {
+        {"7k/8/8/P7/8/8/2pK4/8 w - - 0 1", "f4", true},      // only the king held c1
+        {"7k/8/8/P7/8/8/2pK4/8 w - - 0 1", "d2", false},     // the king stays: nothing else held it
+        {"7k/8/8/P7/8/8/2pK4/8 w - - 0 1", "b1", false},     // still next to c1
+        {"7k/8/8/P7/8/8/2pK4/R7 w - - 0 1", "f4", false},    // the rook covers c1 as well
+        {"7k/8/8/P7/8/2p5/3K4/8 w - - 0 1", "f4", true},     // from c3: c2 and c1 free
+        {"7k/8/8/P5R1/8/2p5/3K4/8 w - - 0 1", "f4", false},   // Rg1 would guard c1
+    };
+    // (A white pawn on a5 makes the positions valid problems.)
+    for (const TCase& c : cases) {
+        TRootPosition root(c.fen, 1);
+        TChessboard& p = root.Board();
+        EXPECT_EQ(predicate_guard::Guarded(p, c.fen, [&] { return CanBlackPawnRunWithWhiteKingOn(p, Sq(c.square)); }),
+                  c.runs)
+            << c.fen << " " << c.square;
+    }
 }
 
 }  // namespace
