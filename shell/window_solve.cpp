@@ -18,6 +18,8 @@
 #include "problem/options.h"
 #include "problem/display_services.h"
 #include "problem/problem_registers.h"
+#include "problem/variants.h"
+#include "shell/black_defence.h"
 #include "shell/program_shell.h"
 #include "shell/threats.h"
 #include "shell/window_texts.h"
@@ -102,6 +104,51 @@ void RunSolve(TChessProblem& problem)
         TellStatus("");
         if (auto events = Events(); events.m_OnError)
             events.m_OnError(number, text);
+    }
+}
+
+// One move's text on the position it is played from.
+std::string OneMoveText(const TChessboard& position, const TMove& move)
+{
+    TMoveList one;
+    one.Add(move);
+    return SolutionsText(position, one);
+}
+
+// The run's checks of Black's best defence along the problem's main
+// variant, after the solve found its key. The key found is played, Black's
+// best defence is found and compared with the variant's next move; with the
+// auxiliary checks asked for, the variant's next White move is played and
+// the following defence compared as well, up to the problem's check count.
+// The first difference is logged and ends the checks.
+void CheckMainVariantDefences(TChessProblem& problem, const TMoveList& keys)
+{
+    if (!(problem.m_nOptionFlags & (OPT_GUICHECKBESTDEFENCE | OPT_GUICHECKBESTDEFENCEANDAUX)) || keys.Size() == 0)
+        return;
+    const TVariant* main = MainVariant(problem.m_Variants);
+    if (!main || main->m_vMoves.size() < 2)
+        return;
+    const bool deep = (problem.m_nOptionFlags & OPT_GUICHECKBESTDEFENCEANDAUX) != 0;
+    const size_t checks = deep ? static_cast<size_t>(std::max<int16_t>(problem.m_nGuiCheckDepth, 1)) : 1;
+    const TChessboard* position = PlayMove(problem.m_pStartBoard, keys.m_Moves.front());
+    for (size_t check = 0; check < checks && position && g_bRegressionRunning.load(); ++check) {
+        const size_t entry = 2 * check + 1;
+        if (entry >= main->m_vMoves.size() || position->m_nMoves == 0)
+            return;
+        const TBlackDefence found = FindBlackDefence(problem, *position);
+        const TMove& expected = main->m_vMoves[entry].m_Move;
+        if (!IsSameMove(found.m_Defence, expected)) {
+            WriteRegressionLog(problem, "Test #" + std::to_string(problem.m_nNumber) +
+                                            " Failed: Error in best defence:\n\nexpected " +
+                                            OneMoveText(*position, expected) + "\nfound " +
+                                            OneMoveText(*position, found.m_Defence) + "\n");
+            return;
+        }
+        position = PlayMove(position, found.m_Defence);
+        if (position && entry + 1 < main->m_vMoves.size())
+            position = PlayMove(position, main->m_vMoves[entry + 1].m_Move);
+        else
+            return;
     }
 }
 
@@ -292,8 +339,9 @@ bool StartRegressionRun(const std::vector<TChessProblem*>& problems, bool quick)
                 uint8_t timedOut = 0;
                 TSolvedDbInfo dbInfo{};
                 StartRegisterSetNoFiles(problem->m_StartRegister, true);
-                SolveProblem(problem, nullptr, &elapsed, 0, &dbInfo, &questionTime, 0, 1, RestartSolveClock,
-                             &timedOut);
+                const TMoveList keys = SolveProblem(problem, nullptr, &elapsed, 0, &dbInfo, &questionTime, 0, 1,
+                                                    RestartSolveClock, &timedOut);
+                CheckMainVariantDefences(*problem, keys);
             } catch (...) {
                 WriteRegressionLog(*problem, "Test #" + std::to_string(problem->m_nNumber) + " failed: " +
                                                  ExceptionText(std::current_exception()) + "\n");
