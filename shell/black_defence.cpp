@@ -5,6 +5,7 @@
 
 #include "board/perft.h"
 #include "board/validation.h"
+#include "platform/sync.h"
 #include "engine/heuristics/special_heuristics.h"
 #include "engine/runtime/search_data.h"
 #include "engine/search/mate_search.h"
@@ -15,6 +16,18 @@
 #include "registers/temporary/temporary_register.h"
 
 namespace {
+
+// The problem's interrupt level is read and reset only under its spin
+// flag, as every writer of it holds that flag: a stop asked for between the
+// read and the reset is never lost.
+uint8_t TakeInterruptLevel(TChessProblem& problem)
+{
+    platform::TSpinFlagLock lock(problem.m_bInterruptLock);
+    const uint8_t level = problem.m_nInterrupt.load();
+    problem.m_nInterrupt.store(0);
+    problem.m_nInterruptSlot.store(-1);
+    return level;
+}
 
 // Exchanges the problem's temporary register with an empty one for the
 // length of the analysis and back on every way out, exceptions included.
@@ -92,8 +105,11 @@ TBlackDefence FindBlackDefence(TChessProblem& problem, const TChessboard& positi
     // names is a proven one.
     work->m_nPass = 2;
     work->m_nHeuristics = 0;
+    // A pause or skip left from an earlier solve must not cut this search;
+    // a stop asked for meanwhile is repeated by the window until it ends.
+    TakeInterruptLevel(problem);
     answer.m_nVerdict = RunBlackDefenceSearch(problem, *work) > 0 ? 1 : 0;
-    answer.m_bStopped = problem.m_nInterrupt.load() != 0 ? 1 : 0;
+    answer.m_bStopped = TakeInterruptLevel(problem) != 0 ? 1 : 0;
     answer.m_Defence = problem.m_vAnalysedMoves.empty() ? legal[0] : problem.m_vAnalysedMoves.front();
     return answer;
 }
