@@ -111,5 +111,8 @@ TBlackDefence FindBlackDefence(TChessProblem& problem, const TChessboard& positi
     answer.m_nVerdict = RunBlackDefenceSearch(problem, *work) > 0 ? 1 : 0;
     answer.m_bStopped = TakeInterruptLevel(problem) != 0 ? 1 : 0;
     answer.m_Defence = problem.m_vAnalysedMoves.empty() ? legal[0] : problem.m_vAnalysedMoves.front();
+    // Refutations are kept with flag 0, the elected best mated defence with 1.
+    answer.m_bRefutationFound = !problem.m_vAnalysedMoves.empty() &&
+                                (problem.m_vAnalysedMoveFlags.empty() || problem.m_vAnalysedMoveFlags.front() == 0);
     return answer;
 }

@@ -25,6 +25,7 @@ struct TBlackDefence {
     int8_t m_nVerdict = 0;        // 1 White mates after every defence, 0 one escapes
     uint8_t m_bSingleReply = 0;   // Black had a single legal move: no search ran
     uint8_t m_bStopped = 0;       // the problem was asked to stop meanwhile
+    uint8_t m_bRefutationFound = 0;  // the search named a refutation (kept even when stopped)
 };
 
 // Black's best defence in position (Black to move, an even, non-zero number

@@ -180,10 +180,13 @@ void RunDefence(TChessProblem& problem, const std::array<uint8_t, 64>& squares, 
         const TDefenceOutcome outcome = found.m_bSingleReply ? TDefenceOutcome::OnlyReply
                                         : found.m_nVerdict > 0 ? TDefenceOutcome::AllMated
                                                                : TDefenceOutcome::Refuted;
+        // A stopped search shows only what it proved: a refutation it named.
+        const bool shown = named && (!stopped || found.m_bSingleReply || found.m_bRefutationFound);
         std::string text;
-        if (named && !(stopped && !found.m_bSingleReply)) {
+        if (shown) {
             ValidatePositionQuiet(*position, true);
-            text = DefenceStatusText(outcome, OneMoveText(*position, found.m_Defence), false);
+            text = DefenceStatusText(stopped && !found.m_bSingleReply ? TDefenceOutcome::Refuted : outcome,
+                                     OneMoveText(*position, found.m_Defence), stopped && !found.m_bSingleReply);
         } else {
             text = stopped ? "Analysis stopped by user" : "No valid move found";
             found.m_Defence = TMove{};
