@@ -13,6 +13,7 @@
 #include "problem/chess_problem.h"
 #include "problem/problem_registers.h"
 #include "problem/start_position.h"
+#include "registers/temporary/rw_spin_lock.h"
 #include "registers/temporary/temporary_register.h"
 
 namespace {
@@ -39,17 +40,29 @@ public:
         : m_Problem(problem), m_pScratch(CreateTemporaryRegister(&problem))
     {
         SetRegisterDepth(*m_pScratch, ChooseRegisterBucketCount(rootPlies), true);
-        SwapTemporaryRegisters(*m_Problem.m_TemporaryRegister, *m_pScratch);
+        Exchange();
     }
     ~TScratchRegister()
     {
-        SwapTemporaryRegisters(*m_Problem.m_TemporaryRegister, *m_pScratch);
+        Exchange();
         DestroyTemporaryRegister(m_pScratch);
     }
     TScratchRegister(const TScratchRegister&) = delete;  // one exchange, undone once
     TScratchRegister& operator=(const TScratchRegister&) = delete;
 
 private:
+    // Under the problem's register locks, in the order a save or a lookup
+    // takes them, so that a save of the register at the same time writes
+    // either contents whole, never a half-exchanged register. The scratch
+    // register is this thread's alone.
+    void Exchange()
+    {
+        TAggregatedTemporaryChessboardRegister& own = *m_Problem.m_TemporaryRegister;
+        TExclusiveLockGuard guard(&own.m_Lock);
+        TExclusiveLockGuard tableGuard(&own.m_TableLock);
+        SwapTemporaryRegisters(own, *m_pScratch);
+    }
+
     TChessProblem& m_Problem;
     TAggregatedTemporaryChessboardRegister* m_pScratch;
 };
