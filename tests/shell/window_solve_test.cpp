@@ -215,3 +215,32 @@ TEST(WindowSolve, DefenceThreadNamesTheMainLineDefence)
         EXPECT_EQ(recorder.m_Statuses.back().rfind(c.m_sStatus, 0), 0u) << recorder.m_Statuses.back();
     }
 }
+
+// A stop during the defence search of a long mate ends the thread: the
+// status is no longer "Stop pending...", the registry is empty and the
+// icon counters are balanced; what is shown is a proven answer or the stop.
+TEST(WindowSolve, StopEndsTheDefenceThread)
+{
+    TDefenceRecorder recorder;
+    auto problem = solve_support::MakeProblem("8/8/8/8/4R3/7K/6n1/7k w - - 0 1", 9, 8);
+    TChessboard& start = *problem->m_pStartBoard;
+    TMove moves[MAX_MOVES];
+    const int n = GenerateLegalMoves(start, moves, MAX_MOVES);
+    const TChessboard* afterKey = nullptr;
+    for (int i = 0; i < n && !afterKey; ++i)
+        if (solve_support::Uci(moves[i]) == "h3g3")
+            afterKey = PlayMove(&start, moves[i]);
+    ASSERT_NE(afterKey, nullptr);
+    ASSERT_TRUE(StartWindowDefence(*problem, *afterKey));
+    std::this_thread::sleep_for(std::chrono::milliseconds(30));
+    StopWindowSolve(*problem);
+    ASSERT_TRUE(recorder.WaitForEnd());
+    EXPECT_EQ(RunningSolveCount(), 0u);
+    EXPECT_EQ(AnimatingSolveCount(), 0);
+    EXPECT_EQ(PausedSolveCount(), 0);
+    ASSERT_EQ(recorder.m_Defences.size(), 1u);
+    const std::string& last = recorder.m_Statuses.back();
+    EXPECT_NE(last, "Stop pending...");
+    const bool stopped = last == "Analysis stopped by user" || last.find(" (stopped by user)") != std::string::npos;
+    EXPECT_TRUE(stopped || last.rfind("Not found any defence against mate", 0) == 0) << last;
+}
