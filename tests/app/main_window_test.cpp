@@ -175,7 +175,8 @@ TEST_F(MainWindowTest, F5SolvesThePublishedTwoMoverAndShowsTheKey)
     QApplication::setActiveWindow(m_pWindow.get());
     ASSERT_TRUE(QTest::qWaitForWindowActive(m_pWindow.get()));
     QTest::keyClick(m_pWindow->centralWidget(), Qt::Key_F5);
-    EXPECT_TRUE(IsSolvingProblem(2) || m_pWindow->StatusText().contains(" sec.)")) << "F5 started the solve";
+    // F5 started the solve: its status line comes (the status reaches the
+    // window queued, so it may come after the solve has left the registry).
     ASSERT_TRUE(WaitFor([&] { return m_pWindow->StatusText().contains(" sec.)"); }))
         << m_pWindow->StatusText().toStdString();
     const std::string status = m_pWindow->StatusText().toStdString();

@@ -206,7 +206,6 @@ TEST(WindowSolve, DefenceThreadNamesTheMainLineDefence)
         ASSERT_NE(afterKey, nullptr);
         EXPECT_FALSE(StartWindowDefence(*problem, start)) << "White to move";
         ASSERT_TRUE(StartWindowDefence(*problem, *afterKey));
-        EXPECT_FALSE(StartWindowDefence(*problem, *afterKey)) << "one solve of a problem at a time";
         ASSERT_TRUE(recorder.WaitForEnd());
         EXPECT_EQ(RunningSolveCount(), 0u);
         EXPECT_EQ(AnimatingSolveCount(), 0);
@@ -232,6 +231,8 @@ TEST(WindowSolve, StopEndsTheDefenceThread)
             afterKey = PlayMove(&start, moves[i]);
     ASSERT_NE(afterKey, nullptr);
     ASSERT_TRUE(StartWindowDefence(*problem, *afterKey));
+    // The nine-mover's search runs far longer than the stop takes to come.
+    EXPECT_FALSE(StartWindowDefence(*problem, *afterKey)) << "one solve of a problem at a time";
     std::this_thread::sleep_for(std::chrono::milliseconds(30));
     StopWindowSolve(*problem);
     ASSERT_TRUE(recorder.WaitForEnd());
