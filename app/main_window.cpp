@@ -121,6 +121,12 @@ TMainWindow::TMainWindow(QWidget* parent) : QMainWindow(parent)
                 self->OnSolveEnded(number, keys);
         }, Qt::QueuedConnection);
     };
+    events.m_OnDefence = [self](uint32_t number, const TMove& defence) {
+        QMetaObject::invokeMethod(self.data(), [self, number, defence] {
+            if (self)
+                self->OnDefenceFound(number, defence);
+        }, Qt::QueuedConnection);
+    };
     events.m_OnError = [self](uint32_t number, const std::string& error) {
         QMetaObject::invokeMethod(self.data(), [self, number, text = Qs(error)] {
             if (self)
@@ -348,10 +354,20 @@ void TMainWindow::RunCommand(uint16_t id)
 void TMainWindow::StartSolve(bool allSolutions)
 {
     TChessProblem* problem = CurrentProblem();
-    if (!problem || IsSolvingProblem(problem->m_nNumber) || IsRegressionRunning() || !m_bWhiteToMove)
+    if (!problem || IsSolvingProblem(problem->m_nNumber) || IsRegressionRunning() || !CanSolveShown())
         return;
     if (problem->m_nType != 1) {
         Tell(this, "Information", "Only mate problems (type=1) supported currently.", platform::ui::MB_ICONINFORMATION);
+        return;
+    }
+    // With Black to move the window looks for Black's best defence in the
+    // shown position, which stays on the board.
+    if (!m_bWhiteToMove) {
+        m_pDefenceBoard = m_pShownBoard;
+        if (!StartWindowDefence(*problem, *m_pShownBoard))
+            return;
+        StartClock(problem->m_nNumber);
+        UpdateIconAnimation();
         return;
     }
     // The board shows the start position again while it is solved.
@@ -372,6 +388,31 @@ void TMainWindow::OnSolveEnded(uint32_t number, const TMoveList& keys)
         if (TChessboard* after = PlayMove(problem->m_pStartBoard, keys.m_Moves.front()))
             ShowBoard(after);
     }
+    UpdateMenuState();
+    m_pContents->update();
+}
+
+bool TMainWindow::CanSolveShown() const
+{
+    if (m_bWhiteToMove)
+        return true;
+    // Black's defence needs White's moves still to come.
+    return m_pShownBoard && m_pShownBoard->m_nMoves > 0 && m_pShownBoard->m_nMoves % 2 == 0;
+}
+
+void TMainWindow::OnDefenceFound(uint32_t number, const TMove& defence)
+{
+    StopClock(number);
+    UpdateIconAnimation();
+    TChessProblem* problem = CurrentProblem();
+    // The defence is played only on the position it was found for, when
+    // that is still the one shown.
+    if (problem && problem->m_nNumber == number && m_pShownBoard && m_pShownBoard == m_pDefenceBoard &&
+        defence.m_nFrom != defence.m_nTo) {
+        if (TChessboard* after = PlayMove(m_pShownBoard, defence))
+            ShowBoard(after);
+    }
+    m_pDefenceBoard = nullptr;
     UpdateMenuState();
     m_pContents->update();
 }
@@ -441,8 +482,8 @@ void TMainWindow::UpdateMenuState()
     const bool idle = !busy && !regression;
     m_Actions[CMD_REGRESSION]->setEnabled(idle && problem);
     m_Actions[CMD_QUICK_REGRESSION]->setEnabled(idle && problem);
-    m_Actions[CMD_SOLVE]->setEnabled(problem && idle && m_bWhiteToMove);
-    m_Actions[CMD_SOLVE_ALL]->setEnabled(problem && idle && m_bWhiteToMove);
+    m_Actions[CMD_SOLVE]->setEnabled(problem && idle && CanSolveShown());
+    m_Actions[CMD_SOLVE_ALL]->setEnabled(problem && idle && CanSolveShown());
     m_Actions[CMD_STOP]->setEnabled(busy || regression);
     m_Actions[CMD_PAUSE]->setEnabled(busy && !paused);
     m_Actions[CMD_RESUME]->setEnabled(busy && paused);

@@ -63,6 +63,10 @@ private:
     void StartSolve(bool allSolutions);
     void OnSolveEnded(uint32_t number, const TMoveList& keys);
     void OnSolveError(uint32_t number, const QString& error);
+    void OnDefenceFound(uint32_t number, const struct TMove& defence);
+    // F5 solves a shown position with White to move, or looks for Black's
+    // best defence in one with Black to move and White's moves to come.
+    bool CanSolveShown() const;
     void StartClock(uint32_t number);
     void StopClock(uint32_t number);
     void UpdateIconAnimation();
@@ -86,6 +90,8 @@ private:
     struct TChessboard* m_pShownBoard = nullptr;
     int m_nSelectedSquare = -1;
     bool m_bWhiteToMove = true;
+    // The position whose Black defence is being looked for.
+    const struct TChessboard* m_pDefenceBoard = nullptr;
     bool m_bFlipped = false;
     QString m_sStatus;
     QString m_sTitle;

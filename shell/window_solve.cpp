@@ -1,6 +1,8 @@
 #include "shell/window_solve.h"
 
 #include <algorithm>
+#include <array>
+#include <cstring>
 #include <atomic>
 #include <chrono>
 #include <thread>
@@ -9,6 +11,7 @@
 #include <set>
 
 #include "board/notation.h"
+#include "board/validation.h"
 #include "engine/search/solve_bookkeeping.h"
 #include "engine/search/solve_problem.h"
 #include "platform/file_utils.h"
@@ -18,6 +21,8 @@
 #include "problem/options.h"
 #include "problem/display_services.h"
 #include "problem/problem_registers.h"
+#include "problem/variants.h"
+#include "shell/black_defence.h"
 #include "shell/program_shell.h"
 #include "shell/threats.h"
 #include "shell/window_texts.h"
@@ -67,6 +72,18 @@ void Unregister(uint32_t number)
     g_StopPendingSolves.erase(number);
 }
 
+// A solving thread's exception: logged, the problem unregistered, the
+// status emptied and the error told. Called from inside the catch.
+void TellFailure(uint32_t number, const std::string& what)
+{
+    const std::string text = ExceptionText(std::current_exception());
+    platform::ui::WriteProgramLog(what + std::to_string(number) + " failed: " + text);
+    Unregister(number);
+    TellStatus("");
+    if (auto events = Events(); events.m_OnError)
+        events.m_OnError(number, text);
+}
+
 // The body of the solving thread. Every exception is caught here: one that
 // left the thread would end the whole program. The problem leaves the
 // registry whatever happens, so that the window never waits for a solve
@@ -96,16 +113,121 @@ void RunSolve(TChessProblem& problem)
         if (auto events = Events(); events.m_OnEnded)
             events.m_OnEnded(number, keys);
     } catch (...) {
-        const std::string text = ExceptionText(std::current_exception());
-        platform::ui::WriteProgramLog("Solving problem " + std::to_string(number) + " failed: " + text);
-        Unregister(number);
-        TellStatus("");
-        if (auto events = Events(); events.m_OnError)
-            events.m_OnError(number, text);
+        TellFailure(number, "Solving problem ");
     }
 }
 
+// One move's text on the position it is played from, with the mark of the
+// position it reaches.
+std::string OneMoveText(const TChessboard& position, const TMove& move)
+{
+    TMoveList one;
+    one.Add(move);
+    return FormatMoveList(position, one, false);
+}
+
+// The run's checks of Black's best defence along the problem's main
+// variant, after the solve found its key. The key found is played, Black's
+// best defence is found and compared with the variant's next move; with the
+// auxiliary checks asked for, the variant's next White move is played and
+// the following defence compared as well, up to the problem's check count.
+// The first difference is logged and ends the checks.
+void CheckMainVariantDefences(TChessProblem& problem, const TMoveList& keys)
+{
+    if (!(problem.m_nOptionFlags & (OPT_GUICHECKBESTDEFENCE | OPT_GUICHECKBESTDEFENCEANDAUX)) || keys.Size() == 0)
+        return;
+    const TVariant* main = MainVariant(problem.m_Variants);
+    if (!main || main->m_vMoves.size() < 2)
+        return;
+    const bool deep = (problem.m_nOptionFlags & OPT_GUICHECKBESTDEFENCEANDAUX) != 0;
+    const size_t checks = deep ? static_cast<size_t>(std::max<int16_t>(problem.m_nGuiCheckDepth, 1)) : 1;
+    const TChessboard* position = PlayMove(problem.m_pStartBoard, keys.m_Moves.front());
+    for (size_t check = 0; check < checks && position && g_bRegressionRunning.load(); ++check) {
+        const size_t entry = 2 * check + 1;
+        if (entry >= main->m_vMoves.size() || position->m_nMoves == 0)
+            return;
+        const TBlackDefence found = FindBlackDefence(problem, *position);
+        const TMove& expected = main->m_vMoves[entry].m_Move;
+        if (!IsSameMove(found.m_Defence, expected)) {
+            WriteRegressionLog(problem, "Test #" + std::to_string(problem.m_nNumber) +
+                                            " Failed: Error in best defence:\n\nexpected " +
+                                            OneMoveText(*position, expected) + "\nfound " +
+                                            OneMoveText(*position, found.m_Defence) + "\n");
+            return;
+        }
+        position = PlayMove(position, found.m_Defence);
+        if (position && entry + 1 < main->m_vMoves.size())
+            position = PlayMove(position, main->m_vMoves[entry + 1].m_Move);
+        else
+            return;
+    }
+}
+
+// The body of the defence thread: like a solve's, every exception is
+// caught and the problem leaves the registry whatever happens.
+void RunDefence(TChessProblem& problem, const std::array<uint8_t, 64>& squares, uint16_t plies)
+{
+    const uint32_t number = problem.m_nNumber;
+    try {
+        TOwnedChessboard position;
+        std::memcpy(position->m_Squares, squares.data(), squares.size());
+        position->m_nMoves = position->m_nRootMoves = plies;
+        TBlackDefence found;
+        if (!IsStopPending(number))
+            found = FindBlackDefence(problem, *position);
+        const bool stopped = found.m_bStopped || IsStopPending(number);
+        const bool named = found.m_Defence.m_nFrom != found.m_Defence.m_nTo;
+        const TDefenceOutcome outcome = found.m_bSingleReply ? TDefenceOutcome::OnlyReply
+                                        : found.m_nVerdict > 0 ? TDefenceOutcome::AllMated
+                                                               : TDefenceOutcome::Refuted;
+        // A stopped search shows only what it proved: a refutation it named.
+        const bool shown = named && (!stopped || found.m_bSingleReply || found.m_bRefutationFound);
+        std::string text;
+        if (shown) {
+            ValidatePositionQuiet(*position, true);
+            text = DefenceStatusText(stopped && !found.m_bSingleReply ? TDefenceOutcome::Refuted : outcome,
+                                     OneMoveText(*position, found.m_Defence), stopped && !found.m_bSingleReply);
+        } else {
+            text = stopped ? "Analysis stopped by user" : "No valid move found";
+            found.m_Defence = TMove{};
+        }
+        Unregister(number);
+        TellStatus(text);
+        if (auto events = Events(); events.m_OnDefence)
+            events.m_OnDefence(number, found.m_Defence);
+    } catch (...) {
+        TellFailure(number, "Black's defence in problem ");
+    }
+}
+
+// Enters the problem into the registry of running solves with a fresh
+// clock; false when it is there already.
+bool RegisterSolve(uint32_t number)
+{
+    std::lock_guard<std::mutex> lock(g_RegistryMutex);
+    if (!g_RunningSolves.insert(number).second)
+        return false;
+    g_ClockSeconds[number] = 0;
+    g_SolveGenerations[number] = ++g_nLastGeneration;
+    ++g_AnimatingSolves;
+    return true;
+}
+
 }  // namespace
+
+bool StartWindowDefence(TChessProblem& problem, const TChessboard& position)
+{
+    if (position.IsWhiteToMove() || position.m_nMoves == 0 || position.m_nMoves % 2 != 0)
+        return false;
+    if (!RegisterSolve(problem.m_nNumber))
+        return false;
+    std::array<uint8_t, 64> squares;
+    std::memcpy(squares.data(), position.m_Squares, squares.size());
+    const uint16_t plies = position.m_nMoves;
+    TellStatus(InitialCheckStatusText());
+    StartSolvingThread(problem, [&problem, squares, plies] { RunDefence(problem, squares, plies); });
+    return true;
+}
 
 void SetWindowSolveEvents(TWindowSolveEvents events)
 {
@@ -136,15 +258,8 @@ std::string FormatMoveList(const TChessboard& start, const TMoveList& moves, boo
 
 bool StartWindowSolve(TChessProblem& problem, bool allSolutions)
 {
-    const uint32_t number = problem.m_nNumber;
-    {
-        std::lock_guard<std::mutex> lock(g_RegistryMutex);
-        if (!g_RunningSolves.insert(number).second)
-            return false;
-        g_ClockSeconds[number] = 0;
-        g_SolveGenerations[number] = ++g_nLastGeneration;
-        ++g_AnimatingSolves;
-    }
+    if (!RegisterSolve(problem.m_nNumber))
+        return false;
     // All solutions are asked for through the solve's mode, preset for this
     // solve (bit 8), so that the problem's own options, which are saved with
     // the collection, stay as they are; a single-solution request keeps the
@@ -292,8 +407,9 @@ bool StartRegressionRun(const std::vector<TChessProblem*>& problems, bool quick)
                 uint8_t timedOut = 0;
                 TSolvedDbInfo dbInfo{};
                 StartRegisterSetNoFiles(problem->m_StartRegister, true);
-                SolveProblem(problem, nullptr, &elapsed, 0, &dbInfo, &questionTime, 0, 1, RestartSolveClock,
-                             &timedOut);
+                const TMoveList keys = SolveProblem(problem, nullptr, &elapsed, 0, &dbInfo, &questionTime, 0, 1,
+                                                    RestartSolveClock, &timedOut);
+                CheckMainVariantDefences(*problem, keys);
             } catch (...) {
                 WriteRegressionLog(*problem, "Test #" + std::to_string(problem->m_nNumber) + " failed: " +
                                                  ExceptionText(std::current_exception()) + "\n");

@@ -22,6 +22,10 @@ struct TWindowSolveEvents {
     // The solve of the problem has ended (found keys, empty when none or
     // stopped); it is no longer registered when this runs.
     std::function<void(uint32_t number, const TMoveList& keys)> m_OnEnded;
+    // Black's best defence of a shown position was found (the null move
+    // when there is none, or the search was stopped before naming one); the
+    // problem is no longer registered when this runs.
+    std::function<void(uint32_t number, const TMove& defence)> m_OnDefence;
     // The solve failed: the caption is "An error occurred".
     std::function<void(uint32_t number, const std::string& error)> m_OnError;
 };
@@ -36,6 +40,12 @@ std::string FormatMoveList(const TChessboard& start, const TMoveList& moves, boo
 // shell; allSolutions asks for every key whatever the problem's options say
 // (which stay unchanged). False when that problem is being solved already.
 bool StartWindowSolve(TChessProblem& problem, bool allSolutions);
+// Starts the search for Black's best defence in position (Black to move,
+// plies left even and not 0) on a solving thread; the position is copied
+// first, so the caller may change it meanwhile. The status line names the
+// defence; stop, pause and resume act on it as on a solve. False when that
+// problem is being solved already or the position has Black not to move.
+bool StartWindowDefence(TChessProblem& problem, const TChessboard& position);
 // Asks the solve to stop; the status says "Stop pending..." until its
 // thread ends. False when the problem is not being solved.
 bool StopWindowSolve(TChessProblem& problem);

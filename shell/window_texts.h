@@ -65,6 +65,13 @@ std::string FormatSolveClock(int seconds);
 // + the threat text (which brings its own "; ").
 std::string SolveStatusText(const std::string& moves, uint64_t milliseconds, const std::string& threats);
 
+// The status line after Black's best defence was found: the only legal
+// reply, the best of defences that are all mated, or the defence that
+// refutes the mate; " (stopped by user)" follows the moves of an
+// interrupted search.
+enum class TDefenceOutcome { OnlyReply, AllMated, Refuted };
+std::string DefenceStatusText(TDefenceOutcome outcome, const std::string& moves, bool stopped);
+
 // Fixed status and message texts of the solve.
 const char* InitialCheckStatusText();   // "Initial position type check..."
 const char* StopPendingStatusText();    // "Stop pending..."

@@ -4,6 +4,8 @@
 // in the build folder.
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 #include <QApplication>
 #include <QImage>
 #include <QMenu>
@@ -173,7 +175,8 @@ TEST_F(MainWindowTest, F5SolvesThePublishedTwoMoverAndShowsTheKey)
     QApplication::setActiveWindow(m_pWindow.get());
     ASSERT_TRUE(QTest::qWaitForWindowActive(m_pWindow.get()));
     QTest::keyClick(m_pWindow->centralWidget(), Qt::Key_F5);
-    EXPECT_TRUE(IsSolvingProblem(2) || m_pWindow->StatusText().contains(" sec.)")) << "F5 started the solve";
+    // F5 started the solve: its status line comes (the status reaches the
+    // window queued, so it may come after the solve has left the registry).
     ASSERT_TRUE(WaitFor([&] { return m_pWindow->StatusText().contains(" sec.)"); }))
         << m_pWindow->StatusText().toStdString();
     const std::string status = m_pWindow->StatusText().toStdString();
@@ -185,7 +188,23 @@ TEST_F(MainWindowTest, F5SolvesThePublishedTwoMoverAndShowsTheKey)
     // The key is played on the board.
     EXPECT_EQ(m_pWindow->ShownSquares()[MakeSquare(5, 4)], WB);
     EXPECT_EQ(m_pWindow->ShownSquares()[MakeSquare(6, 3)], 0);
-    EXPECT_TRUE(m_pWindow->ActionFor(CMD_SOLVE)->isEnabled() == false) << "Black to move: no solve of White";
+    // Black to move with White's mate to come: F5 looks for Black's best
+    // defence, names it and plays it on the board (after the quiet key the
+    // black king has the one flight e5).
+    ASSERT_TRUE(m_pWindow->ActionFor(CMD_SOLVE)->isEnabled());
+    uint8_t before[64];
+    std::memcpy(before, m_pWindow->ShownSquares(), 64);
+    QTest::keyClick(m_pWindow->centralWidget(), Qt::Key_F5);
+    ASSERT_TRUE(WaitFor([&] {
+        return m_pWindow->StatusText() == "The only reply: Kf6-e5";
+    })) << m_pWindow->StatusText().toStdString();
+    ASSERT_TRUE(WaitFor([] { return SolvingThreadsRunning() == 0; }));
+    ASSERT_TRUE(WaitFor([&] { return std::memcmp(before, m_pWindow->ShownSquares(), 64) != 0; }))
+        << "the defence is played";
+    EXPECT_EQ(m_pWindow->ShownSquares()[MakeSquare(4, 4)], BK);
+    EXPECT_EQ(RunningSolveCount(), 0u);
+    EXPECT_FALSE(m_pWindow->ClockTimerActive(2));
+    EXPECT_FALSE(m_pWindow->IconAnimationActive());
 
     // The picture of the window, kept in the build folder as an artefact.
     const QString picture = QString::fromStdString((std::filesystem::current_path() / "brenmoor_window.png").string());

@@ -3,20 +3,11 @@
 // expected ones and "failed" where they are not.
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
-#include <chrono>
-#include <filesystem>
-#include <fstream>
 #include <sstream>
 #include <string>
-#include <thread>
 #include <vector>
 
-#include "problem/collection_file.h"
-#include "problem/problem_collection.h"
-#include "shell/program_shell.h"
-#include "shell/window_solve.h"
+#include "tests/support/regression_support.h"
 
 namespace {
 
@@ -39,39 +30,17 @@ const char* Collection = R"(2 #2
 }
 )";
 
-// Runs the collection (with the key of problem 4 given) in a folder of its
-// own and answers the lines of RegressionTest.log.
+// Runs the collection (with the key of problem 4 given) and answers the
+// result lines of RegressionTest.log.
 std::vector<std::string> RunRegression(const std::string& key4)
 {
-    const std::filesystem::path folder = std::filesystem::temp_directory_path() /
-                                         ("brenmoor_regression_" + std::to_string(::getpid()) + "_" + key4);
-    std::filesystem::create_directories(folder);
-    const std::filesystem::path before = std::filesystem::current_path();
-    std::filesystem::current_path(folder);
     std::string text = Collection;
     text.replace(text.find("KEY"), 3, key4);
-    std::ofstream(folder / "fixture.cp") << text;
-    TProblemMap problems;
-    ReadProblemCollectionFile((folder / "fixture.cp").string(), problems);
-    std::vector<TChessProblem*> list;
-    for (auto& [number, problem] : problems)
-        list.push_back(problem.get());
-    EXPECT_TRUE(StartRegressionRun(list, true));
-    EXPECT_FALSE(StartRegressionRun(list, true)) << "one run at a time";
-    for (int i = 0; i < 1200 && IsRegressionRunning(); ++i)
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    EXPECT_FALSE(IsRegressionRunning());
-    for (int i = 0; i < 200 && SolvingThreadsRunning() > 0; ++i)
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    JoinEndedSolvingThreads();
     std::vector<std::string> lines;
-    std::ifstream log("RegressionTest.log");
+    std::istringstream log(regression_support::RunRegressionLog(text, "keys_" + key4));
     for (std::string line; std::getline(log, line);)
         if (line.rfind("[", 0) == 0)
             lines.push_back(line);
-    std::filesystem::current_path(before);
-    std::error_code error;
-    std::filesystem::remove_all(folder, error);
     return lines;
 }
 

@@ -12,6 +12,8 @@
 #include <thread>
 #include <vector>
 
+#include "board/perft.h"
+#include "problem/display_services.h"
 #include "shell/program_shell.h"
 #include "shell/window_solve.h"
 #include "tests/support/solve_support.h"
@@ -147,4 +149,99 @@ TEST(WindowSolve, AFailingSolveIsReportedAndLeavesTheRegistry)
     ASSERT_EQ(recorder.m_Errors.size(), 1u);
     EXPECT_FALSE(recorder.m_Errors.front().empty());
     EXPECT_EQ(recorder.m_nEnded, 0);
+}
+
+namespace {
+
+// The defences the defence thread told, with the status line after each.
+struct TDefenceRecorder : TRecorder {
+    std::vector<TMove> m_Defences;
+    TDefenceRecorder()
+    {
+        TWindowSolveEvents events;
+        events.m_OnStatus = [this](const std::string& status) {
+            std::lock_guard<std::mutex> lock(m_Mutex);
+            m_Statuses.push_back(status);
+        };
+        events.m_OnDefence = [this](uint32_t, const TMove& defence) {
+            std::lock_guard<std::mutex> lock(m_Mutex);
+            m_Defences.push_back(defence);
+        };
+        SetWindowSolveEvents(events);
+    }
+};
+
+}  // namespace
+
+// After the key of a published three-mover the defence thread names the
+// main line's defence (the only reply White cannot mate sooner) and leaves
+// the registry; a refuting defence and a single reply have their own texts.
+TEST(WindowSolve, DefenceThreadNamesTheMainLineDefence)
+{
+    struct TCase {
+        const char* m_sFen;
+        int m_nMoves;
+        const char* m_sKey;
+        const char* m_sStatus;
+    };
+    const TCase cases[] = {
+        {"8/8/3K4/2R5/8/2Pk4/5Q2/8 w - - 0 1", 3, "d6d7", "The only reply: Kd3-e4"},
+        {"B1R5/3p4/2bp4/4k3/2P3K1/2P2B2/5R2/8 w - - 0 1", 3, "f3d5",
+         "Not found any defence against mate. The best looks: Bc6-d5"},
+        {"8/2P5/8/8/8/8/N7/k1K5 w - - 0 1", 3, "c7c8q", "The only reply: Ka1-a2"},
+        // A wrong first move: Black escapes.
+        {"8/8/3K4/2R5/8/2Pk4/5Q2/8 w - - 0 1", 3, "f2f1", "Mate in the requested stipulation was refuted with: "},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(std::string(c.m_sFen) + " " + c.m_sKey);
+        TDefenceRecorder recorder;
+        auto problem = solve_support::MakeProblem(c.m_sFen, c.m_nMoves, 7);
+        TChessboard& start = *problem->m_pStartBoard;
+        TMove moves[MAX_MOVES];
+        const int n = GenerateLegalMoves(start, moves, MAX_MOVES);
+        const TChessboard* afterKey = nullptr;
+        for (int i = 0; i < n && !afterKey; ++i)
+            if (solve_support::Uci(moves[i]) == c.m_sKey)
+                afterKey = PlayMove(&start, moves[i]);
+        ASSERT_NE(afterKey, nullptr);
+        EXPECT_FALSE(StartWindowDefence(*problem, start)) << "White to move";
+        ASSERT_TRUE(StartWindowDefence(*problem, *afterKey));
+        ASSERT_TRUE(recorder.WaitForEnd());
+        EXPECT_EQ(RunningSolveCount(), 0u);
+        EXPECT_EQ(AnimatingSolveCount(), 0);
+        ASSERT_EQ(recorder.m_Defences.size(), 1u);
+        ASSERT_FALSE(recorder.m_Statuses.empty());
+        EXPECT_EQ(recorder.m_Statuses.back().rfind(c.m_sStatus, 0), 0u) << recorder.m_Statuses.back();
+    }
+}
+
+// A stop during the defence search of a long mate ends the thread: the
+// status is no longer "Stop pending...", the registry is empty and the
+// icon counters are balanced; what is shown is a proven answer or the stop.
+TEST(WindowSolve, StopEndsTheDefenceThread)
+{
+    TDefenceRecorder recorder;
+    auto problem = solve_support::MakeProblem("8/8/8/8/4R3/7K/6n1/7k w - - 0 1", 9, 8);
+    TChessboard& start = *problem->m_pStartBoard;
+    TMove moves[MAX_MOVES];
+    const int n = GenerateLegalMoves(start, moves, MAX_MOVES);
+    const TChessboard* afterKey = nullptr;
+    for (int i = 0; i < n && !afterKey; ++i)
+        if (solve_support::Uci(moves[i]) == "h3g3")
+            afterKey = PlayMove(&start, moves[i]);
+    ASSERT_NE(afterKey, nullptr);
+    ASSERT_TRUE(StartWindowDefence(*problem, *afterKey));
+    // The nine-mover's search runs far longer than the stop takes to come.
+    EXPECT_FALSE(StartWindowDefence(*problem, *afterKey)) << "one solve of a problem at a time";
+    std::this_thread::sleep_for(std::chrono::milliseconds(30));
+    StopWindowSolve(*problem);
+    ASSERT_TRUE(recorder.WaitForEnd());
+    EXPECT_EQ(RunningSolveCount(), 0u);
+    EXPECT_EQ(AnimatingSolveCount(), 0);
+    EXPECT_EQ(PausedSolveCount(), 0);
+    ASSERT_EQ(recorder.m_Defences.size(), 1u);
+    const std::string& last = recorder.m_Statuses.back();
+    EXPECT_NE(last, "Stop pending...");
+    const bool stopped = last == "Analysis stopped by user" || last.find(" (stopped by user)") != std::string::npos;
+    EXPECT_TRUE(stopped || last.rfind("Not found any defence against mate", 0) == 0) << last;
 }

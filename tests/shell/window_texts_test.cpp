@@ -37,6 +37,23 @@ TEST(WindowTexts, StatusLineOfAFinishedSearch)
     EXPECT_EQ(SolveStatusText("Qd7-e8", 12345, "; threat: Qe8-e7 (#2)"), "Qd7-e8 (12.34 sec.); threat: Qe8-e7 (#2)");
 }
 
+TEST(WindowTexts, StatusLineOfBlacksDefence)
+{
+    struct TCase {
+        TDefenceOutcome m_Outcome;
+        bool m_bStopped;
+        const char* m_sText;
+    };
+    for (const TCase& c : {
+             TCase{TDefenceOutcome::OnlyReply, false, "The only reply: Ke5"},
+             TCase{TDefenceOutcome::AllMated, false, "Not found any defence against mate. The best looks: Ke5"},
+             TCase{TDefenceOutcome::Refuted, false, "Mate in the requested stipulation was refuted with: Ke5"},
+             TCase{TDefenceOutcome::Refuted, true,
+                   "Mate in the requested stipulation was refuted with: Ke5 (stopped by user)"},
+         })
+        EXPECT_EQ(DefenceStatusText(c.m_Outcome, "Ke5", c.m_bStopped), c.m_sText);
+}
+
 TEST(WindowTexts, EveryCommandHasItsTextInEachLanguage)
 {
     std::set<uint16_t> ids;

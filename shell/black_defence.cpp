@@ -1,0 +1,131 @@
+#include "shell/black_defence.h"
+
+#include <cstring>
+#include <memory>
+
+#include "board/perft.h"
+#include "board/validation.h"
+#include "platform/sync.h"
+#include "engine/heuristics/special_heuristics.h"
+#include "engine/runtime/search_data.h"
+#include "engine/search/mate_search.h"
+#include "engine/threads/black_defence.h"
+#include "problem/chess_problem.h"
+#include "problem/problem_registers.h"
+#include "problem/start_position.h"
+#include "registers/temporary/rw_spin_lock.h"
+#include "registers/temporary/temporary_register.h"
+
+namespace {
+
+// The problem's interrupt level is read and reset only under its spin
+// flag, as every writer of it holds that flag: a stop asked for between the
+// read and the reset is never lost.
+uint8_t TakeInterruptLevel(TChessProblem& problem)
+{
+    platform::TSpinFlagLock lock(problem.m_bInterruptLock);
+    const uint8_t level = problem.m_nInterrupt.load();
+    problem.m_nInterrupt.store(0);
+    problem.m_nInterruptSlot.store(-1);
+    return level;
+}
+
+// Exchanges the problem's temporary register with an empty one for the
+// length of the analysis and back on every way out, exceptions included.
+// The exchange swaps contents: the problem keeps its register object, which
+// others may hold.
+class TScratchRegister {
+public:
+    TScratchRegister(TChessProblem& problem, uint16_t rootPlies)
+        : m_Problem(problem), m_pScratch(CreateTemporaryRegister(&problem))
+    {
+        SetRegisterDepth(*m_pScratch, ChooseRegisterBucketCount(rootPlies), true);
+        Exchange();
+    }
+    ~TScratchRegister()
+    {
+        Exchange();
+        DestroyTemporaryRegister(m_pScratch);
+    }
+    TScratchRegister(const TScratchRegister&) = delete;  // one exchange, undone once
+    TScratchRegister& operator=(const TScratchRegister&) = delete;
+
+private:
+    // Under the problem's register locks, in the order a save or a lookup
+    // takes them, so that a save of the register at the same time writes
+    // either contents whole, never a half-exchanged register. The scratch
+    // register is this thread's alone.
+    void Exchange()
+    {
+        TAggregatedTemporaryChessboardRegister& own = *m_Problem.m_TemporaryRegister;
+        TExclusiveLockGuard guard(&own.m_Lock);
+        TExclusiveLockGuard tableGuard(&own.m_TableLock);
+        SwapTemporaryRegisters(own, *m_pScratch);
+    }
+
+    TChessProblem& m_Problem;
+    TAggregatedTemporaryChessboardRegister* m_pScratch;
+};
+
+}  // namespace
+
+uint32_t SolveCopyForDefence(TChessProblem& problem, TSearchData* searchData)
+{
+    try {
+        auto copy = std::make_unique<TChessProblem>(problem);
+        TChessboard& start = *copy->m_pStartBoard;
+        const uint16_t plies = start.m_nRootMoves;
+        ValidateStartPosition(start, plies, true, nullptr);
+        TMoveList results;
+        FindMateAtRoot(&start, plies, &results, 0, 0, 0, 1, 1, 1);
+        const uint32_t word = start.m_nHeuristics;
+        if ((word & SH_KEYWHITEFIGURE) && searchData && searchData->m_HeuristicBytesA.m_nKeyWhiteFigureSquare == 255) {
+            const TSearchData* own = SearchDataOf(start);
+            searchData->m_HeuristicBytesA.m_nKeyWhiteFigureSquare = own->m_HeuristicBytesA.m_nKeyWhiteFigureSquare;
+            searchData->m_HeuristicBytesA.m_bKeyFigureOnLine = own->m_HeuristicBytesA.m_bKeyFigureOnLine;
+        }
+        return word;
+    } catch (...) {
+        return 0;
+    }
+}
+
+TBlackDefence FindBlackDefence(TChessProblem& problem, const TChessboard& position)
+{
+    TBlackDefence answer;
+    const uint16_t plies = position.m_nMoves;
+    if (plies == 0 || plies % 2 != 0)
+        return answer;
+    // The analysis runs on a board of its own, so that the shown position
+    // and its ply stack stay as they are.
+    TOwnedChessboard work;
+    std::memcpy(work->m_Squares, position.m_Squares, 64);
+    work->m_nMoves = work->m_nRootMoves = plies;
+    work->m_bTrackWhitePieces = 0;
+    if (!ValidatePositionQuiet(*work, true) || work->IsWhiteToMove())
+        return answer;
+    TMove legal[MAX_MOVES];
+    const int count = GenerateLegalMoves(*work, legal, MAX_MOVES);
+    if (count == 0)
+        return answer;
+    if (count == 1) {
+        answer.m_Defence = legal[0];
+        answer.m_bSingleReply = 1;
+        return answer;
+    }
+    TScratchRegister scratch(problem, problem.m_pStartBoard ? problem.m_pStartBoard->m_nRootMoves : plies);
+    // Without special heuristics the search is exhaustive: the defence it
+    // names is a proven one.
+    work->m_nPass = 2;
+    work->m_nHeuristics = 0;
+    // A pause or skip left from an earlier solve must not cut this search;
+    // a stop asked for meanwhile is repeated by the window until it ends.
+    TakeInterruptLevel(problem);
+    answer.m_nVerdict = RunBlackDefenceSearch(problem, *work) > 0 ? 1 : 0;
+    answer.m_bStopped = TakeInterruptLevel(problem) != 0 ? 1 : 0;
+    answer.m_Defence = problem.m_vAnalysedMoves.empty() ? legal[0] : problem.m_vAnalysedMoves.front();
+    // Refutations are kept with flag 0, the elected best mated defence with 1.
+    answer.m_bRefutationFound = !problem.m_vAnalysedMoves.empty() &&
+                                (problem.m_vAnalysedMoveFlags.empty() || problem.m_vAnalysedMoveFlags.front() == 0);
+    return answer;
+}

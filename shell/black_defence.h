@@ -1,0 +1,36 @@
+// Black's best defence in a position with Black to move, found for the
+// window on a solve of its own: the analysis works in an empty temporary
+// register, so that it neither uses nor spoils what earlier solves of the
+// problem gathered, and the problem's register holds exactly its previous
+// contents afterwards.
+#pragma once
+
+#include <cstdint>
+
+#include "board/chessboard.h"
+
+struct TChessProblem;
+struct TSearchData;
+
+// Solves a copy of the problem in its heuristics-only mode (the root
+// prepares its first pass and selects the special heuristics, then returns
+// without searching) and answers the special-heuristics word selected for
+// the copy's start position. When the word names a key white figure and the
+// given search data has none yet, the copy's key-figure settings are copied
+// into it. Any failure gives 0.
+uint32_t SolveCopyForDefence(TChessProblem& problem, TSearchData* searchData);
+
+struct TBlackDefence {
+    TMove m_Defence{};            // the null move when Black has no legal move
+    int8_t m_nVerdict = 0;        // 1 White mates after every defence, 0 one escapes
+    uint8_t m_bSingleReply = 0;   // Black had a single legal move: no search ran
+    uint8_t m_bStopped = 0;       // the problem was asked to stop meanwhile
+    uint8_t m_bRefutationFound = 0;  // the search named a refutation (kept even when stopped)
+};
+
+// Black's best defence in position (Black to move, an even, non-zero number
+// of plies left): a refutation when one exists, otherwise the defence after
+// which White's mate took the search the most positions. The search runs
+// without special heuristics, so its answer is exhaustive. The position is
+// not changed.
+TBlackDefence FindBlackDefence(TChessProblem& problem, const TChessboard& position);
