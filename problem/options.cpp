@@ -13,42 +13,44 @@ uint64_t PercentOfPhysicalMemoryMB(int percent)
 
 }  // namespace
 
-int g_nLogMoves = 0;
-int g_nSchedulerThreadPool = 1;
-int g_nCustomScheduler = 1;
-int g_nSchedulerLevels = 5;
-int g_nQuickMode = 1;
-int g_nMultithreadingLevels = 1;
-int g_nUseMainVariantAsSortIndications = 0;
-uint64_t g_nMaxMemForTempRegMB = PercentOfPhysicalMemoryMB(20);
-int g_nMaxMemRatioForPrecalculatedData = 20;
-int g_nUsePredefinedIndications = 0;
-int CommentCompatibilityMode = 0;
-int g_nMaxCollectionFileMB = 64;
-int g_nWarningOnLichessDataRepetition = 0;
-int g_nObserverLevels = 0;
-std::atomic<int> g_nLichessLevels{1};
-int g_nWarnAboutSecondInstanceOfProgram = 2;
-int g_nPromptHeuristics = 0;
-int g_nLetAnalyzeTheSameMoveInTwoThreads = 1;
-int g_nShowMainVariant = 1;
-int g_nTryRelaxSpecialHeuristicsLog = 0;
-int g_nMinimizeToTray = 2;
-int g_nAskForGlobalRegisterRecompression = 0;
-int g_nUseDataPackedForRandomAccess = 2;
-int g_nGlobalRegisterForceDiskAccess = 1;
+// Every option takes its value from SetDefaultOptions below, the one place
+// that holds the defaults; it runs once as this file is initialised.
+int g_nLogMoves;
+int g_nSchedulerThreadPool;
+int g_nCustomScheduler;
+int g_nSchedulerLevels;
+int g_nQuickMode;
+int g_nMultithreadingLevels;
+int g_nUseMainVariantAsSortIndications;
+uint64_t g_nMaxMemForTempRegMB;
+int g_nMaxMemRatioForPrecalculatedData;
+int g_nUsePredefinedIndications;
+int CommentCompatibilityMode;
+int g_nMaxCollectionFileMB;
+int g_nWarningOnLichessDataRepetition;
+int g_nObserverLevels;
+std::atomic<int> g_nLichessLevels{0};
+int g_nWarnAboutSecondInstanceOfProgram;
+int g_nPromptHeuristics;
+int g_nLetAnalyzeTheSameMoveInTwoThreads;
+int g_nShowMainVariant;
+int g_nTryRelaxSpecialHeuristicsLog;
+int g_nMinimizeToTray;
+int g_nAskForGlobalRegisterRecompression;
+int g_nUseDataPackedForRandomAccess;
+int g_nGlobalRegisterForceDiskAccess;
 std::wstring g_sPrecalcPath;
-int g_nAskIfSaveAfterDecompressAllToMem = 0;
-int g_nCustomizedVersion = 0;
-int g_nEnableManualEngineControl = 0;
-int g_nScalingWarningDismissed = 0;
-unsigned g_nThreadsPerLevel = 0;
-uint64_t g_nWorkerPoolMemLimitMB = PercentOfPhysicalMemoryMB(20);
-uint64_t g_nPrecalcMemoryBytes = 0;
-std::string g_sLichessHost = "tablebase.lichess.ovh";
-int g_nLichessPort = 80;
+int g_nAskIfSaveAfterDecompressAllToMem;
+int g_nCustomizedVersion;
+int g_nEnableManualEngineControl;
+int g_nScalingWarningDismissed;
+unsigned g_nThreadsPerLevel;
+uint64_t g_nWorkerPoolMemLimitMB;
+uint64_t g_nPrecalcMemoryBytes;
+std::string g_sLichessHost;
+int g_nLichessPort;
 std::string g_sMessageChannelHost;
-int g_nMessageChannelPort = 80;
+int g_nMessageChannelPort;
 bool ProgramClosing = false;
 
 void SetDefaultOptions()
@@ -91,3 +93,10 @@ void SetDefaultOptions()
     g_nMessageChannelPort = 80;
     LanguageId = 1;
 }
+
+namespace {
+
+// Runs after the definitions above (one file initialises in order).
+const bool g_bDefaultsSet = (SetDefaultOptions(), true);
+
+}  // namespace
