@@ -78,6 +78,7 @@ void ResetSearchData(TSearchData* data, bool keepBoards)
 
     d.m_nLevelThreadBase = -1;
     d.m_nThreadsPerLevel = 1;
+    d.m_nHangingHeavyPieceSquare = NoSquare;
     d.m_ZugzwangTriangle.m_QueenSquares[3] = NoSquare;
     d.m_nBlockedPawnsLevel = -1;
     d.m_bBlockedFiguresFromChain = 1;

@@ -217,6 +217,7 @@ struct TSearchDataPlain {
     THeuristicParams m_HeuristicParams;   // parameters of the special heuristics
     TSearchNodeState m_Node;              // the mate search's per-thread values
     TProbeSearchState m_Probe;            // quicker-mate probes and pass-1 move tests
+    uint8_t m_nHangingHeavyPieceSquare;   // White's lone queen or rook found hanging, 255 none
 };
 
 // The search's per-thread data: the line of play the rules of chess see,
