@@ -1,0 +1,85 @@
+#include "engine/predicates/candidate_services.h"
+
+#include "board/move_makers.h"
+#include "board/movegen.h"
+#include "board/perft.h"
+#include "board/small_sets.h"
+#include "board/square_moves.h"
+#include "engine/predicates/king_probes.h"
+#include "engine/predicates/legality_filters.h"
+#include "engine/predicates/line_geometry.h"
+
+int GenerateBlackMovesOntoSquare(const TChessboard& p, int square, TMove* moves)
+{
+    const int checker = p.m_nBlackKingChecker, king = p.BlackKingSquare();
+    const bool kingOnly =
+        checker == 64 || (checker >= 0 && checker != square && !IsSquareBetween(square, checker, king));
+    // Knights, bishops, queens, rooks, pawns, then the king.
+    static constexpr uint8_t Order[] = {BN, BB, BQ, BR, BP, BK};
+    int count = 0;
+    for (uint8_t code : Order) {
+        if (kingOnly && code != BK)
+            continue;
+        for (int s = 0; s < 64; ++s) {
+            const uint8_t piece = p.m_Squares[s];
+            if (piece != code && !(code == BP && piece == BP_FIXED))
+                continue;
+            TMove all[MAX_MOVES];
+            const int n = GetBlackPieceMoves(p, s, all, MAX_MOVES);
+            for (int i = 0; i < n; ++i) {
+                const TMove& m = all[i];
+                if (m.m_nTo != square || (m.PromotionKind() && m.PromotionKind() != KIND_QUEEN) ||
+                    (code == BK && KingDistance(s, square) != 1))
+                    continue;
+                moves[count++] = MakeMove(s, square, m.PromotionKind());
+            }
+        }
+    }
+    return count;
+}
+
+int GenerateWhiteMovesToSquare(const TChessboard& p, int square, TMove* moves)
+{
+    int count = GenerateWhiteMovesOntoSquare(p, moves, MAX_MOVES, square);
+    if (p.m_Squares[square] || SquareRank(square) < 2)
+        return count;
+    const int promotion = SquareRank(square) == 7 ? KIND_QUEEN : 0;
+    if (p.m_Squares[square - 8] == WP)
+        moves[count++] = MakeMove(square - 8, square, promotion);
+    else if (SquareRank(square) == 3 && !p.m_Squares[square - 8] && p.m_Squares[square - 16] == WP)
+        moves[count++] = MakeMove(square - 16, square);
+    return count;
+}
+
+int CountWhitePiecesAttackingKingZone(const TChessboard& p)
+{
+    TSmallByteSet pieces;
+    pieces.Clear();
+    return CollectWhitePiecesAttackingBlackKingZone(p, &pieces);
+}
+
+bool FindWhiteKingMoveDiscoveringCheck(TChessboard& p, int excluded, int /*depth*/)
+{
+    TMove steps[MAX_MOVES];
+    int n = GenerateWhiteKingMoves(p, p.m_nWhiteKingFile, p.m_nWhiteKingRank, steps, MAX_MOVES);
+    n = FilterLegalWhiteMoves(p, steps, n);
+    for (int i = 0; i < n; ++i) {
+        if (steps[i].m_nTo == excluded || KingDistance(steps[i].m_nFrom, steps[i].m_nTo) != 1)
+            continue;
+        TChessboard* next = CopyToNextPly(p);
+        if (MakeWhiteMoveForAnalysis(*next, &steps[i]) == MOVE_REFUSED || next->m_nBlackKingChecker < 0)
+            continue;
+        TMove replies[MAX_MOVES];
+        if (GenerateLegalMoves(*next, replies, MAX_MOVES) == 0)
+            return true;
+    }
+    return false;
+}
+
+bool FindTrappedWhitePieceInZone(TChessboard&, int, int) { return false; }
+
+bool FindWhiteMoveHittingKingAndRook(TChessboard&, int, int) { return false; }
+
+bool HasForcingWhiteMoveWithSafePiece(TChessboard&) { return false; }
+
+bool IsBlockedBlackFigureFreed(TChessboard&, int, int) { return false; }

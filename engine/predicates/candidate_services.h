@@ -1,0 +1,40 @@
+// Moves onto one square for either side, the count of White pieces bearing
+// on the black king's zone, and the tests of White's answers that the risk
+// judgement of a White candidate asks.
+#pragma once
+
+#include <cstdint>
+
+#include "board/chessboard.h"
+
+// Black's moves ending on the square, not tested for pins or the own king:
+// in double check only king steps; in a single check, unless the square is
+// the checker's or between it and the king, only king steps; otherwise the
+// knights, bishops, queens, rooks, pawns and the king, a pawn reaching the
+// first rank promoting to a queen. Returns the count.
+int GenerateBlackMovesOntoSquare(const TChessboard& position, int square, TMove* moves);
+// White's moves ending on the square (pawn pushes included; an en-passant
+// capture of a pawn on the square counts as taking it there), not tested
+// for pins or king safety; the caller's list has room for MAX_MOVES.
+// Returns the count.
+int GenerateWhiteMovesToSquare(const TChessboard& position, int square, TMove* moves);
+// The number of distinct unpinned White pieces other than pawns and the king
+// that attack a square next to the black king.
+int CountWhitePiecesAttackingKingZone(const TChessboard& position);
+// White, to move, has a king step (not onto `excluded`) that uncovers a
+// check Black cannot meet. Judged here as mate: a sound subset of what the
+// deeper test would find; `depth` is kept for callers that pass it.
+bool FindWhiteKingMoveDiscoveringCheck(TChessboard& position, int excluded, int depth);
+
+// Tests of other parts of the candidate search, in the least form that
+// never claims what is not shown: each answers false until its own rules
+// are built.
+// A White piece below the rank near the file is trapped or attacked.
+bool FindTrappedWhitePieceInZone(TChessboard& position, int file, int rank);
+// Some White move hits the black king and a black rook at once.
+bool FindWhiteMoveHittingKingAndRook(TChessboard& position, int excluded, int depth);
+// White has a forcing move whose piece is safe.
+bool HasForcingWhiteMoveWithSafePiece(TChessboard& position);
+// A blocked black figure (other than the one on `square`) now has free
+// squares.
+bool IsBlockedBlackFigureFreed(TChessboard& position, int square, int secondSquare);
