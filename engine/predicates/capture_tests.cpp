@@ -267,7 +267,15 @@ bool PlayCaptureAndTestExchange(TChessboard& p, int from, int to)
     const uint8_t piece = p.m_Squares[from];
     const bool promotes = (piece == WP && to >= 56) || (PieceKind(piece) == KIND_PAWN && IsBlackPiece(piece) && to < 8);
     TScopedMove capture(p, from, to, 0);
-    return promotes ? CanBlackCaptureWhitePieceExcept(p, to) : CanBlackCaptureWhitePiece(p);
+    // A White capture may give check: Black's captures are judged against
+    // the checker after it, not the one recorded before.
+    const int8_t checker = p.m_nBlackKingChecker;
+    if (IsWhitePiece(piece))
+        p.m_nBlackKingChecker = static_cast<int8_t>(
+            GetWhitePiecesReachingSquare(p, p.m_nBlackKingFile, p.m_nBlackKingRank, nullptr, nullptr));
+    const bool result = promotes ? CanBlackCaptureWhitePieceExcept(p, to) : CanBlackCaptureWhitePiece(p);
+    p.m_nBlackKingChecker = checker;
+    return result;
 }
 
 namespace {
@@ -282,8 +290,10 @@ bool CanWhiteLinePieceCaptureOn(TChessboard& p, int file, int rank, uint8_t kind
     const int n = ListDirectUnpinnedWhiteAttackersExceptKing(p, file, rank, attackers);
     for (int i = 0; i < n; ++i) {
         const int s = attackers[i] & 0x3F;
+        // The capture played out: it may uncover or give a check that
+        // Black's answer on the square must meet.
         if ((attackers[i] & 0xC0) == 0 && (p.m_Squares[s] & kindBit) && PieceKind(p.m_Squares[s]) != KIND_KING &&
-            !CanBlackCaptureOnWithSquareVacated(p, file, rank, s))
+            !CanBlackCaptureOnAfterWhiteMove(p, square, MakeMove(s, square)))
             return true;
     }
     return false;
