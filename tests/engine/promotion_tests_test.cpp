@@ -178,3 +178,32 @@ TEST(PromotionTests, BlackPawnReleasedByTheWhiteKingsMove)
 }
 
 }  // namespace
+
+namespace {
+
+// The same questions at every node of the published perft trees to depth 3
+// (the threat probe, which looks three plies further, on the first two
+// layers, and judged only where it claims a threat).
+class PromotionTestsPerftTrees : public ::testing::TestWithParam<std::string> {};
+
+TEST_P(PromotionTestsPerftTrees, AgreeWithTheLegalMoveList)
+{
+    WalkPerftTreeToDepthThree(GetParam(), [](TChessboard& p, const std::string& where, int layer) {
+        if (!p.IsWhiteToMove()) {
+            ASSERT_EQ(predicate_guard::Guarded(p, where, [&] { return DoesEveryBlackMoveAllowPromotion(p); }),
+                      BruteEveryBlackMoveAllows(p))
+                << where;
+            return;
+        }
+        ASSERT_EQ(predicate_guard::Guarded(p, where, [&] { return CanWhitePawnPromoteSafely(p); }),
+                  BruteSafePromotion(p))
+            << where;
+        if (layer < 2 && predicate_guard::Guarded(p, where, [&] { return HasWhitePromotionThreat(p); })) {
+            ASSERT_TRUE(BruteThreat(p)) << where;
+        }
+    });
+}
+
+INSTANTIATE_TEST_SUITE_P(Published, PromotionTestsPerftTrees, ::testing::ValuesIn(PerftFens()));
+
+}  // namespace
