@@ -141,4 +141,27 @@ TEST(CaptureAvailability, ChecksGivenByTheCaptureAreMet)
     }));
 }
 
+TEST(CaptureAvailability, SavingAThreatenedBlackPiece)
+{
+    const struct {
+        const char* m_Fen;
+        const char* m_Square;
+        bool m_bSaved;
+        const char* m_Note;
+    } rows[] = {
+        {"4k3/8/8/5R2/3n4/4P3/8/4K3 b - - 0 1", "d4", true, "the knight takes a rook"},
+        {"4k3/3pb3/8/8/1B6/8/8/4R1K1 b - - 0 1", "e7", true, "d7-d6 shields the pinned bishop"},
+        {"4k3/4b3/8/8/1B6/8/8/4R1K1 b - - 0 1", "e7", false, "nothing shields it"},
+        {"n7/1P6/3P4/P7/8/8/8/k3K3 b - - 0 1", "a8", false, "every knight square is covered by a pawn"},
+    };
+    for (const auto& row : rows) {
+        TRootPosition root(row.m_Fen, 2);
+        TChessboard& p = root.Board();
+        const int s = Sq(row.m_Square);
+        EXPECT_EQ(Guarded(p, row.m_Fen, [&] { return CanBlackSaveThreatenedPiece(p, SquareFile(s), SquareRank(s)); }),
+                  row.m_bSaved)
+            << row.m_Note;
+    }
+}
+
 }  // namespace
