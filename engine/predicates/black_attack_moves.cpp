@@ -167,3 +167,16 @@ int ListLegalBlackCapturersOfSquare(TChessboard& p, int square, TMove* out)
     }
     return count;
 }
+
+int ListBlackPromotionSquares(const TChessboard& p, int pawn, int* out)
+{
+    const int f = SquareFile(pawn);
+    int n = 0;
+    if (!p.m_Squares[pawn - 8])
+        out[n++] = pawn - 8;
+    if (f > 0 && IsWhitePiece(p.m_Squares[pawn - 9]))
+        out[n++] = pawn - 9;
+    if (f < 7 && IsWhitePiece(p.m_Squares[pawn - 7]))
+        out[n++] = pawn - 7;
+    return n;
+}

@@ -33,5 +33,9 @@ bool CanBlackPieceMoveOffLine(TChessboard& position, int file, int rank, int fil
 // Some move of the black piece on (file, rank) off the line leaves White
 // unable to capture on square.
 bool HasBlackMoveOffLine(TChessboard& position, int file, int rank, int fileStep, int rankStep, int square);
+// The squares a black pawn on its second rank may promote on: the push
+// (the square in front empty), then the captures of white pieces to the
+// left and to the right; the count. Pins are not looked at.
+int ListBlackPromotionSquares(const TChessboard& position, int pawn, int* out);
 // The legal black moves onto square.
 int ListLegalBlackCapturersOfSquare(TChessboard& position, int square, TMove* out);

@@ -157,13 +157,8 @@ struct TDoubleAttack {
     {
         const int fa = SquareFile(a), ra = SquareRank(a), fw = SquareFile(whiteKing), rw = SquareRank(whiteKing);
         if (ra == 1) {
-            int options[3], n = 0;
-            if (!p.m_Squares[a - 8])
-                options[n++] = a - 8;
-            if (fa > 0 && IsWhitePiece(p.m_Squares[a - 9]))
-                options[n++] = a - 9;
-            if (fa < 7 && IsWhitePiece(p.m_Squares[a - 7]))
-                options[n++] = a - 7;
+            int options[3];
+            const int n = ListBlackPromotionSquares(p, a, options);
             for (int i = 0; i < n; ++i)
                 if (QueenOnSeesKing(a, options[i]) && ChecksSafely(a, options[i]))
                     return true;

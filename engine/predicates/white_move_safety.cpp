@@ -8,17 +8,15 @@
 #include "board/escapes.h"
 #include "board/move_makers.h"
 #include "board/pins.h"
-#include "board/probe_attackers.h"
 #include "board/small_sets.h"
 #include "engine/predicates/capture_tests.h"
 #include "engine/predicates/fork_tests.h"
 #include "engine/predicates/legality_filters.h"
 #include "engine/predicates/line_geometry.h"
-#include "engine/runtime/search_data.h"
+#include "engine/predicates/line_scans.h"
+#include "engine/predicates/square_pair_services.h"
 
 namespace {
-
-int Sign(int v) { return (v > 0) - (v < 0); }
 
 bool IsEdgeSquare(int s)
 {
@@ -99,22 +97,12 @@ bool IsStepSafe(TChessboard& p, int a, int t)
     return safe;
 }
 
-// The white king's step from f discovers check on the black king.
-bool DoesKingStepDiscoverCheck(const TChessboard& p, int f, int t)
-{
-    const int blackKing = p.BlackKingSquare();
-    if (!AreSquaresOnLine(f, blackKing) || !IsLineClearBetween(p, f, blackKing) ||
-        IsOnLineThrough(blackKing, f, t))
-        return false;
-    const int df = Sign(SquareFile(f) - SquareFile(blackKing)), dr = Sign(SquareRank(f) - SquareRank(blackKing));
-    const int beyond = FirstOccupiedSquare(p, f, df, dr);
-    if (beyond < 0)
-        return false;
-    const uint8_t code = p.m_Squares[beyond];
-    return (df && dr) ? IsWhiteBishopOrQueen(code) : IsWhiteRookOrQueen(code);
-}
-
 }  // namespace
+
+bool DoesWhiteMoveUncoverCheck(const TChessboard& p, int from, int to)
+{
+    return IsDiscoveredCheckSquare(p, from) && !IsOnLineThrough(p.BlackKingSquare(), from, to);
+}
 
 bool IsWhitePawnMoveLegalAndSafe(TChessboard& p, int fromFile, int fromRank, int toFile, int toRank)
 {
@@ -136,21 +124,14 @@ int CountSafeWhiteMoves(TChessboard& p)
         // Black in check cannot pass: asking the copy again would never end.
         if (p.m_nBlackKingChecker >= 0 || p.m_nMoves == 0)
             return 0;
-        TChessboard* copy = CopyToNextPly(p);
-        const uint8_t king = static_cast<uint8_t>(p.BlackKingSquare());
-        copy->m_LastMove = TMove{king, king, 0, 0};
-        --copy->m_nMoves;
-        if (p.m_pSearchData && p.m_pSearchData->m_bSearchData)
-            SearchDataOf(p)->m_PlyResult[copy->m_nMoves] = 0;
-        copy->m_nWhiteKingChecker = p.m_nWhiteKingChecker;
-        return CountSafeWhiteMoves(*copy);
+        return CountSafeWhiteMoves(PassOnNextPly(p));
     }
     TMove moves[MAX_MOVES];
     const int n = FilterLegalWhiteMoves(p, moves, GenerateWhiteMoves(p, moves, MAX_MOVES));
     int count = 0;
     for (int i = 0; i < n; ++i) {
         const int f = moves[i].m_nFrom, t = moves[i].m_nTo;
-        if (p.m_Squares[f] == WK && KingDistance(f, t) == 1 && !DoesKingStepDiscoverCheck(p, f, t))
+        if (p.m_Squares[f] == WK && KingDistance(f, t) == 1 && !DoesWhiteMoveUncoverCheck(p, f, t))
             continue;
         if (!CanBlackCaptureOnWithSquareVacated(p, SquareFile(t), SquareRank(t), f))
             ++count;

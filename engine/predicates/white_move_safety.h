@@ -12,6 +12,10 @@
 bool IsWhitePawnMoveLegalAndSafe(TChessboard& position, int fromFile, int fromRank, int toFile, int toRank);
 // The same, and the to-square lies on an open line to the black king.
 bool IsWhiteMoveLegalAndSafe(TChessboard& position, int fromFile, int fromRank, int toFile, int toRank);
+// The piece leaving `from` for `to` uncovers a white line piece's check on
+// the black king: `from` is on an open line of the king, the first piece
+// beyond it is a white line piece of that line, and `to` is off the line.
+bool DoesWhiteMoveUncoverCheck(const TChessboard& position, int from, int to);
 // White's legal moves whose piece Black cannot take on its new square (king
 // steps only when they discover check). With Black to move White's moves
 // are counted after a Black pass on the next ply slot; with Black to move

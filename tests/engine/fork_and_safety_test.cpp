@@ -28,17 +28,6 @@ namespace {
 
 TMove Move(const char* from, const char* to) { return MakeMove(Sq(from), Sq(to)); }
 
-// Plays the named legal move from the root on the next ply slot.
-TChessboard& After(TChessboard& root, const char* from, const char* to)
-{
-    TMove moves[MAX_MOVES];
-    const int n = GenerateLegalMoves(root, moves, MAX_MOVES);
-    for (int i = 0; i < n; ++i)
-        if (moves[i].m_nFrom == Sq(from) && moves[i].m_nTo == Sq(to))
-            return *PlayLegal(root, moves[i]);
-    ADD_FAILURE() << from << to << " is not legal";
-    return root;
-}
 
 TEST(WhiteMoveSafety, PawnStepsByCheckPinAndCover)
 {
@@ -165,7 +154,7 @@ TEST(ForkTests, OpenedLines)
 {
     auto opened = [](const char* fen, const char* from, const char* to) {
         TRootPosition r(fen, 2);
-        TChessboard& p = After(r.Board(), from, to);
+        TChessboard& p = PlayNamed(r.Board(), from, to);
         return Guarded(p, fen, [&] { return FindBlackPieceOnOpenedLine(p); });
     };
     EXPECT_EQ(opened("3q3k/8/8/3b4/8/8/8/K2R4 b - - 0 1", "d5", "e6"), Sq("d8")) << "rook against queen";
@@ -179,7 +168,7 @@ TEST(PawnRun, LastMoveAgainstTheParent)
 {
     auto helped = [](const char* fen, const char* from, const char* to, const char* pawn) {
         TRootPosition r(fen, 2);
-        TChessboard& p = After(r.Board(), from, to);
+        TChessboard& p = PlayNamed(r.Board(), from, to);
         return Guarded(p, fen, [&] { return DidLastMoveHelpBlackPawnRun(p, Sq(pawn)); });
     };
     // The rook on e1 shuts White's rook off b1.
@@ -191,7 +180,7 @@ TEST(PawnRun, LastMoveAgainstTheParent)
         << "the king takes the pawn and Black cannot take back";
 
     TRootPosition r("k3r3/8/8/8/8/1p5K/8/7R b - - 0 1", 2);
-    TChessboard& p = After(r.Board(), "e8", "e1");
+    TChessboard& p = PlayNamed(r.Board(), "e8", "e1");
     TSmallByteSet set;
     set.Clear();
     set.Add(static_cast<uint8_t>(Sq("c3")));
