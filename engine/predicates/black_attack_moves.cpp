@@ -93,7 +93,7 @@ int CountBlackMovesToSquarePassingTest(TChessboard& p, int a, int b, TMove* out)
         const int attacked = pass ? b : a, controlled = pass ? a : b;
         for (int s = 0; s < 64; ++s) {
             const uint8_t code = p.m_Squares[s];
-            if (!IsBlackPiece(code) || code == BK || s == controlled || s == attacked ||
+            if (!IsBlackPiece(code) || s == controlled || s == attacked ||
                 PieceAttacksSquare(p, s, attacked))
                 continue;
             TMove moves[32];

@@ -16,7 +16,7 @@ int ListSafeBlackPieceMoves(TChessboard& position, int from, TMove* out);
 // black line piece that did not attack target does so through the vacated
 // square (not for a queen).
 int GenerateBlackPieceMovesAttackingSquare(TChessboard& position, int from, int target, TMove* out);
-// Moves of black pieces other than the one on b (and the king) after which
+// Moves of black pieces other than the one on b after which
 // a piece that did not attack a does so, White cannot take the moved piece,
 // and the move controls b; then the same with a and b exchanged.
 int CountBlackMovesToSquarePassingTest(TChessboard& position, int a, int b, TMove* out);

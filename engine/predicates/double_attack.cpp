@@ -5,7 +5,6 @@
 #include "board/attack_lists.h"
 #include "board/attacks.h"
 #include "board/movegen.h"
-#include "board/escapes.h"
 #include "board/pins.h"
 #include "board/probe_attackers.h"
 #include "board/small_sets.h"
@@ -266,18 +265,24 @@ struct TDoubleAttack {
         return false;
     }
 
+    // Black's moves are its legal ones: a pinned piece's move off its pin
+    // line guards nothing.
     bool AnyGuardingMove(int a) const
     {
-        TMove moves[MAX_MOVES];
-        const int n = GenerateBlackMoves(p, moves, MAX_MOVES);
-        for (int i = 0; i < n; ++i) {
-            if (moves[i].IsPass() || WhiteCanTake(moves[i].m_nTo, moves[i].m_nFrom))
+        for (int s = 0; s < 64; ++s) {
+            if (!IsBlackPiece(p.m_Squares[s]))
                 continue;
-            p.m_Squares[whiteKing] = 0;
-            const bool controls = DoesMoveControlSquare(p, a, moves[i]);
-            p.m_Squares[whiteKing] = WK;
-            if (controls)
-                return true;
+            TMove moves[32];
+            const int n = ListSafeBlackPieceMoves(p, s, moves);
+            for (int i = 0; i < n; ++i) {
+                if (WhiteCanTake(moves[i].m_nTo, moves[i].m_nFrom))
+                    continue;
+                p.m_Squares[whiteKing] = 0;
+                const bool controls = DoesMoveControlSquare(p, a, moves[i]);
+                p.m_Squares[whiteKing] = WK;
+                if (controls)
+                    return true;
+            }
         }
         return false;
     }

@@ -12,6 +12,7 @@
 #include "board/move_makers.h"
 #include "board/perft.h"
 #include "board/small_sets.h"
+#include "engine/predicates/black_attack_moves.h"
 #include "engine/predicates/double_attack.h"
 #include "engine/predicates/fork_tests.h"
 #include "engine/predicates/pawn_run.h"
@@ -189,23 +190,77 @@ TEST(PawnRun, LastMoveAgainstTheParent)
     EXPECT_TRUE(DidLastMoveHelpListedBlackPawnRun(p, set));
 }
 
+uint8_t At(const char* name) { return static_cast<uint8_t>(Sq(name)); }
+
+bool MeetsDoubleAttack(const char* fen, const char* a, const char* b)
+{
+    TRootPosition r(fen, 2);
+    const uint8_t targets[2] = {At(a), At(b)};
+    return Guarded(r.Board(), fen, [&] { return CanBlackMeetDoubleAttack(r.Board(), 2, targets); });
+}
+
 TEST(DoubleAttack, TargetCountsAndResources)
 {
     TRootPosition r("7k/1P6/8/8/3n4/8/4K3/8 b - - 0 1", 2);
-    TChessboard& p = r.Board();
-    const uint8_t b8 = static_cast<uint8_t>(Sq("b8")), d4 = static_cast<uint8_t>(Sq("d4"));
-    const uint8_t list[3] = {d4, b8, static_cast<uint8_t>(Sq("h8"))};
-    EXPECT_FALSE(CanBlackMeetDoubleAttack(p, 1, list));
-    EXPECT_FALSE(CanBlackMeetDoubleAttack(p, 3, list));
-    TRootPosition promotions("7k/1P1P4/8/8/3n4/8/4K3/8 b - - 0 1", 2);
-    const uint8_t both[2] = {b8, static_cast<uint8_t>(Sq("d8"))};
-    EXPECT_FALSE(CanBlackMeetDoubleAttack(promotions.Board(), 2, both)) << "two promotion squares";
-    // The knight on d4 checks safely from c2, f3... (c2 is a knight's jump
-    // from e2's neighbours only): from d4 it reaches c2? No: its checks
-    // are from c1, c3, g1, g3, d4's f3 is not one; c2 and f3 are not checks.
-    const uint8_t knight[2] = {d4, b8};
-    EXPECT_TRUE(Guarded(p, "knight", [&] { return CanBlackMeetDoubleAttack(p, 2, knight); }))
-        << "the knight checks from c3 or g3 where White cannot take it";
+    const uint8_t list[3] = {At("d4"), At("b8"), At("h8")};
+    EXPECT_FALSE(CanBlackMeetDoubleAttack(r.Board(), 1, list));
+    EXPECT_FALSE(CanBlackMeetDoubleAttack(r.Board(), 3, list));
+    EXPECT_FALSE(MeetsDoubleAttack("7k/1P1P4/8/8/3n4/8/4K3/8 b - - 0 1", "b8", "d8")) << "two promotion squares";
+    EXPECT_TRUE(MeetsDoubleAttack("7k/1P6/8/8/3n4/8/4K3/8 b - - 0 1", "d4", "b8"))
+        << "the knight checks from c3 or g3, where nothing takes it";
+
+    // The rook on b6 is pinned along the diagonal to its king on g1: it can
+    // neither check nor guard itself, and nothing else helps.
+    EXPECT_FALSE(MeetsDoubleAttack("8/BPK5/1r6/8/8/8/8/6k1 b - - 0 1", "b6", "b8"));
+    EXPECT_TRUE(MeetsDoubleAttack("8/1PK5/1r6/8/8/8/8/6k1 b - - 0 1", "b6", "b8")) << "unpinned, it steps away";
+
+    // The pawn on b7, defended by the white king, attacked once by the
+    // bishop on a8: taking it does not count; attacked twice, it does.
+    EXPECT_FALSE(MeetsDoubleAttack("b7/1PK5/8/8/8/8/8/7k b - - 0 1", "a8", "b8"));
+    EXPECT_TRUE(MeetsDoubleAttack("b7/1PK5/8/8/8/8/8/1r5k b - - 0 1", "a8", "b8"));
+
+    // Long castling would check the king on h8 along the eighth rank, but
+    // the knight stands on b8 (boxed in by its pawns).
+    EXPECT_FALSE(MeetsDoubleAttack("rn2k2K/3p2P1/p1p5/8/8/8/8/8 b - - 0 1", "b8", "g8"));
+}
+
+// The legal captures on every white man's square against the legal list.
+void CheckCapturers(TChessboard& p, const std::string& where)
+{
+    if (p.IsWhiteToMove())
+        return;
+    TMove legal[MAX_MOVES], listed[MAX_MOVES];
+    const int nl = GenerateLegalMoves(p, legal, MAX_MOVES);
+    for (int t = 0; t < 64; ++t) {
+        if (!IsWhitePiece(p.m_Squares[t]) || p.m_Squares[t] == WK)
+            continue;
+        const int n = Guarded(p, where, [&] { return ListLegalBlackCapturersOfSquare(p, t, listed); });
+        int expected = 0;
+        for (int j = 0; j < nl; ++j) {
+            if (legal[j].m_nTo != t)
+                continue;
+            ++expected;
+            bool found = false;
+            for (int i = 0; i < n; ++i)
+                found = found || SameMove(listed[i], legal[j]);
+            ASSERT_TRUE(found) << where << ": " << MoveText(legal[j]) << " missing";
+        }
+        ASSERT_EQ(n, expected) << where << ": captures on " << t;
+    }
+}
+
+TEST(DoubleAttack, LegalCapturersMatchTheLegalList)
+{
+    // Every node to depth 2, and every eighth of the third layer.
+    int visited = 0;
+    for (const std::string& fen : PerftFens())
+        WalkPerftTreeToDepthThree(fen, [&](TChessboard& p, const std::string& where, int layer) {
+            if (layer <= 2 || ++visited % 8 == 0)
+                CheckCapturers(p, where);
+        });
+    VisitRandomSmallPositions(1158, 4000, [](TChessboard& p, const std::string& where, int) {
+        CheckCapturers(p, where);
+    });
 }
 
 // Every predicate of these groups on the nodes of the published perft

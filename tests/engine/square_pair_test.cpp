@@ -85,6 +85,14 @@ TEST(SquarePairProbe, RepetitionRefutes)
     TChessboard& p4 = PlayNamed(p3, "g8", "h8");
     EXPECT_TRUE(Probe(p4, "a1", "a2", "g7", "g8")) << "a1-a2 repeats the position after the first move";
     EXPECT_FALSE(Probe(p4, "a1", "a8", "g7", "g8")) << "a check is not refuted";
+
+    // With the search's root at p4 the partner lies beyond the working
+    // plies: the probe answers as on the same position without a history.
+    p4.m_nRootMoves = p4.m_nMoves;
+    TRootPosition fresh("7k/8/8/8/8/8/8/R6K w - - 0 1", 8);
+    fresh.Board().m_nMoves = fresh.Board().m_nRootMoves = p4.m_nMoves;
+    EXPECT_FALSE(Probe(fresh.Board(), "a1", "a2", "g7", "g8"));
+    EXPECT_FALSE(Probe(p4, "a1", "a2", "g7", "g8"));
 }
 
 TEST(SquarePairList, KeysOrderAndCheck)
