@@ -293,6 +293,16 @@ void SweepNode(TChessboard& p, const std::string& where)
             for (int j = 0; j < nl; ++j)
                 isLegal = isLegal || SameMove(legal[j], m);
             EXPECT_TRUE(!safe || isLegal) << where << ": " << MoveText(m) << " called legal";
+            // Called safe: no Black reply lands on the pawn's square (a
+            // double step's en-passant capture lands behind it).
+            if (safe && isLegal) {
+                TChessboard* after = PlayLegal(p, m);
+                TMove replies[MAX_MOVES];
+                const int nr = GenerateLegalMoves(*after, replies, MAX_MOVES);
+                for (int j = 0; j < nr; ++j)
+                    EXPECT_NE(replies[j].m_nTo, m.m_nTo) << where << ": " << MoveText(m) << " is taken by "
+                                                         << MoveText(replies[j]);
+            }
         }
         for (int df = -1; df <= 1; ++df)
             for (int dr = -1; dr <= 1; ++dr) {
