@@ -71,9 +71,14 @@ int GenerateBlackPieceMovesAttackingSquare(TChessboard& p, int from, int target,
     TMove moves[32];
     const int n = ListSafeBlackPieceMoves(p, from, moves);
     int count = 0;
+    const bool diagonalMover = (p.m_Squares[from] & 0x84) == 0x84;
     for (int i = 0; i < n; ++i) {
-        if (moves[i].m_nTo == target)
+        // A bishop or queen may also stand on the target itself.
+        if (moves[i].m_nTo == target) {
+            if (diagonalMover)
+                out[count++] = moves[i];
             continue;
+        }
         bool attacks;
         {
             TScopedMove move(p, from, moves[i].m_nTo, moves[i].m_nPromotion);
@@ -98,7 +103,7 @@ int CountBlackMovesToSquarePassingTest(TChessboard& p, int a, int b, TMove* out)
                 continue;
             TMove moves[32];
             const int n = GenerateBlackPieceMovesAttackingSquare(p, s, attacked, moves);
-            for (int i = 0; i < n; ++i)
+            for (int i = 0; i < n && count < MAX_MOVES; ++i)
                 if (!WhiteCanTakeMovedPiece(p, moves[i]) && DoesMoveControlSquare(p, controlled, moves[i]))
                     out[count++] = moves[i];
         }
@@ -161,7 +166,7 @@ int ListLegalBlackCapturersOfSquare(TChessboard& p, int square, TMove* out)
             continue;
         TMove moves[32];
         const int n = ListSafeBlackPieceMoves(p, s, moves);
-        for (int i = 0; i < n; ++i)
+        for (int i = 0; i < n && count < MAX_MOVES; ++i)
             if (moves[i].m_nTo == square)
                 out[count++] = moves[i];
     }

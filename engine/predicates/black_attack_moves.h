@@ -14,7 +14,8 @@
 int ListSafeBlackPieceMoves(TChessboard& position, int from, TMove* out);
 // The moves of the black piece on from after which it attacks target, or a
 // black line piece that did not attack target does so through the vacated
-// square (not for a queen).
+// square (not for a queen); a bishop's or queen's move onto the target
+// itself counts too. Lists hold MAX_MOVES moves.
 int GenerateBlackPieceMovesAttackingSquare(TChessboard& position, int from, int target, TMove* out);
 // Moves of black pieces other than the one on b after which
 // a piece that did not attack a does so, White cannot take the moved piece,

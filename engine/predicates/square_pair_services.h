@@ -21,7 +21,7 @@ bool IsWhiteMoveCheckingSafely(TChessboard& position, const TMove& move);
 // on a line to g with the squares between empty.
 bool DoesWhiteMoveKeepLine(TChessboard& position, const TMove& move, int g);
 // White in check: the legal evasions, each with key 0 (every evasion kept
-// for the pair of squares); the count.
+// for the pair of squares); the count. out holds MAX_MOVES moves.
 int TestWhiteMoveWithPlacedPieces(TChessboard& position, int hFile, int hRank, int gFile, int gRank, TMove* out);
 // The side to move, not in check, passes on a copy of the position in its
 // ply slot (plies left one less, the search's result of that ply cleared).
