@@ -235,7 +235,7 @@ struct TDoubleAttack {
         return fw == 3 && longCastle && fileOpen(3);
     }
 
-    bool SpecialChecks(int a) const
+    bool CastlingOrEnPassantChecks(int a) const
     {
         const uint8_t x = p.m_Squares[a];
         if (x == BP && SquareRank(a) == 3 && p.m_pParent) {
@@ -318,7 +318,7 @@ struct TDoubleAttack {
         }
         if (!queen && DiscoveredCheck(a))
             return true;
-        if (SpecialChecks(a) || CapturesPromotingPawn(a, promotion))
+        if (CastlingOrEnPassantChecks(a) || CapturesPromotingPawn(a, promotion))
             return true;
         TMove moves[MAX_MOVES];
         if (AnyUntakeable(moves, CountBlackMovesToSquarePassingTest(p, a, promotion, moves)))
