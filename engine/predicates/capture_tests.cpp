@@ -175,6 +175,12 @@ bool CanBlackCaptureOnWithSquareVacated(TChessboard& p, int file, int rank, int 
     return CaptureRule(p, MakeSquare(file, rank), p.m_nBlackKingChecker, false);
 }
 
+bool CanWhiteTakeOnSquareWithPieceRemoved(TChessboard& p, int file, int rank, int removed)
+{
+    TScopedLift lift(p, removed);
+    return CaptureRule(p, MakeSquare(file, rank), -1, true);
+}
+
 bool CanBlackCaptureOnAfterWhiteMove(TChessboard& p, int target, const TMove& move)
 {
     return CanCaptureAfterMove(p, target, move, false);

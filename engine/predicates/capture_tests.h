@@ -15,6 +15,9 @@ bool CanWhiteCaptureWithChecker(TChessboard& position, int square, int checker);
 
 // The piece on the vacated square lifted for the test.
 bool CanBlackCaptureOnWithSquareVacated(TChessboard& position, int file, int rank, int vacated);
+// White can take on (file, rank) with the piece on `removed` lifted for
+// the test: its king where Black does not guard, or an unpinned piece.
+bool CanWhiteTakeOnSquareWithPieceRemoved(TChessboard& position, int file, int rank, int removed);
 // After the White move (promotion, castling and en passant played out),
 // Black to move.
 bool CanBlackCaptureOnAfterWhiteMove(TChessboard& position, int target, const TMove& move);

@@ -37,6 +37,17 @@ bool IsLineClearBetween(const TChessboard& position, int a, int b)
     return IsClearBetween(position.m_Squares, a, b);
 }
 
+bool IsLineClearWithSquareVacated(TChessboard& p, int a, int b, int vacated)
+{
+    if (!AreSquaresOnLine(a, b))
+        return false;
+    const uint8_t saved = p.m_Squares[vacated];
+    p.m_Squares[vacated] = 0;
+    const bool clear = IsLineClearBetween(p, a, b);
+    p.m_Squares[vacated] = saved;
+    return clear;
+}
+
 bool IsSquareBetween(int square, int a, int b)
 {
     const int f = SquareFile(square), r = SquareRank(square);

@@ -10,6 +10,8 @@
 bool AreSquaresOnLine(int a, int b);
 // Every square strictly between a and b (on one line) is empty.
 bool IsLineClearBetween(const TChessboard& position, int a, int b);
+// a and b share a line whose squares between are empty once `vacated` is.
+bool IsLineClearWithSquareVacated(TChessboard& position, int a, int b, int vacated);
 // The square lies strictly between a and b on a common rank, file or
 // diagonal.
 bool IsSquareBetween(int square, int a, int b);

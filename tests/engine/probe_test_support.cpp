@@ -132,6 +132,18 @@ TChessboard* PlayLegal(TChessboard& p, TMove move)
     return next;
 }
 
+TChessboard& PlayNamed(TChessboard& p, const char* from, const char* to)
+{
+    const int f = MakeSquare(from[0] - 'a', from[1] - '1'), t = MakeSquare(to[0] - 'a', to[1] - '1');
+    TMove moves[MAX_MOVES];
+    const int n = GenerateLegalMoves(p, moves, MAX_MOVES);
+    for (int i = 0; i < n; ++i)
+        if (moves[i].m_nFrom == f && moves[i].m_nTo == t)
+            return *PlayLegal(p, moves[i]);
+    ADD_FAILURE() << from << to << " is not legal";
+    return p;
+}
+
 std::string MoveText(const TMove& move)
 {
     return MoveToCoordinateText(move);

@@ -34,6 +34,9 @@ void WalkPerftTreeToDepthThree(const std::string& fen, const TNodeVisitor& visit
 void VisitRandomSmallPositions(uint32_t seed, int count, const TNodeVisitor& visit);
 // Plays a legal move with the analysis makers on the next ply slot.
 TChessboard* PlayLegal(TChessboard& position, TMove move);
+// The same for the legal move between two named squares ("e2", "e4"); a
+// test failure, and the position itself, when there is none.
+TChessboard& PlayNamed(TChessboard& position, const char* from, const char* to);
 
 // The moves played from the root, as text, for failure messages.
 std::string DescribeLine(const TChessboard& position);
