@@ -14,8 +14,6 @@
 namespace {
 
 constexpr uint8_t NO_RACE = 255;
-constexpr uint8_t MOVE_GIVEN_UP = 255;
-
 // Black, to move, passes, or in check plays its first accepted evasion.
 // Answers the position White moves in, or null with the result in *result.
 TChessboard* LetBlackWait(TChessboard& x, uint8_t* result)
@@ -40,7 +38,7 @@ TChessboard* LetBlackWait(TChessboard& x, uint8_t* result)
         TChessboard* next = CopyToNextPly(x);
         TMove move = evasions[i];
         const uint8_t made = MakeBlackMove(*next, &move, 0);
-        if (made == MOVE_GIVEN_UP) {
+        if (made == MOVE_NO_MATE_LEFT) {
             *result = NO_RACE;
             return nullptr;
         }

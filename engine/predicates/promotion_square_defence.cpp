@@ -6,14 +6,13 @@
 #include "board/move_makers.h"
 #include "board/pins.h"
 #include "board/small_sets.h"
+#include "engine/predicates/black_reply_walk.h"
 #include "engine/predicates/board_edits.h"
 #include "engine/predicates/piece_geometry.h"
 #include "engine/predicates/position_services.h"
 #include "engine/runtime/search_move_makers.h"
 
 namespace {
-
-constexpr uint8_t MOVE_GIVEN_UP = 255;
 
 // A direct unpinned black bishop or queen (not the king) attacks the square.
 bool IsHitByBlackBishopOrQueen(const TChessboard& p, int square)
@@ -31,16 +30,8 @@ bool IsHitByBlackBishopOrQueen(const TChessboard& p, int square)
 template <class Test>
 bool IsSomeBlackMoveGood(TChessboard& p, Test&& test)
 {
-    TMove moves[MAX_MOVES];
-    const int n = GenerateBlackMoves(p, moves, MAX_MOVES);
-    for (int i = 0; i < n; ++i) {
-        TChessboard* next = CopyToNextPly(p);
-        TMove move = moves[i];
-        const uint8_t made = MakeBlackMove(*next, &move, 0);
-        if (made == MOVE_GIVEN_UP || (made && test(*next)))
-            return true;
-    }
-    return false;
+    return WalkBlackReplies(p, [&](const TMove&, TChessboard& next) { return test(next); }, false) !=
+           TReplyWalk::Done;
 }
 
 }  // namespace
