@@ -79,3 +79,25 @@ bool CanWhitePieceGetFree(TChessboard& p, int file, int rank)
     return HasNonLosingWhitePieceMove(p, square);
 }
 
+
+bool CanAnyBlackPieceAttackSquareNextMove(TChessboard& p, int file, int rank)
+{
+    const int target = MakeSquare(file, rank);
+    TMove scratch[MAX_MOVES];
+    for (int s = 0; s < 64; ++s) {
+        const uint8_t code = p.m_Squares[s];
+        if (!IsBlackPiece(code))
+            continue;
+        if (s == target) {
+            if (PieceKind(code) == KIND_PAWN)
+                continue;
+            int n = GetBlackPieceMoves(p, s, scratch, MAX_MOVES);
+            if (FilterLegalBlackMoves(p, scratch, n) > 0)
+                return true;
+            continue;
+        }
+        if (CanBlackPieceAttackSquareNextMove(p, s, target, scratch, MAX_MOVES))
+            return true;
+    }
+    return false;
+}

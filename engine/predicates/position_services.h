@@ -20,3 +20,6 @@ bool CanWhitePawnCaptureOn(const TChessboard& position, int file, int rank);
 // that a blocked black figure guards, and with a move that does not lose it
 // (the king: a safe square).
 bool CanWhitePieceGetFree(TChessboard& position, int file, int rank);
+// Some black piece has a legal move after which it attacks the square; a
+// piece standing on the square (not a pawn) counts when it can move at all.
+bool CanAnyBlackPieceAttackSquareNextMove(TChessboard& position, int file, int rank);

@@ -87,31 +87,35 @@ bool WhiteToMovePromotes(TChessboard& p)
         return HasUnstoppableWhitePawn(p);
     if (p.m_nMoves <= 1)
         return false;
-    for (int s = 40; s < 48; ++s) {
-        if (p.m_Squares[s] != WP)
-            continue;
-        const int f = SquareFile(s);
-        const int targets[3] = {f > 0 ? s + 7 : -1, f < 7 ? s + 9 : -1, s + 8};
-        for (int i = 0; i < 3; ++i) {
-            const int t = targets[i];
-            if (t < 0 || (i < 2 ? !IsBlackPiece(p.m_Squares[t]) : p.m_Squares[t] != 0) || p.m_Squares[t + 8] != 0)
-                continue;
-            if (IsSquareAttackedByBlack(p, SquareFile(t), SquareRank(t)))
-                continue;
-            TChessboard* next = CopyToNextPly(p);
-            TMove move = MakeMove(s, t);
-            if (!MakeWhiteMove(*next, &move))
-                continue;
-            const int promotion = t + 8;
-            if (!IsSquareAttackedByBlack(*next, SquareFile(promotion), 7) &&
-                !CanBlackAttackSquareNextMove(*next, SquareFile(promotion), 7) && !HasBlackCheckingMove(*next))
-                return true;
-        }
-    }
+    for (int s = 40; s < 48; ++s)
+        if (p.m_Squares[s] == WP && CanWhitePawnStepToSeventhSafely(p, s))
+            return true;
     return false;
 }
 
 }  // namespace
+
+bool CanWhitePawnStepToSeventhSafely(TChessboard& p, int s)
+{
+    const int f = SquareFile(s);
+    const int targets[3] = {f > 0 ? s + 7 : -1, f < 7 ? s + 9 : -1, s + 8};
+    for (int i = 0; i < 3; ++i) {
+        const int t = targets[i];
+        if (t < 0 || (i < 2 ? !IsBlackPiece(p.m_Squares[t]) : p.m_Squares[t] != 0) || p.m_Squares[t + 8] != 0)
+            continue;
+        if (IsSquareAttackedByBlack(p, SquareFile(t), SquareRank(t)))
+            continue;
+        TChessboard* next = CopyToNextPly(p);
+        TMove move = MakeMove(s, t);
+        if (!MakeWhiteMove(*next, &move))
+            continue;
+        const int promotion = t + 8;
+        if (!IsSquareAttackedByBlack(*next, SquareFile(promotion), 7) &&
+            !CanBlackAttackSquareNextMove(*next, SquareFile(promotion), 7) && !HasBlackCheckingMove(*next))
+            return true;
+    }
+    return false;
+}
 
 bool CanWhiteForcePromotion(TChessboard& p)
 {

@@ -18,6 +18,12 @@ struct TKingStepMap {
 // White, with either side to move, forces a pawn through to a safe
 // promotion.
 bool CanWhiteForcePromotion(TChessboard& position);
+// White to move, not in check: the white pawn on the sixth rank steps to
+// the seventh (captures towards a lower and a higher file, then the push)
+// onto a square Black does not attack, with the eighth-rank square ahead
+// empty, after which Black neither holds nor can reach that square and has
+// no check.
+bool CanWhitePawnStepToSeventhSafely(TChessboard& position, int square);
 // The shortest king walk from (file, rank) to the target over squares the
 // mask allows (0 never; 255 only once the black pawns attacking it from the
 // rank above were taken on the walk). Returns the number of squares, start

@@ -17,21 +17,6 @@ using namespace probe_test;
 
 namespace {
 
-// The side to move mates at once with some legal move.
-bool MatesAtOnce(TChessboard& p)
-{
-    TMove moves[MAX_MOVES];
-    const int n = GenerateLegalMoves(p, moves, MAX_MOVES);
-    for (int i = 0; i < n; ++i) {
-        TChessboard* next = PlayLegal(p, moves[i]);
-        TMove replies[MAX_MOVES];
-        const bool check = next->IsWhiteToMove() ? next->m_nWhiteKingChecker >= 0 : next->m_nBlackKingChecker >= 0;
-        if (check && GenerateLegalMoves(*next, replies, MAX_MOVES) == 0)
-            return true;
-    }
-    return false;
-}
-
 // Black, to move, mates within three plies.
 bool BlackMatesWithinThree(TChessboard& p)
 {

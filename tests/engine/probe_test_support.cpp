@@ -181,4 +181,18 @@ bool BruteForceMateInOne(TChessboard& position)
     return false;
 }
 
+bool MatesAtOnce(TChessboard& p)
+{
+    TMove moves[MAX_MOVES];
+    const int n = GenerateLegalMoves(p, moves, MAX_MOVES);
+    for (int i = 0; i < n; ++i) {
+        TChessboard* next = PlayLegal(p, moves[i]);
+        TMove replies[MAX_MOVES];
+        const bool check = next->IsWhiteToMove() ? next->m_nWhiteKingChecker >= 0 : next->m_nBlackKingChecker >= 0;
+        if (check && GenerateLegalMoves(*next, replies, MAX_MOVES) == 0)
+            return true;
+    }
+    return false;
+}
+
 }  // namespace probe_test

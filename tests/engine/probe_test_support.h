@@ -46,5 +46,7 @@ std::string MoveText(const TMove& move);
 bool BlackIsInCheck(const TChessboard& position);
 bool IsCheckmated(TChessboard& position);   // Black to move
 bool BruteForceMateInOne(TChessboard& position);   // White to move
+// The side to move mates at once with some legal move.
+bool MatesAtOnce(TChessboard& position);
 
 }  // namespace probe_test

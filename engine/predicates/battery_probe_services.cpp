@@ -1,0 +1,216 @@
+#include "engine/predicates/battery_probe_services.h"
+
+#include <cstdlib>
+
+#include "board/attack_lists.h"
+#include "board/escapes.h"
+#include "board/move_makers.h"
+#include "board/movegen.h"
+#include "board/small_sets.h"
+#include "engine/predicates/board_edits.h"
+#include "engine/predicates/mate_tests.h"
+#include "engine/predicates/search_predicates.h"
+#include "engine/runtime/search_data.h"
+#include "engine/runtime/search_move_makers.h"
+
+namespace {
+
+// Black, to move in the copy, has a move of a piece other than the king
+// that the maker accepts (a capture of the checker or a block).
+bool CanBlackMeetCheckWithPiece(TChessboard& p)
+{
+    TMove moves[MAX_MOVES];
+    const int n = GenerateBlackMoves(p, moves, MAX_MOVES);
+    const int king = p.BlackKingSquare();
+    for (int i = 0; i < n; ++i) {
+        if (moves[i].m_nFrom == king)
+            continue;
+        TChessboard* next = CopyToNextPly(p);
+        TMove move = moves[i];
+        if (MakeBlackMove(*next, &move, 0))
+            return true;
+    }
+    return false;
+}
+
+// A move of the black piece on the square (Black to move) that the maker
+// accepts and after which White has no mate in one, or that gives the
+// line up.
+bool HasBlackMoveAvoidingMateInOne(TChessboard& p, int square)
+{
+    TMove moves[MAX_MOVES];
+    const int n = GetBlackPieceMoves(p, square, moves, MAX_MOVES);
+    for (int i = 0; i < n; ++i) {
+        TChessboard* next = CopyToNextPly(p);
+        TMove move = moves[i];
+        const uint8_t made = MakeBlackMove(*next, &move, 0);
+        if (made == MOVE_NO_MATE_LEFT || (made && (next->m_nMoves == 0 || !HasWhiteMateInOne(*next))))
+            return true;
+    }
+    return false;
+}
+
+// A white pawn that can neither push nor take.
+bool IsWhitePawnStuck(const TChessboard& p, int square)
+{
+    if (SquareRank(square) == 7 || !IsBlackPiece(p.m_Squares[square + 8]))
+        return false;
+    const int f = SquareFile(square);
+    for (int side : {-1, 1})
+        if (f + side >= 0 && f + side <= 7 && IsBlackPiece(p.m_Squares[square + 8 + side]))
+            return false;
+    return true;
+}
+
+// Black to move: the number of replies (up to two) that pass the escape
+// test; the last one is written out. A reply giving the line up counts as
+// two.
+template <class Escapes>
+int CountEscapes(TChessboard& p, TMove* escape, Escapes&& escapes)
+{
+    int count = 0;
+    const TReplyWalk walk = WalkBlackReplies(p, [&](const TMove& reply, TChessboard& after) {
+        if (escapes(reply, after)) {
+            *escape = reply;
+            ++count;
+        }
+        return count == 2;
+    });
+    return walk == TReplyWalk::GivenUp ? 2 : count;
+}
+
+}  // namespace
+
+TChessboard* MakeWhitePassCopy(TChessboard& p)
+{
+    if (p.m_nWhiteKingChecker >= 0 || p.m_nMoves == 0)
+        return nullptr;
+    TChessboard* next = CopyToNextPly(p);
+    const int king = p.WhiteKingSquare();
+    next->m_LastMove = MakeMove(king, king);
+    --next->m_nMoves;
+    if (p.m_pSearchData && p.m_pSearchData->m_bSearchData)
+        SearchDataOf(p)->m_PlyResult[next->m_nMoves] = 0;
+    return next;
+}
+
+bool FindWhiteKingMoveDiscoveringCheck(TChessboard& p, int excluded, int)
+{
+    const int king = p.WhiteKingSquare();
+    TMove moves[MAX_MOVES];
+    const int n = GenerateWhiteKingMoves(p, p.m_nWhiteKingFile, p.m_nWhiteKingRank, moves, MAX_MOVES);
+    for (int i = 0; i < n; ++i) {
+        if (moves[i].m_nTo == excluded || std::abs(SquareFile(moves[i].m_nTo) - SquareFile(king)) > 1)
+            continue;
+        TChessboard* next = CopyToNextPly(p);
+        TMove move = moves[i];
+        if (!MakeWhiteMove(*next, &move) || next->m_nBlackKingChecker < 0)
+            continue;
+        if (!CanBlackMeetCheckWithPiece(*next))
+            return true;
+    }
+    return false;
+}
+
+int CountTrappedWhitePieces(const TChessboard& p)
+{
+    static constexpr int Jumps[8] = {-17, -15, -10, -6, 6, 10, 15, 17};
+    int count = 0;
+    for (int s = 0; s < 64; ++s) {
+        if (p.m_Squares[s] != WN)
+            continue;
+        bool trapped = true;
+        for (int jump : Jumps) {
+            const int t = s + jump;
+            if (t < 0 || t > 63 || std::abs(SquareFile(t) - SquareFile(s)) > 2)
+                continue;
+            if (p.m_Squares[t] != WP || !IsWhitePawnStuck(p, t)) {
+                trapped = false;
+                break;
+            }
+        }
+        count += trapped;
+    }
+    return count;
+}
+
+bool HasBlackPieceSafeMove(TChessboard& p, int square)
+{
+    if (!p.IsWhiteToMove())
+        return HasBlackMoveAvoidingMateInOne(p, square);
+    if (p.m_nWhiteKingChecker < 0) {
+        TChessboard* pass = MakeWhitePassCopy(p);
+        return pass && HasBlackMoveAvoidingMateInOne(*pass, square);
+    }
+    TMove moves[MAX_MOVES];
+    const int n = GenerateWhiteEvasions(p, moves, MAX_MOVES);
+    for (int i = 0; i < n; ++i) {
+        TChessboard* next = CopyToNextPly(p);
+        TMove move = moves[i];
+        if (!MakeWhiteMove(*next, &move))
+            continue;
+        if (moves[i].m_nTo == square || !HasBlackMoveAvoidingMateInOne(*next, square))
+            return false;
+    }
+    return true;
+}
+
+int CountBlackPiecesWithSafeMoves(TChessboard& position)
+{
+    TChessboard* p = &position;
+    if (p->IsWhiteToMove()) {
+        p = MakeWhitePassCopy(position);
+        if (!p)
+            return 0;
+    }
+    int count = 0;
+    for (int s = 0; s < 64; ++s) {
+        const uint8_t code = p->m_Squares[s];
+        if (!IsBlackPiece(code) || code == BK || PieceKind(code) == KIND_PAWN)
+            continue;
+        count += HasBlackMoveAvoidingMateInOne(*p, s);
+    }
+    return count;
+}
+
+bool IsPromotionSquareGuardedOnlyByBlack(TChessboard& p, int square)
+{
+    if (square < 56 || p.m_Squares[square] != 0 || p.m_Squares[square - 8] != WP)
+        return false;
+    const int f = SquareFile(square);
+    TScopedLift lift(p, square - 8);
+    uint8_t attacker;
+    if (FindUnpinnedWhiteAttackerExceptKing(p, f, 7, &attacker))
+        return false;
+    uint8_t attackers[MAX_ATTACKERS];
+    return ListBlackAttackersOfSquare(p, f, 7, attackers) == 1;
+}
+
+bool HasSingleBlackEscapeFromMateInOne(TChessboard& p, TMove* escape)
+{
+    if (CountBlackKingFreeSquaresLifted(p) > 1)
+        return false;
+    const bool inCheck = p.m_nBlackKingChecker >= 0;
+    const int checker = p.m_nBlackKingChecker;
+    const int king = p.BlackKingSquare();
+    return CountEscapes(p, escape, [&](const TMove& reply, TChessboard& after) {
+               return !inCheck || reply.m_nTo == checker || reply.m_nFrom == king || after.m_nMoves == 0 ||
+                      !HasWhiteMateInOne(after);
+           }) == 1;
+}
+
+bool HasSingleBlackEscape(TChessboard& p, TMove* escape)
+{
+    return CountEscapes(p, escape, [](const TMove&, TChessboard& after) {
+               if (after.m_nMoves == 0)
+                   return true;
+               if (HasWhiteMateInOne(after))
+                   return false;
+               return after.m_nMoves == 1 || !HasWhiteMateInTwo(after);
+           }) == 1;
+}
+
+int ListWhiteCandidatesForMateProbe(TChessboard& p, int, TMove* out)
+{
+    return GenerateWhiteMoves(p, out, MAX_MOVES);
+}
