@@ -209,8 +209,3 @@ bool HasSingleBlackEscape(TChessboard& p, TMove* escape)
                return after.m_nMoves == 1 || !HasWhiteMateInTwo(after);
            }) == 1;
 }
-
-int ListWhiteCandidatesForMateProbe(TChessboard& p, int, TMove* out)
-{
-    return GenerateWhiteMoves(p, out, MAX_MOVES);
-}

@@ -39,9 +39,6 @@ bool HasSingleBlackEscapeFromMateInOne(TChessboard& position, TMove* escape);
 // Black to move: exactly one reply escapes White's mate in the plies left
 // (mate in one, or the short mate test); the reply is written out.
 bool HasSingleBlackEscape(TChessboard& position, TMove* escape);
-// White's moves kept for the few-move probe; every White move (the
-// evasions in check) until the probe's own selection is built.
-int ListWhiteCandidatesForMateProbe(TChessboard& position, int mode, TMove* out);
 // White passes on a copy of the position in its next ply slot (not while
 // White is in check); answers the copy or null.
 TChessboard* MakeWhitePassCopy(TChessboard& position);

@@ -58,24 +58,6 @@ int CountWhitePiecesAttackingKingZone(const TChessboard& p)
     return CollectWhitePiecesAttackingBlackKingZone(p, &pieces);
 }
 
-bool FindWhiteKingMoveDiscoveringCheck(TChessboard& p, int excluded, int /*depth*/)
-{
-    TMove steps[MAX_MOVES];
-    int n = GenerateWhiteKingMoves(p, p.m_nWhiteKingFile, p.m_nWhiteKingRank, steps, MAX_MOVES);
-    n = FilterLegalWhiteMoves(p, steps, n);
-    for (int i = 0; i < n; ++i) {
-        if (steps[i].m_nTo == excluded || KingDistance(steps[i].m_nFrom, steps[i].m_nTo) != 1)
-            continue;
-        TChessboard* next = CopyToNextPly(p);
-        if (MakeWhiteMoveForAnalysis(*next, &steps[i]) == MOVE_REFUSED || next->m_nBlackKingChecker < 0)
-            continue;
-        TMove replies[MAX_MOVES];
-        if (GenerateLegalMoves(*next, replies, MAX_MOVES) == 0)
-            return true;
-    }
-    return false;
-}
-
 bool FindTrappedWhitePieceInZone(TChessboard&, int, int) { return false; }
 
 bool FindWhiteMoveHittingKingAndRook(TChessboard&, int, int) { return false; }

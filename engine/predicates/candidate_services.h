@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "board/chessboard.h"
+#include "engine/predicates/battery_probe_services.h"
 
 // Black's moves ending on the square, not tested for pins or the own king:
 // in double check only king steps; in a single check, unless the square is
@@ -21,10 +22,6 @@ int GenerateWhiteMovesToSquare(const TChessboard& position, int square, TMove* m
 // The number of distinct unpinned White pieces other than pawns and the king
 // that attack a square next to the black king.
 int CountWhitePiecesAttackingKingZone(const TChessboard& position);
-// White, to move, has a king step (not onto `excluded`) that uncovers a
-// check Black cannot meet. Judged here as mate: a sound subset of what the
-// deeper test would find; `depth` is kept for callers that pass it.
-bool FindWhiteKingMoveDiscoveringCheck(TChessboard& position, int excluded, int depth);
 
 // Tests of other parts of the candidate search, in the least form that
 // never claims what is not shown: each answers false until its own rules

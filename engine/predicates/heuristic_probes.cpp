@@ -9,6 +9,7 @@
 #include "board/small_sets.h"
 #include "engine/heuristics/special_heuristics.h"
 #include "engine/predicates/battery_probe_services.h"
+#include "engine/predicates/square_pair.h"
 #include "engine/predicates/check_geometry.h"
 #include "engine/predicates/mate_tests.h"
 #include "engine/predicates/promotion_race.h"
@@ -183,7 +184,7 @@ bool ProbeForcingLineToRoyalBattery(TChessboard& p, int depth)
     if (p.m_nMoves <= 3)
         return false;
     TMove moves[MAX_MOVES];
-    const int n = depth > 1 ? ListWhiteCandidatesForMateProbe(p, 0, moves) : GenerateWhiteMoves(p, moves, MAX_MOVES);
+    const int n = depth > 1 ? ListWhiteCandidatesForMateProbe(p, moves) : GenerateWhiteMoves(p, moves, MAX_MOVES);
     for (int i = 0; i < n; ++i) {
         TChessboard* next = CopyToNextPly(p);
         TMove move = moves[i];

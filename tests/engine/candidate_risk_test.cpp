@@ -62,7 +62,8 @@ void CheckMovesOntoSquares(TChessboard& p, const std::string& where)
     }
 }
 
-// White to move: a legal king step that leaves Black checkmated.
+// White to move: a legal king step that uncovers a check which Black can
+// answer only with the king (or not at all).
 void CheckDiscoveringKingStep(TChessboard& p, const std::string& where)
 {
     if (!p.IsWhiteToMove())
@@ -70,9 +71,19 @@ void CheckDiscoveringKingStep(TChessboard& p, const std::string& where)
     TMove legal[MAX_MOVES];
     const int n = GenerateLegalMoves(p, legal, MAX_MOVES);
     bool truth = false;
-    for (int i = 0; i < n && !truth; ++i)
-        truth = legal[i].m_nFrom == p.WhiteKingSquare() && KingDistance(legal[i].m_nFrom, legal[i].m_nTo) == 1 &&
-                IsCheckmated(*PlayLegal(p, legal[i]));
+    for (int i = 0; i < n && !truth; ++i) {
+        if (legal[i].m_nFrom != p.WhiteKingSquare() || KingDistance(legal[i].m_nFrom, legal[i].m_nTo) != 1)
+            continue;
+        TChessboard* after = PlayLegal(p, legal[i]);
+        if (after->m_nBlackKingChecker < 0)
+            continue;
+        TMove replies[MAX_MOVES];
+        const int r = GenerateLegalMoves(*after, replies, MAX_MOVES);
+        bool onlyKing = true;
+        for (int j = 0; j < r && onlyKing; ++j)
+            onlyKing = replies[j].m_nFrom == after->BlackKingSquare();
+        truth = onlyKing;
+    }
     ASSERT_EQ(Guarded(p, where, [&] { return FindWhiteKingMoveDiscoveringCheck(p, NoSquare, 0); }), truth) << where;
 }
 
