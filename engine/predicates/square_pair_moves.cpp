@@ -1,0 +1,6 @@
+#include "engine/predicates/square_pair_moves.h"
+
+int CollectWhiteMovesForSquarePair(TChessboard&, int, int, int, int, TMove*)
+{
+    return 0;
+}
