@@ -162,12 +162,7 @@ TEST(BlackPromotions, LeaveTheRecordAsItWas)
                 predicate_guard::Guarded(p, where, [&] { return IsBlackPromotionSafeFromWhiteKing(p, f + 8); });
         }
     };
-    for (const std::string& fen : PerftFens())
-        WalkPerftTreeToDepthThree(fen, [&](TChessboard& p, const std::string& where, int layer) {
-            if (layer < 2)
-                visit(p, where, layer);
-        });
-    VisitRandomSmallPositions(15500, 3000, visit);
+    VisitPerftLayersAndRandomPositions(2, 15500, 3000, visit);
 }
 
 }  // namespace

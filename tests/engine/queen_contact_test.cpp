@@ -103,12 +103,7 @@ TEST(QueenContact, LeaveTheRecordAsItWas)
         predicate_guard::Guarded(p, where, [&] { return HasWhiteQueenSafeContactMove(p); });
         predicate_guard::Guarded(p, where, [&] { return IsWhiteQueenCloseToBlackKing(p); });
     };
-    for (const std::string& fen : PerftFens())
-        WalkPerftTreeToDepthThree(fen, [&](TChessboard& p, const std::string& where, int layer) {
-            if (layer < 2)
-                visit(p, where, layer);
-        });
-    VisitRandomSmallPositions(15120, 3000, visit);
+    VisitPerftLayersAndRandomPositions(2, 15120, 3000, visit);
 }
 
 }  // namespace
