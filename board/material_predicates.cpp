@@ -169,29 +169,6 @@ bool HasWhitePawnCapture(const TChessboard& p)
     return false;
 }
 
-bool CanBlackCaptureOtherWhiteHeavyPiece(const TChessboard& p, int square)
-{
-    const uint8_t target = p.m_nWhiteQueens > 0 ? WQ : WR;
-    for (int s = 0; s < 64; ++s) {
-        if (p.m_Squares[s] != target || s == square)
-            continue;
-        const int f = SquareFile(s), r = SquareRank(s);
-        uint8_t attacker;
-        if (FindUnpinnedBlackAttackerExceptKing(p, f, r, &attacker))
-            return true;
-        if (KingDistance(s, p.BlackKingSquare()) == 1) {
-            TChessboard& board = const_cast<TChessboard&>(p);
-            const uint8_t saved = board.m_Squares[s];
-            board.m_Squares[s] = 0;
-            const bool defended = IsSquareAttackedByWhite(board, f, r);
-            board.m_Squares[s] = saved;
-            if (!defended)
-                return true;
-        }
-    }
-    return false;
-}
-
 bool IsDrawnKingPawnEnding(const TChessboard& p)
 {
     const int pawn = FindFirst(p, WP);

@@ -9,6 +9,7 @@
 #include "board/material_predicates.h"
 #include "engine/forced_mate/square_attack_tests.h"
 #include "engine/predicates/board_edits.h"
+#include "engine/predicates/capture_tests.h"
 #include "engine/predicates/line_geometry.h"
 #include "engine/predicates/material_gate.h"
 #include "engine/predicates/square_pair_moves.h"
@@ -27,9 +28,8 @@ bool AreOnOneLine(int a, int b)
 
 bool IsBlackPawnCode(uint8_t code) { return (code & ~PIECE_MARKER) == BP; }
 
-// The black pawn on `from` may go to `to` as far as its king is concerned:
-// it is off the king's lines, keeps to the line it shares with the king, or
-// is not pinned.
+}  // namespace
+
 bool MayBlackPawnMove(const TChessboard& p, int from, int to)
 {
     const int king = p.BlackKingSquare();
@@ -42,30 +42,17 @@ bool MayBlackPawnMove(const TChessboard& p, int from, int to)
     return !IsPinnedAgainstBlackKing(p, SquareFile(from), SquareRank(from));
 }
 
-// The square is attacked by Black with the white king taken off its square.
-bool IsAttackedByBlackWithoutWhiteKing(TChessboard& p, int square)
-{
-    const int king = p.WhiteKingSquare();
-    p.m_Squares[king] = 0;
-    const bool attacked = IsSquareAttackedByBlack(p, SquareFile(square), SquareRank(square));
-    p.m_Squares[king] = WK;
-    return attacked;
-}
+namespace {
 
 // White can simply stop the pawn on s: take it, or stand before it.
 bool CanWhiteMeetPawn(TChessboard& p, int s)
 {
-    const int king = p.WhiteKingSquare();
     const int checker = p.m_nWhiteKingChecker;
-    if (checker < 0 || checker == s) {
-        if (KingDistance(king, s) <= 1 && !IsAttackedByBlackWithoutWhiteKing(p, s))
-            return true;
-        uint8_t attacker;
-        if (FindUnpinnedWhiteAttackerExceptKing(p, SquareFile(s), SquareRank(s), &attacker))
-            return true;
-    } else if (KingDistance(king, s) == 1 && !IsAttackedByBlackWithoutWhiteKing(p, s)) {
+    if (CanKingTakeOnSquare(p, s, true))
         return true;
-    }
+    uint8_t attacker;
+    if ((checker < 0 || checker == s) && FindUnpinnedWhiteAttackerExceptKing(p, SquareFile(s), SquareRank(s), &attacker))
+        return true;
     const int file = SquareFile(s);
     if (CanWhiteCoverFirstRankSquareWithPieceLifted(p, file, s))
         return true;

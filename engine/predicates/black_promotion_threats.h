@@ -7,6 +7,10 @@
 #include "board/chessboard.h"
 #include "board/small_sets.h"
 
+// The black pawn on `from` may go to `to` as far as its king is concerned:
+// it is off the king's lines, keeps to the line it shares with the king, or
+// is not pinned.
+bool MayBlackPawnMove(const TChessboard& position, int from, int to);
 // A black pawn on the second rank with an empty square in front may push
 // (Black to move) or cannot be stopped by a safe White move that brings a
 // piece to bear on its promotion square (White to move).

@@ -4,8 +4,10 @@
 
 #include "board/attacks.h"
 #include "board/escapes.h"
+#include "board/move_maker_core.h"
 #include "board/move_makers.h"
 #include "engine/predicates/piece_geometry.h"
+#include "engine/predicates/capture_tests.h"
 #include "engine/runtime/search_move_makers.h"
 
 namespace {
@@ -14,31 +16,14 @@ constexpr int8_t KEY_MATE = -128;
 constexpr int8_t KEY_ROOK_WON = -64;
 constexpr int8_t KEY_STRONG_CHECK = -32;
 
-// The white queen the tests follow: the tracked one, else the first from a1.
-int FindWhiteQueen(const TChessboard& p)
+}  // namespace
+
+int FindFollowedWhiteQueen(const TChessboard& p)
 {
     if (p.m_bTrackWhitePieces)
         return p.m_nWhiteQueenSquare < 64 && p.m_Squares[p.m_nWhiteQueenSquare] == WQ ? p.m_nWhiteQueenSquare : -1;
-    for (int s = 0; s < 64; ++s)
-        if (p.m_Squares[s] == WQ)
-            return s;
-    return -1;
+    return move_maker_core::FindFirst(p, WQ);
 }
-
-// The black king alone could take the queen on q: it stands next to it and
-// White does not guard q with the king lifted.
-bool CanBlackKingTakeQueen(TChessboard& p, int q)
-{
-    const int king = p.BlackKingSquare();
-    if (KingDistance(king, q) != 1)
-        return false;
-    p.m_Squares[king] = 0;
-    const bool guarded = IsSquareAttackedByWhite(p, SquareFile(q), SquareRank(q));
-    p.m_Squares[king] = BK;
-    return !guarded;
-}
-
-}  // namespace
 
 uint8_t ScoreAndSortWhiteMovesByThreat(TChessboard& position, TMove* moves, int count)
 {
@@ -64,7 +49,7 @@ uint8_t ScoreAndSortWhiteMovesByThreat(TChessboard& position, TMove* moves, int 
                 moves[i].m_nScore = KEY_ROOK_WON;
                 continue;
             }
-            const int queen = FindWhiteQueen(*copy);
+            const int queen = FindFollowedWhiteQueen(*copy);
             if (queen >= 0 && !CanBlackTakeOn(*copy, queen)) {
                 moves[i].m_nScore = KEY_ROOK_WON;
                 continue;
@@ -77,9 +62,9 @@ uint8_t ScoreAndSortWhiteMovesByThreat(TChessboard& position, TMove* moves, int 
         if (checker == 64) {
             moves[i].m_nScore = KEY_STRONG_CHECK;
         } else if (copy->m_Squares[checker] == WQ) {
-            const int queen = FindWhiteQueen(*copy);
+            const int queen = FindFollowedWhiteQueen(*copy);
             const bool taken = queen == checker ? CanBlackTakeOn(*copy, checker)
-                                                : queen >= 0 && CanBlackKingTakeQueen(*copy, queen);
+                                                : queen >= 0 && CanKingTakeOnSquare(*copy, queen, false);
             if (!taken)
                 moves[i].m_nScore = KEY_STRONG_CHECK;
         }

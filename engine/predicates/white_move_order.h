@@ -5,6 +5,9 @@
 
 #include "board/chessboard.h"
 
+// The white queen the patterns follow: the tracked one with tracking on,
+// else the first from a1; -1 for none.
+int FindFollowedWhiteQueen(const TChessboard& position);
 // Keys mates first (-128), then captures of a black rook that keep the
 // white queen safe (-64), then double checks and safe queen checks (-32);
 // other moves keep their key, and a move that cannot be played gets 127.

@@ -217,6 +217,7 @@ struct TSearchDataPlain {
     THeuristicParams m_HeuristicParams;   // parameters of the special heuristics
     TSearchNodeState m_Node;              // the mate search's per-thread values
     TProbeSearchState m_Probe;            // quicker-mate probes and pass-1 move tests
+    int8_t m_nKeyPieceSquare;             // white piece the single-queen patterns follow; <0 none
 };
 
 // The search's per-thread data: the line of play the rules of chess see,
