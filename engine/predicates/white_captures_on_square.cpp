@@ -1,5 +1,7 @@
 #include "engine/predicates/white_captures_on_square.h"
 
+#include <algorithm>
+
 #include "board/attack_lists.h"
 #include "board/attacks.h"
 #include "board/pins.h"
@@ -134,4 +136,51 @@ bool HasLegalWhiteCapturerOfSquare(TChessboard& p, int file, int rank, uint8_t* 
         return false;
     *out = found[0];
     return true;
+}
+
+int BestWhiteCaptureValue(TChessboard& p)
+{
+    const int checker = p.m_nWhiteKingChecker;
+    uint8_t attacker;
+    if (p.IsWhiteToMove() && checker >= 0) {
+        // 1. In check: what the king takes, then the checker.
+        int best = 0;
+        for (int df = -1; df <= 1; ++df)
+            for (int dr = -1; dr <= 1; ++dr) {
+                const int f = p.m_nWhiteKingFile + df, r = p.m_nWhiteKingRank + dr;
+                if ((df || dr) && IsOnBoard(f, r) && IsBlackPiece(p.m_Squares[MakeSquare(f, r)]) &&
+                    CanKingTakeOnSquare(p, MakeSquare(f, r), true))
+                    best = std::max<int>(best, PieceValueTable[PieceKind(p.m_Squares[MakeSquare(f, r)])]);
+            }
+        if (checker == 64)
+            return best;
+        const int value = PieceValueTable[PieceKind(p.m_Squares[checker])];
+        if (best >= value)
+            return best;
+        // A pawn that just made a double step may also go en passant.
+        uint8_t out[WHITE_CAPTURERS_CAPACITY];
+        const bool enPassant = PieceKind(p.m_Squares[checker]) == KIND_PAWN &&
+                               ListLegalWhiteCapturersOfSquare(p, SquareFile(checker), SquareRank(checker), out) > 0;
+        if (CanKingTakeOnSquare(p, checker, true) ||
+            FindUnpinnedWhiteAttackerExceptKing(p, SquareFile(checker), SquareRank(checker), &attacker) || enPassant)
+            return value;
+        return best;
+    }
+    // 2. The black figures White attacks: any while White is not in check,
+    //    else only the checker, or what the king takes.
+    int best = 0;
+    for (int s = 0; s < 64; ++s) {
+        const uint8_t code = p.m_Squares[s];
+        if (!IsBlackPiece(code) || PieceKind(code) == KIND_KING || PieceKind(code) == KIND_PAWN)
+            continue;
+        const int value = PieceValueTable[PieceKind(code)];
+        if (value <= best)
+            continue;
+        bool counts = CanKingTakeOnSquare(p, s, true);
+        if (!counts && (checker < 0 || checker == s))
+            counts = FindUnpinnedWhiteAttackerExceptKing(p, SquareFile(s), SquareRank(s), &attacker);
+        if (counts)
+            best = value;
+    }
+    return best;
 }

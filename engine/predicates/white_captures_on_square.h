@@ -22,3 +22,7 @@ bool CanWhiteCoverFirstRankSquareWithPieceLifted(TChessboard& position, int file
 int ListLegalWhiteCapturersOfSquare(TChessboard& position, int file, int rank, uint8_t* out);
 // The first such capturer, written to `out`.
 bool HasLegalWhiteCapturerOfSquare(TChessboard& position, int file, int rank, uint8_t* out);
+// The value of the most valuable black piece White can take at once (0 for
+// none): in check, what the king takes or the checker; otherwise the black
+// figures the king or an unpinned white piece attacks.
+int BestWhiteCaptureValue(TChessboard& position);

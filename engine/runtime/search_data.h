@@ -202,7 +202,7 @@ struct TSearchDataPlain {
     uint8_t m_nJobKind;
     uint8_t m_bKeyWhiteFigureDone;
     uint8_t m_ScratchF;
-    void* m_pfnProbeCallback;
+    bool (*m_pfnProbeCallback)(TChessboard& position);   // material-probe acceptance test; null outside a probe
     int32_t m_nDoubtfulCode;
     uint8_t m_bLogMoves;
     void* m_pMovesLog;
