@@ -3,6 +3,7 @@
 #include "board/attacks.h"
 #include "board/small_sets.h"
 #include "engine/predicates/move_lists.h"
+#include "engine/predicates/position_services.h"
 
 namespace {
 
@@ -19,11 +20,7 @@ bool IsLegal(const TMove* moves, int n, int from, int to)
 // White cannot take on the promotion square once the pawn has left its own.
 bool IsPromotionSquareSafe(TChessboard& p, int from, int to)
 {
-    const uint8_t pawn = p.m_Squares[from];
-    p.m_Squares[from] = 0;
-    const bool attacked = IsSquareAttackedByWhite(p, SquareFile(to), SquareRank(to));
-    p.m_Squares[from] = pawn;
-    return !attacked;
+    return !IsSquareAttackedWithVacatedSquare(p, SquareFile(to), SquareRank(to), from);
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include "board/pins.h"
 #include "engine/predicates/board_edits.h"
 #include "engine/predicates/capture_tests.h"
+#include "engine/predicates/position_services.h"
 
 bool CanWhiteCoverFirstRankSquareWithPieceLifted(TChessboard& p, int file, int square)
 {
@@ -54,11 +55,7 @@ bool SurvivesCapture(TChessboard& p, int from, int landing, int enPassantVictim)
     if (DiscoversCheck(p, from, landing)) {
         if (KingDistance(landing, p.BlackKingSquare()) != 1)
             return false;
-        const uint8_t piece = p.m_Squares[from];
-        p.m_Squares[from] = 0;
-        const bool guarded = IsSquareAttackedByWhite(p, SquareFile(landing), SquareRank(landing));
-        p.m_Squares[from] = piece;
-        return guarded;
+        return IsSquareAttackedWithVacatedSquare(p, SquareFile(landing), SquareRank(landing), from);
     }
     const uint8_t piece = p.m_Squares[from];
     p.m_Squares[from] = 0;
