@@ -154,10 +154,24 @@ TEST(AfterMoveTests, LeaveTheRecordAsItWas)
         if (p.IsWhiteToMove()) {
             guard([&] { return CanWhiteRecaptureLastMoveSquare(p); });
             guard([&] { return IsMovedWhitePieceSafeNearBlackKing(p); });
+            // Every capturer listed has a legal move onto the square (behind
+            // it, en passant).
+            TMove legal[MAX_MOVES];
+            const int m = GenerateLegalMoves(p, legal, MAX_MOVES);
             uint8_t out[WHITE_CAPTURERS_CAPACITY];
-            for (int s = 0; s < 64; ++s)
-                if (IsBlackPiece(p.m_Squares[s]))
-                    guard([&] { return ListLegalWhiteCapturersOfSquare(p, SquareFile(s), SquareRank(s), out); });
+            for (int s = 0; s < 64; ++s) {
+                if (!IsBlackPiece(p.m_Squares[s]) || PieceKind(p.m_Squares[s]) == KIND_KING)
+                    continue;
+                int n = 0;
+                guard([&] { return n = ListLegalWhiteCapturersOfSquare(p, SquareFile(s), SquareRank(s), out); });
+                for (int i = 0; i < n; ++i) {
+                    const int from = out[i] & 0x3F;
+                    bool found = false;
+                    for (int k = 0; k < m; ++k)
+                        found |= legal[k].m_nFrom == from && (legal[k].m_nTo == s || legal[k].m_nTo == s + 8);
+                    EXPECT_TRUE(found) << where << " capturer " << from << " of " << s;
+                }
+            }
         } else {
             guard([&] { return TestCheckingMoveOutcome(p); });
             guard([&] { return DoAllBlackRepliesLoseToMate(p); });

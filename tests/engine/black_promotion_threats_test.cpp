@@ -149,12 +149,24 @@ TEST(BlackPromotions, ActiveMaterialAndFirstRankCover)
     EXPECT_TRUE(CanWhiteCoverFirstRankSquareWithPieceLifted(p, 6, Sq("b1"))) << "the king beside g1";
 }
 
-// The record and the ply slots above the position stay untouched on the
-// perft trees and on random small positions.
+// With Black to move and not in check the threat is exactly a legal push
+// from the second rank; the record and the ply slots above the position
+// stay untouched on the perft trees and on random small positions.
 TEST(BlackPromotions, LeaveTheRecordAsItWas)
 {
-    const TNodeVisitor visit = [](TChessboard& p, const std::string& where, int) {
-        predicate_guard::Guarded(p, where, [&] { return HasBlackPromotionThreat(p); });
+    int threats = 0;
+    const TNodeVisitor visit = [&](TChessboard& p, const std::string& where, int) {
+        const bool threat = predicate_guard::Guarded(p, where, [&] { return HasBlackPromotionThreat(p); });
+        if (!p.IsWhiteToMove() && p.m_nBlackKingChecker < 0) {
+            TMove moves[MAX_MOVES];
+            const int n = GenerateLegalMoves(p, moves, MAX_MOVES);
+            bool push = false;
+            for (int i = 0; i < n; ++i)
+                push |= moves[i].m_nFrom >= 8 && moves[i].m_nFrom < 16 && moves[i].m_nTo == moves[i].m_nFrom - 8 &&
+                        p.m_Squares[moves[i].m_nFrom] == BP;
+            threats += push;
+            EXPECT_EQ(threat, push) << where;
+        }
         predicate_guard::Guarded(p, where, [&] { return PassesSquarePairMaterialGate(p); });
         for (int f = 0; f < 8; ++f) {
             predicate_guard::Guarded(p, where, [&] { return TestBlackPawnPromotionOnFile(p, f, 1); });
@@ -163,6 +175,7 @@ TEST(BlackPromotions, LeaveTheRecordAsItWas)
         }
     };
     VisitPerftLayersAndRandomPositions(2, 15500, 3000, visit);
+    EXPECT_GT(threats, 0);
 }
 
 }  // namespace
