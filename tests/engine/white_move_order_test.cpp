@@ -64,6 +64,8 @@ TEST(WhiteMoveOrder, FineKeys)
         {"7k/8/8/8/8/8/1p6/R6K w - - 0 1", "a1a8", -8, "a check: b1=Q would not answer it"},
         {"7k/8/8/8/8/8/1p6/R6K w - - 0 1", "a1a7", 4, "a quiet move that leaves b1=Q"},
         {"7k/8/8/8/8/8/P7/7K w - - 0 1", "a2a3", 0, "a pawn move is never tested for safety"},
+        {"k7/8/1K6/8/8/8/8/7R w - - 0 1", "h1h2", -4, "a quiet move that threatens Rh8#"},
+        {"k7/8/1K6/8/8/8/8/7R w - - 0 1", "b6c6", 0, "after Kc6 Rh8+ leaves a7 open"},
     };
     CheckKeys(cases, static_cast<int>(std::size(cases)),
               [](TChessboard& p, TMove* moves, int count) { return ScoreAndSortWhiteMoves(p, count, moves); });
