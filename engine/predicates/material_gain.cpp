@@ -17,17 +17,6 @@ namespace {
 
 int ValueOf(uint8_t code) { return PieceValueTable[PieceKind(code)]; }
 
-// What the side moving takes: the piece on the target, or a pawn taken en
-// passant (a pawn changing file onto an empty square).
-int VictimValue(const TChessboard& before, const TMove& move)
-{
-    const uint8_t mover = before.m_Squares[move.m_nFrom];
-    const uint8_t target = before.m_Squares[move.m_nTo];
-    if (target == 0 && PieceKind(mover) == KIND_PAWN && SquareFile(move.m_nFrom) != SquareFile(move.m_nTo))
-        return 1;
-    return ValueOf(target);
-}
-
 // White's best promotion from the seventh rank by the promotion-line test:
 // captures onto black pieces, and the push while nothing better is found.
 int BestWhitePromotionThreat(TChessboard& p)
@@ -73,7 +62,7 @@ int BlackNode(TChessboard& p, int plies, int16_t target, int16_t balance, TMove*
             return 1;
         }
         // Black's gain: the piece taken and a promotion's new piece less 2.
-        int gain = VictimValue(p, moves[i]);
+        int gain = CapturedValue(p, moves[i]);
         if (moves[i].PromotionKind() != 0)
             gain += PieceValueTable[moves[i].PromotionKind()] - 2;
         bool success = false;
@@ -104,7 +93,7 @@ int WhiteNode(TChessboard& p, int plies, int16_t target, int16_t balance)
         if (MakeWhiteMove(*next, &move) == MOVE_REFUSED)
             continue;
         // White's gain: the piece taken and a promotion's new piece less 1.
-        int gain = VictimValue(p, moves[i]);
+        int gain = CapturedValue(p, moves[i]);
         if (moves[i].PromotionKind() != 0)
             gain += PieceValueTable[moves[i].PromotionKind()] - 1;
         if (!CanBlackForceMaterialGain(*next, plies - 1, target, static_cast<int16_t>(balance - gain), nullptr))

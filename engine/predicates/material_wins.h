@@ -5,9 +5,13 @@
 
 #include "board/chessboard.h"
 
-// White wins material within the plies that holds against Black's best
-// answer, in a position the search data's material-probe callback accepts.
-// For now it finds none: a probe that finds no win prunes nothing.
+// The value of what the move takes in `before`: the piece on its target, or
+// a pawn taken en passant.
+int CapturedValue(const TChessboard& before, const TMove& move);
+// White (plies odd) or Black (plies even) to move: White reaches a gain of
+// at least 2 that Black's best promotion or its number of answers to a
+// check does not undo, in a position the search data's material-probe
+// callback accepts (any, without one), whatever Black replies.
 bool CanWhiteWinMaterialInPlies(TChessboard& position, int plies, int16_t gain);
 // Distinct white pieces other than pawns and the king, not pinned, that
 // attack a square next to the black king.

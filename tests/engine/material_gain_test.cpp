@@ -55,6 +55,20 @@ TEST(MaterialGain, ThreePlyProbeAndTheBesiegedZone)
     EXPECT_EQ(static_cast<TSearchData*>(five.Board().m_pSearchData)->m_pfnProbeCallback, nullptr)
         << "the callback is put back";
 
+    // Qxd4+ wins a rook with the rook, bishop and queen then on the zone.
+    TRootPosition win("7k/R7/8/8/3r4/8/8/1B4QK w - - 0 1", 5);
+    TChessboard& w = win.Board();
+    EXPECT_TRUE(predicate_guard::Guarded(w, "win", [&] { return RunThreePlyProbe(w); }));
+    EXPECT_TRUE(CanWhiteWinMaterialInPlies(w, 1, 0)) << "no callback: any position is accepted";
+    TRootPosition mate("7k/R7/8/8/8/8/8/1B4QK w - - 0 1", 5);
+    EXPECT_TRUE(RunThreePlyProbe(mate.Board())) << "Qg7# leaves Black no reply: a mate counts";
+    TRootPosition nothing("7k/8/8/8/8/8/8/R6K w - - 0 1", 5);
+    EXPECT_FALSE(RunThreePlyProbe(nothing.Board())) << "nothing to win";
+    // A rook won far from a free king is not accepted by the probe.
+    TRootPosition open("8/8/8/4k3/8/8/8/r5RK w - - 0 1", 5);
+    EXPECT_TRUE(CanWhiteWinMaterialInPlies(open.Board(), 1, 0));
+    EXPECT_FALSE(RunThreePlyProbe(open.Board()));
+
     // Rook, knight, bishop and queen on the zone of the h8 king.
     TRootPosition besieged("7k/R7/4N3/8/8/8/8/1B4QK w - - 0 1", 1);
     EXPECT_EQ(CountWhitePiecesAttackingKingZone(besieged.Board()), 4);
@@ -87,6 +101,7 @@ TEST(MaterialGain, ChecksMateSoundlyAndRecordsStay)
                 ASSERT_TRUE(brute::WhiteMatesWithin(p, 3)) << where;
             }
             predicate_guard::Guarded(p, where, [&] { return BestWhiteCaptureValue(p); });
+            predicate_guard::Guarded(p, where, [&] { return CanWhiteWinMaterialInPlies(p, 1, 0); });
         } else if (p.m_nMoves >= 2) {
             predicate_guard::Guarded(p, where, [&] { return CanBlackForceMaterialGain(p, 1, 3, 0, nullptr); });
         }
