@@ -8,6 +8,7 @@
 #include "board/movegen.h"
 #include "board/perft.h"
 #include "board/small_sets.h"
+#include "engine/predicates/black_reply_probes.h"
 #include "engine/predicates/legality_filters.h"
 #include "engine/predicates/material_probes.h"
 #include "engine/predicates/mate_tests.h"
@@ -48,11 +49,11 @@ int CapturedValue(const TChessboard& before, const TMove& move)
 
 bool CanWhiteWinMaterialInPlies(TChessboard& p, int plies, int16_t gain)
 {
-    TMove moves[MAX_MOVES];
-    const int n = GenerateLegalMoves(p, moves, MAX_MOVES);
     if (plies % 2 == 1) {
         // White: a move whose gain holds against Black's best counter and
         // that the callback accepts, now or deeper.
+        TMove moves[MAX_MOVES];
+        const int n = GenerateLegalMoves(p, moves, MAX_MOVES);
         for (int i = 0; i < n; ++i) {
             TChessboard* next = CopyToNextPly(p);
             TMove move = moves[i];
@@ -72,25 +73,16 @@ bool CanWhiteWinMaterialInPlies(TChessboard& p, int plies, int16_t gain)
         return false;
     }
     // Black: every reply must leave White's gain standing.
-    int replies = 0;
-    for (int i = 0; i < n; ++i) {
-        TChessboard* next = CopyToNextPly(p);
-        TMove move = moves[i];
-        const uint8_t made = MakeBlackMove(*next, &move, 0);
-        if (made == MOVE_REFUSED)
-            continue;
-        if (made == MOVE_NO_MATE_LEFT)
-            return false;
-        ++replies;
+    int replies;
+    const bool held = AcceptEveryLegalBlackReply(p, replies, [&](const TMove& reply, uint8_t, TChessboard& next) {
         // A white pawn taken on the seventh rank counts 2.
-        const uint8_t taken = p.m_Squares[moves[i].m_nTo];
-        int lost = taken == WP && SquareRank(moves[i].m_nTo) == 6 ? 2 : CapturedValue(p, moves[i]);
-        if (moves[i].PromotionKind() != 0)
-            lost += PieceValueTable[moves[i].PromotionKind()] - 1;
-        if (!CanWhiteWinMaterialInPlies(*next, plies - 1, static_cast<int16_t>(gain - lost)))
-            return false;
-    }
-    return replies > 0 || p.m_nBlackKingChecker >= 0;
+        const uint8_t taken = p.m_Squares[reply.m_nTo];
+        int lost = taken == WP && SquareRank(reply.m_nTo) == 6 ? 2 : CapturedValue(p, reply);
+        if (reply.PromotionKind() != 0)
+            lost += PieceValueTable[reply.PromotionKind()] - 1;
+        return CanWhiteWinMaterialInPlies(next, plies - 1, static_cast<int16_t>(gain - lost));
+    });
+    return held && (replies > 0 || p.m_nBlackKingChecker >= 0);
 }
 
 int CountWhitePiecesAttackingKingZone(const TChessboard& p)
