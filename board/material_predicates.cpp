@@ -169,29 +169,6 @@ bool HasWhitePawnCapture(const TChessboard& p)
     return false;
 }
 
-bool CanBlackCaptureOtherWhiteHeavyPiece(const TChessboard& p, int square)
-{
-    const uint8_t target = p.m_nWhiteQueens > 0 ? WQ : WR;
-    for (int s = 0; s < 64; ++s) {
-        if (p.m_Squares[s] != target || s == square)
-            continue;
-        const int f = SquareFile(s), r = SquareRank(s);
-        uint8_t attacker;
-        if (FindUnpinnedBlackAttackerExceptKing(p, f, r, &attacker))
-            return true;
-        if (KingDistance(s, p.BlackKingSquare()) == 1) {
-            TChessboard& board = const_cast<TChessboard&>(p);
-            const uint8_t saved = board.m_Squares[s];
-            board.m_Squares[s] = 0;
-            const bool defended = IsSquareAttackedByWhite(board, f, r);
-            board.m_Squares[s] = saved;
-            if (!defended)
-                return true;
-        }
-    }
-    return false;
-}
-
 bool IsDrawnKingPawnEnding(const TChessboard& p)
 {
     const int pawn = FindFirst(p, WP);
@@ -274,23 +251,38 @@ bool AreWhitePawnsTooSlow(const TChessboard& p)
 void PutPiece(TChessboard& p, int square, uint8_t code)
 {
     p.m_Squares[square] = code;
+    const uint8_t at = static_cast<uint8_t>(square);
+    uint8_t* slots = nullptr;
     switch (code) {
-    case WK: p.m_nWhiteKingFile = static_cast<int8_t>(SquareFile(square)); p.m_nWhiteKingRank = static_cast<int8_t>(SquareRank(square)); break;
+    case WK:
+        p.m_nWhiteKingFile = static_cast<int8_t>(SquareFile(square));
+        p.m_nWhiteKingRank = static_cast<int8_t>(SquareRank(square));
+        return;
     case BK:
         p.m_nBlackKingFile = static_cast<int8_t>(SquareFile(square));
         p.m_nBlackKingRank = static_cast<int8_t>(SquareRank(square));
         SetBlackKingEdgeDistance(p);
-        break;
-    case WP: ++p.m_nWhitePawns; break;
-    case BP: ++p.m_nBlackPawns; break;
-    case WB: if (p.m_nWhiteBishops < 2) p.m_WhiteBishopSquares[p.m_nWhiteBishops] = static_cast<uint8_t>(square); ++p.m_nWhiteBishops; break;
-    case WR: if (p.m_nWhiteRooks < 2) p.m_WhiteRookSquares[p.m_nWhiteRooks] = static_cast<uint8_t>(square); ++p.m_nWhiteRooks; break;
-    case WN: if (p.m_nWhiteKnights < 2) p.m_WhiteKnightSquares[p.m_nWhiteKnights] = static_cast<uint8_t>(square); ++p.m_nWhiteKnights; break;
-    case WQ: if (p.m_nWhiteQueens == 0) p.m_nWhiteQueenSquare = static_cast<uint8_t>(square); ++p.m_nWhiteQueens; break;
-    case BB: ++p.m_nBlackBishops; break;
-    case BR: ++p.m_nBlackRooks; break;
-    case BN: ++p.m_nBlackKnights; break;
-    case BQ: ++p.m_nBlackQueens; break;
-    default: break;
+        return;
+    case WQ:
+        // The first queen put while tracking is on becomes the tracked one.
+        if (p.m_nWhiteQueens == 0 && p.m_bTrackWhitePieces)
+            p.m_nWhiteQueenSquare = at;
+        ++p.m_nWhiteQueens;
+        return;
+    case WB: slots = p.m_WhiteBishopSquares; break;
+    case WR: slots = p.m_WhiteRookSquares; break;
+    case WN: slots = p.m_WhiteKnightSquares; break;
+    case WP:
+    case BP:
+    case BB:
+    case BR:
+    case BQ:
+    case BN: break;
+    default: return;   // an empty square or no piece code: only the byte
     }
+    uint8_t* count = PieceCountOf(p, code);
+    // The first two of a white kind are tracked while tracking is on.
+    if (slots && *count < 2 && p.m_bTrackWhitePieces)
+        slots[*count] = at;
+    ++*count;
 }

@@ -19,9 +19,6 @@ bool HasSameColouredWhiteBishops(const TChessboard& position);
 void UpdateTrackedWhiteSquares(TChessboard& position);
 bool HasBlackPawnOnFile(const TChessboard& position, int file);
 bool HasWhitePawnCapture(const TChessboard& position);
-// Black can take a white queen (a rook when White has none) standing on
-// another square than `square` (255: none excluded).
-bool CanBlackCaptureOtherWhiteHeavyPiece(const TChessboard& position, int square);
 // King and pawn against a bare king, drawn for the first white pawn.
 bool IsDrawnKingPawnEnding(const TChessboard& position);
 // Rook pawns with a bishop that does not control the promotion corner.

@@ -6,6 +6,7 @@
 
 #include "board/attacks.h"
 #include "board/chess_exception.h"
+#include "board/material_predicates.h"
 #include "board/movegen.h"
 #include "board/small_sets.h"
 
@@ -49,7 +50,6 @@ std::string Validate(TChessboard& p, bool reset)
     p.m_nWhiteQueens = p.m_nBlackQueens = p.m_nWhiteRooks = p.m_nBlackRooks = 0;
     p.m_nWhiteBishops = p.m_nBlackBishops = p.m_nWhiteKnights = p.m_nBlackKnights = 0;
     p.m_nWhitePawns = p.m_nBlackPawns = 0;
-    p.m_bTrackWhitePieces = 1;
     int whiteKings = 0, blackKings = 0;
     for (int s = 0; s < 64; ++s) {
         const uint8_t code = p.m_Squares[s];
@@ -67,43 +67,16 @@ std::string Validate(TChessboard& p, bool reset)
         case BR: ++p.m_nBlackRooks; break;
         case BQ: ++p.m_nBlackQueens; break;
         case BN: ++p.m_nBlackKnights; break;
-        case WR:
-        case WN: {
-            uint8_t& count = code == WR ? p.m_nWhiteRooks : p.m_nWhiteKnights;
-            uint8_t* slots = code == WR ? p.m_WhiteRookSquares : p.m_WhiteKnightSquares;
-            if (p.m_bTrackWhitePieces) {
-                if (count >= 2)
-                    p.m_bTrackWhitePieces = 0;
-                else
-                    slots[count] = static_cast<uint8_t>(s);
-            }
-            ++count;
-            break;
-        }
-        case WQ:
-            if (p.m_bTrackWhitePieces) {
-                if (p.m_nWhiteQueens >= 1)
-                    p.m_bTrackWhitePieces = 0;
-                else
-                    p.m_nWhiteQueenSquare = static_cast<uint8_t>(s);
-            }
-            ++p.m_nWhiteQueens;
-            break;
-        case WB:
-            if (p.m_bTrackWhitePieces) {
-                if (p.m_nWhiteBishops >= 2 ||
-                    (p.m_nWhiteBishops == 1 && SquareColour(p.m_WhiteBishopSquares[0]) == SquareColour(s)))
-                    p.m_bTrackWhitePieces = 0;
-                else
-                    p.m_WhiteBishopSquares[p.m_nWhiteBishops] = static_cast<uint8_t>(s);
-            }
-            ++p.m_nWhiteBishops;
-            break;
+        case WR: ++p.m_nWhiteRooks; break;
+        case WN: ++p.m_nWhiteKnights; break;
+        case WQ: ++p.m_nWhiteQueens; break;
+        case WB: ++p.m_nWhiteBishops; break;
         default: break;
         }
     }
     if (whiteKings != 1 || blackKings != 1)
         return "Illegal number of kings.";
+    UpdateTrackedWhiteSquares(p);
     p.m_nWhiteKingChecker = static_cast<int8_t>(
         GetBlackPiecesReachingSquare(p, p.m_nWhiteKingFile, p.m_nWhiteKingRank, nullptr, nullptr));
     p.m_nBlackKingChecker = static_cast<int8_t>(

@@ -9,6 +9,7 @@
 #include "board/small_sets.h"
 #include "engine/predicates/board_edits.h"
 #include "engine/predicates/legality_filters.h"
+#include "engine/predicates/move_lists.h"
 #include "engine/predicates/mate_tests.h"
 #include "engine/predicates/search_predicates.h"
 #include "engine/runtime/search_data.h"
@@ -158,7 +159,7 @@ int CountBlackKingFreeSquaresAfterMove(TChessboard& p, const TMove& move)
 int MaxBlackKingFreeSquaresAfterBlackMove(TChessboard& p)
 {
     TMove moves[MAX_MOVES];
-    const int n = FilterLegalBlackMoves(p, moves, GenerateBlackMovesWithPass(p, moves, MAX_MOVES));
+    const int n = GenerateLegalBlackMoves(p, moves);
     int best = 0;
     for (int i = 0; i < n; ++i) {
         TChessboard* next = CopyToNextPly(p);

@@ -58,29 +58,15 @@ bool CanTakeEnPassant(TChessboard& p, int square, bool white)
     return false;
 }
 
-// The king of the side steps onto the square, its own square emptied for
-// the test.
-bool CanKingTake(TChessboard& p, int square, bool white)
-{
-    const int king = white ? p.WhiteKingSquare() : p.BlackKingSquare();
-    if (KingDistance(king, square) != 1)
-        return false;
-    const uint8_t code = p.m_Squares[king];
-    p.m_Squares[king] = 0;
-    const int f = SquareFile(square), r = SquareRank(square);
-    const bool guarded = white ? IsSquareAttackedByBlack(p, f, r) : IsSquareAttackedByWhite(p, f, r);
-    p.m_Squares[king] = code;
-    return !guarded;
-}
 
 bool CaptureRule(TChessboard& p, int square, int checker, bool white)
 {
     // 1. In check from elsewhere (or double check): the king, or an en
     // passant capture that shuts the line.
     if (checker >= 0 && checker != square)
-        return CanKingTake(p, square, white) || CanTakeEnPassant(p, square, white);
+        return CanKingTakeOnSquare(p, square, white) || CanTakeEnPassant(p, square, white);
     // 2. The king, an unpinned piece, en passant.
-    if (CanKingTake(p, square, white))
+    if (CanKingTakeOnSquare(p, square, white))
         return true;
     uint8_t attacker;
     const int f = SquareFile(square), r = SquareRank(square);
@@ -158,6 +144,19 @@ bool MayWhitePawnMove(TChessboard& p, int from, int to)
 }
 
 }  // namespace
+
+bool CanKingTakeOnSquare(TChessboard& p, int square, bool white)
+{
+    const int king = white ? p.WhiteKingSquare() : p.BlackKingSquare();
+    if (KingDistance(king, square) != 1)
+        return false;
+    const uint8_t code = p.m_Squares[king];
+    p.m_Squares[king] = 0;
+    const int f = SquareFile(square), r = SquareRank(square);
+    const bool guarded = white ? IsSquareAttackedByBlack(p, f, r) : IsSquareAttackedByWhite(p, f, r);
+    p.m_Squares[king] = code;
+    return !guarded;
+}
 
 bool CanBlackCaptureWithChecker(TChessboard& p, int square, int checker)
 {

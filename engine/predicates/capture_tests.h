@@ -13,6 +13,10 @@ bool CanBlackCaptureWithChecker(TChessboard& position, int square, int checker);
 // checker taken as `checker`.
 bool CanWhiteCaptureWithChecker(TChessboard& position, int square, int checker);
 
+// The king of the side (white or black) stands next to the square and may
+// step onto it: the square is not attacked with the king's own square
+// emptied.
+bool CanKingTakeOnSquare(TChessboard& position, int square, bool white);
 // The piece on the vacated square lifted for the test.
 bool CanBlackCaptureOnWithSquareVacated(TChessboard& position, int file, int rank, int vacated);
 // White can take on (file, rank) with the piece on `removed` lifted for

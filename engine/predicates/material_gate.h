@@ -1,14 +1,10 @@
-// Whether the material is such that the square-pair probes are worth their
-// cost: White has few figures, or Black enough active material and a king
-// with room.
+// The material gate of the square-pair probe and of the black promotion
+// test: whether the material on the board makes such a probe worth it.
 #pragma once
 
 #include "board/chessboard.h"
 
-// Black's movable material: 1 per pawn and the value of each black figure
-// that is neither pinned against its king nor boxed in (bishop and knight
-// 3, rook 5, queen 9).
-int BlackActiveMaterial(const TChessboard& position);
-// The gate of the square-pair probes and of the thorough marking of the
-// square-pair move lists.
+// True when White has few figures against Black's, when Black keeps pawns
+// low with the king kept on the edge, or when Black's movable figures
+// outweigh White's by half again and the black king has three free squares.
 bool PassesSquarePairMaterialGate(TChessboard& position);

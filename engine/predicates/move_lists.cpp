@@ -15,12 +15,12 @@ bool IsValidMove(TChessboard& p, const TMove& move)
     if (move.m_nFrom == move.m_nTo)
         return (p.m_nVetoMode & 3) != 0;
     // Geometry alone lets through a double step over an occupied square and
-    // a straight step onto one: the legal list decides.
-    TMove moves[MAX_MOVES];
-    const int n = GenerateLegalMoves(p, moves, MAX_MOVES);
-    for (int i = 0; i < n; ++i)
-        if (moves[i].m_nFrom == move.m_nFrom && moves[i].m_nTo == move.m_nTo &&
-            (move.PromotionKind() == 0 || moves[i].PromotionKind() == move.PromotionKind()))
-            return true;
-    return false;
+    // a straight step onto one: the legal list decides. A promotion given
+    // without its kind stands for any, so for the queen.
+    if (FindLegalMove(p, move, nullptr))
+        return true;
+    const bool promotes = move.PromotionKind() == 0 && move.m_nFrom < 64 && move.m_nTo < 64 &&
+                          PieceKind(p.m_Squares[move.m_nFrom]) == KIND_PAWN &&
+                          (SquareRank(move.m_nTo) == 0 || SquareRank(move.m_nTo) == 7);
+    return promotes && FindLegalMove(p, MakeMove(move.m_nFrom, move.m_nTo, KIND_QUEEN), nullptr);
 }

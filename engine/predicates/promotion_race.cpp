@@ -269,10 +269,7 @@ bool CanWhiteWinPieceOn(TChessboard& p, int file, int rank)
             if (KingDistance(p.BlackKingSquare(), s + 8) != 1) {
                 wins = true;
             } else {
-                const int bk = p.BlackKingSquare();
-                p.m_Squares[bk] = 0;
-                wins = IsSquareAttackedByWhite(p, file, rank + 1);
-                p.m_Squares[bk] = BK;
+                wins = IsSquareAttackedWithVacatedSquare(p, file, rank + 1, p.BlackKingSquare());
             }
         }
         p.m_Squares[s] = victim;

@@ -10,6 +10,7 @@
 #include "engine/predicates/legality_filters.h"
 #include "engine/predicates/unstoppable_pawns.h"
 #include "engine/runtime/search_move_makers.h"
+#include "engine/predicates/position_services.h"
 
 namespace {
 
@@ -124,10 +125,7 @@ bool CanBlackPawnRunWithWhiteKingOn(TChessboard& p, int square)
             continue;
         bool held;
         if (square == king) {
-            const uint8_t code = p.m_Squares[king];
-            p.m_Squares[king] = 0;
-            held = IsSquareAttackedByWhite(p, SquareFile(ahead), SquareRank(ahead));
-            p.m_Squares[king] = code;
+            held = IsSquareAttackedWithVacatedSquare(p, SquareFile(ahead), SquareRank(ahead), king);
         } else {
             held = IsSquareAttackedByWhiteEx(p, SquareFile(ahead), SquareRank(ahead));
         }

@@ -4,6 +4,7 @@
 #include "board/attacks.h"
 #include "board/pins.h"
 #include "engine/predicates/relocation.h"
+#include "engine/predicates/vacated_squares.h"
 #include "engine/runtime/search_data.h"
 
 bool HasListedPieceCheaperThan(const TChessboard& p, int n, const uint8_t* squares, uint8_t limit)
@@ -96,9 +97,7 @@ uint8_t FindSquareLeftUndefendedByCapture(const TChessboard& p)
     if (!parent)
         return NoSquare;
     const int t = p.m_LastMove.m_nTo;
-    const bool enPassant = (p.m_Squares[t] & 0xDF) == BP && SquareFile(p.m_LastMove.m_nFrom) != SquareFile(t) &&
-                           parent->m_Squares[t] == 0;
-    return FindPieceDefendedOnlyFrom(*parent, enPassant ? t + 8 : t);
+    return FindPieceDefendedOnlyFrom(*parent, WasLastMoveBlackEnPassant(p) ? t + 8 : t);
 }
 
 int TestRecaptureOnLastMoveSquare(TChessboard& p)

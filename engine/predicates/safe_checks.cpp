@@ -11,6 +11,7 @@
 #include "board/pins.h"
 #include "board/small_sets.h"
 #include "engine/runtime/search_data.h"
+#include "engine/predicates/position_services.h"
 
 namespace {
 
@@ -118,10 +119,7 @@ bool IsMovedWhitePieceSafe(TChessboard& p, int t)
     // Another piece gives check: only the king could take the moved piece.
     if (KingDistance(king, t) != 1)
         return true;
-    p.m_Squares[king] = 0;
-    const bool guarded = IsSquareAttackedByWhite(p, tf, tr);
-    p.m_Squares[king] = BK;
-    return guarded;
+    return IsSquareAttackedWithVacatedSquare(p, tf, tr, king);
 }
 
 bool IsRepetitionAfterWhiteMove(const TChessboard& p0)

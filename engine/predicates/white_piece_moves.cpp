@@ -11,6 +11,7 @@
 #include "engine/predicates/board_edits.h"
 #include "engine/predicates/capture_tests.h"
 #include "engine/predicates/legality_filters.h"
+#include "engine/predicates/position_services.h"
 
 namespace {
 
@@ -132,11 +133,7 @@ bool KingAloneWins(TChessboard& p, int o, int t)
 {
     if (KingDistance(t, p.BlackKingSquare()) != 1)
         return false;
-    const uint8_t saved = p.m_Squares[o];
-    p.m_Squares[o] = 0;
-    const bool guarded = IsSquareAttackedByWhite(p, SquareFile(t), SquareRank(t));
-    p.m_Squares[o] = saved;
-    return !guarded;
+    return !IsSquareAttackedWithVacatedSquare(p, SquareFile(t), SquareRank(t), o);
 }
 
 // Rule shared by the three: `cheap` is the highest value of an attacker
@@ -180,11 +177,7 @@ bool CanBlackWinMoved(TChessboard& p, int o, int t, int cheap)
         }
         if (Value(code) <= cheap)
             return true;
-        const uint8_t saved = p.m_Squares[a];
-        p.m_Squares[a] = 0;
-        const bool recapture = IsSquareAttackedByWhite(p, SquareFile(t), SquareRank(t));
-        p.m_Squares[a] = saved;
-        if (!recapture)
+        if (!IsSquareAttackedWithVacatedSquare(p, SquareFile(t), SquareRank(t), a))
             return true;
     }
     return false;

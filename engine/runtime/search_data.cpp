@@ -66,6 +66,7 @@ void ResetSearchData(TSearchData* data, bool keepBoards)
     const uint16_t poolPlies = d.m_nPoolPlies;
 
     std::memset(&d, 0, sizeof(TSearchDataPlain));
+    d.m_nKeyPieceSquare = -1;
     if (!keepBoards) {
         data->m_pStartBoard = nullptr;
         data->m_pRootBoard = nullptr;

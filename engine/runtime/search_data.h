@@ -202,7 +202,7 @@ struct TSearchDataPlain {
     uint8_t m_nJobKind;
     uint8_t m_bKeyWhiteFigureDone;
     uint8_t m_ScratchF;
-    void* m_pfnProbeCallback;
+    bool (*m_pfnProbeCallback)(TChessboard& position);   // material-probe acceptance test; null outside a probe
     int32_t m_nDoubtfulCode;
     uint8_t m_bLogMoves;
     void* m_pMovesLog;
@@ -218,6 +218,7 @@ struct TSearchDataPlain {
     TSearchNodeState m_Node;              // the mate search's per-thread values
     TProbeSearchState m_Probe;            // quicker-mate probes and pass-1 move tests
     uint8_t m_nHangingHeavyPieceSquare;   // White's lone queen or rook found hanging, 255 none
+    int8_t m_nKeyPieceSquare;             // white piece the single-queen patterns follow; <0 none
 };
 
 // The search's per-thread data: the line of play the rules of chess see,

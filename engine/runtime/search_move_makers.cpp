@@ -5,6 +5,7 @@
 
 #include "board/move_maker_core.h"
 #include "engine/heuristics/special_heuristics.h"
+#include "engine/predicates/after_move_tests.h"
 #include "engine/predicates/mate_tests.h"
 #include "engine/predicates/pattern_probes.h"
 #include "engine/runtime/search_data.h"

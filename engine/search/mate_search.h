@@ -108,5 +108,8 @@ int GenerateWhiteMovesWithHeuristics(TChessboard& position, int count, TMove* mo
 // Selects the root's special heuristics and filters and orders the root
 // list; returns the number of leading moves already proven.
 int PrepareRootPass(TChessboard& position, TMove* moves, int* count);
-// Orders White's moves for the final pass near the leaves.
-void ScoreAndSortWhiteMoves(TChessboard& position, int count, TMove* moves);
+// Keys White's moves (checks, then mate threats, then quiet moves; a queen
+// promotion Black cannot take earlier, a hanging piece and a gainful black
+// promotion later; 127 for a move that cannot be played), sorts them by key
+// and answers how many can be played.
+uint8_t ScoreAndSortWhiteMoves(TChessboard& position, int count, TMove* moves);

@@ -356,11 +356,7 @@ bool IsCaptureSafe(TChessboard& child, int t)
     if (child.m_nBlackKingChecker >= 0 && child.m_nBlackKingChecker != t) {
         if (KingDistance(king, t) != 1)
             return true;
-        const uint8_t saved = child.m_Squares[king];
-        child.m_Squares[king] = 0;
-        const bool guarded = IsSquareAttackedByWhite(child, f, r);
-        child.m_Squares[king] = saved;
-        return guarded;
+        return IsSquareAttackedWithVacatedSquare(child, f, r, king);
     }
     if (KingDistance(king, t) == 1 && !IsSquareAttackedByWhiteEx(child, f, r))
         return false;

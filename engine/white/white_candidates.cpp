@@ -4,6 +4,7 @@
 #include "board/attack_lists.h"
 #include "board/attacks.h"
 #include "board/move_makers.h"
+#include "engine/predicates/material_probes.h"
 #include "engine/predicates/piece_geometry.h"
 #include "engine/runtime/search_move_makers.h"
 #include "engine/search/mate_search.h"
@@ -39,8 +40,9 @@ int PrepareRootPass(TChessboard& position, TMove* /*moves*/, int* /*count*/)
     return 0;
 }
 
-void ScoreAndSortWhiteMoves(TChessboard& position, int count, TMove* moves)
+uint8_t ScoreAndSortWhiteMoves(TChessboard& position, int count, TMove* moves)
 {
+    int playable = 0;
     for (int i = 0; i < count; ++i) {
         TMove move = moves[i];
         TChessboard* copy = CopyToNextPly(position);
@@ -48,6 +50,7 @@ void ScoreAndSortWhiteMoves(TChessboard& position, int count, TMove* moves)
             moves[i].m_nScore = MOVE_DROPPED;
             continue;
         }
+        ++playable;
         int key = 0;
         if (copy->m_nBlackKingChecker >= 0)
             key = -8;
@@ -61,7 +64,11 @@ void ScoreAndSortWhiteMoves(TChessboard& position, int count, TMove* moves)
         } else if (PieceKind(copy->m_Squares[to]) >= KIND_BISHOP && CanBlackTakeOn(*copy, to)) {
             key += 2;
         }
+        // A move that leaves Black a gainful promotion comes later.
+        if (BestBlackPromotionGain(*copy) != 0)
+            key += 4;
         moves[i].m_nScore = static_cast<int8_t>(key);
     }
     std::sort(moves, moves + count, [](const TMove& a, const TMove& b) { return a.m_nScore < b.m_nScore; });
+    return static_cast<uint8_t>(playable);
 }

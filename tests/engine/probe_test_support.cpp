@@ -122,6 +122,16 @@ void VisitRandomSmallPositions(uint32_t seed, int count, const TNodeVisitor& vis
     }
 }
 
+void VisitPerftLayersAndRandomPositions(int layers, uint32_t seed, int count, const TNodeVisitor& visit)
+{
+    for (const std::string& fen : PerftFens())
+        WalkPerftTreeToDepthThree(fen, [&](TChessboard& p, const std::string& where, int layer) {
+            if (layer < layers)
+                visit(p, where, layer);
+        });
+    VisitRandomSmallPositions(seed, count, visit);
+}
+
 TChessboard* PlayLegal(TChessboard& p, TMove move)
 {
     TChessboard* next = CopyToNextPly(p);

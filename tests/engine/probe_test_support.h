@@ -32,6 +32,9 @@ void WalkPerftTreeToDepthThree(const std::string& fen, const TNodeVisitor& visit
 // Hands `count` random small positions (sides to move alternating, White
 // first) to the visitor, layer 0; stops at the first fatal failure.
 void VisitRandomSmallPositions(uint32_t seed, int count, const TNodeVisitor& visit);
+// The perft-tree nodes of the first `layers` layers, then `count` random
+// small positions.
+void VisitPerftLayersAndRandomPositions(int layers, uint32_t seed, int count, const TNodeVisitor& visit);
 // Plays a legal move with the analysis makers on the next ply slot.
 TChessboard* PlayLegal(TChessboard& position, TMove move);
 // The same for the legal move between two named squares ("e2", "e4"); a

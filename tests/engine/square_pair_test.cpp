@@ -10,6 +10,7 @@
 #include "board/move_makers.h"
 #include "board/perft.h"
 #include "board/small_sets.h"
+#include "engine/black/active_material.h"
 #include "engine/predicates/material_gate.h"
 #include "engine/predicates/square_pair.h"
 #include "engine/predicates/square_pair_services.h"
