@@ -151,7 +151,8 @@ bool ValidateSeaSnakeRecord(TSeaSnakeRecord& record)
     return clean;
 }
 
-int FindShortestKingRoute(const uint8_t* mask, int from, int to, uint8_t* path)
+int FindShortestKingRoute(const uint8_t* mask, int from, int to, uint8_t* path,
+                          const TSeaSnakeTableEntry* steps)
 {
     if (!IsSeaSnakeSquare(from) || !IsSeaSnakeSquare(to))
         return -1;
@@ -165,13 +166,15 @@ int FindShortestKingRoute(const uint8_t* mask, int from, int to, uint8_t* path)
     previous[from] = static_cast<int8_t>(from);
     while (head < tail && previous[to] < 0) {
         const int s = queue[head++];
+        TSmallByteSet copy;
+        const TSmallByteSet* allowed = steps ? LookUpSteps(*steps, s, copy) : nullptr;
         for (int df = -1; df <= 1; ++df)
             for (int dr = -1; dr <= 1; ++dr) {
                 const int f = SquareFile(s) + df, r = SquareRank(s) + dr;
                 if ((!df && !dr) || !IsOnBoard(f, r))
                     continue;
                 const int n = MakeSquare(f, r);
-                if (mask[n] && previous[n] < 0) {
+                if (mask[n] && previous[n] < 0 && (!allowed || allowed->Contains(static_cast<uint8_t>(n)))) {
                     previous[n] = static_cast<int8_t>(s);
                     queue[tail++] = static_cast<uint8_t>(n);
                 }
@@ -179,20 +182,22 @@ int FindShortestKingRoute(const uint8_t* mask, int from, int to, uint8_t* path)
     }
     if (previous[to] < 0)
         return -1;
-    int steps = 0;
+    int length = 0;
     for (int s = to; s != from; s = previous[s])
-        ++steps;
-    for (int s = to, i = steps; i >= 0; s = previous[s], --i)
+        ++length;
+    for (int s = to, i = length; i >= 0; s = previous[s], --i)
         path[i] = static_cast<uint8_t>(s);
-    return steps;
+    return length;
 }
 
-int ProbeRouteTableUnderLock(const TChessboard&, const TSeaSnakeTableEntry& table, int from, int to, uint8_t* path)
+int ProbeRouteTableUnderLock(const TChessboard& p, const TSeaSnakeTableEntry& table, int from, int to, uint8_t* path)
 {
+    if (StopAimedHere(p, 3))
+        return -1;
     uint8_t mask[64];
     for (int s = 0; s < 64; ++s)
         mask[s] = table.m_Plane1[s] > 0 ? 1 : 0;
-    return FindShortestKingRoute(mask, from, to, path);
+    return FindShortestKingRoute(mask, from, to, path, &table);
 }
 
 uint8_t SeaSnakeDepthSearch(TChessboard& p, uint16_t depth, int b, const TSeaSnakeTableEntry* table,

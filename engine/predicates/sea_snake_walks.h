@@ -54,10 +54,14 @@ void CollectTracedDutyPieceSquares(const TChessboard& position, TSmallByteSet& s
 // move filter, or the filter holds the move.
 bool IsMoveInRootMoveFilter(const TChessboard& position, const TMove& move);
 // The shortest king route from one square to another over the table's
-// usable squares: the number of steps (0 on the target, -1 none), the
-// squares from start to target in the path.
+// usable squares and its step map: the number of steps (0 on the target,
+// -1 none or a stop aimed at this thread), the squares from start to target
+// in the path.
 int ProbeRouteTableUnderLock(const TChessboard& position, const TSeaSnakeTableEntry& table, int from, int to,
                              uint8_t* path);
 // The shortest king walk over the squares the mask allows (non-zero), the
-// start itself needing no leave: steps as above, path from start to target.
-int FindShortestKingRoute(const uint8_t* mask, int from, int to, uint8_t* path);
+// start itself needing no leave, each square's successors limited by the
+// table's step map when a table is given: steps as above, the path from
+// start to target.
+int FindShortestKingRoute(const uint8_t* mask, int from, int to, uint8_t* path,
+                          const TSeaSnakeTableEntry* steps = nullptr);

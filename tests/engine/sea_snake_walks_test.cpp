@@ -170,6 +170,11 @@ TEST(SeaSnakeWalks, DeeperWalksTakeUsableStepsAndHonourTheStepMap)
     first = NoSquare;
     EXPECT_NE(SeaSnakeDepthSearch(p, 3, Sq("e4"), &t, NoSquares(), -1, &first), NoSquare);
     EXPECT_EQ(first, Sq("f5"));
+    // The route probe honours the step map too: from e4 only f5 is allowed,
+    // and the walk does not come back through e4: f5-f4-e3-d2-c2.
+    uint8_t path[65];
+    ASSERT_EQ(ProbeRouteTableUnderLock(p, t, Sq("e4"), Sq("c2"), path), 5);
+    EXPECT_EQ(path[1], Sq("f5"));
     // A visited square is not entered again.
     TSquareSet visited = NoSquares();
     visited.Add(static_cast<uint8_t>(Sq("f5")));
