@@ -225,13 +225,9 @@ bool ComputeKeeperKingWalk(TChessboard& position, int bishop, int rook, const TS
         return false;
     TChessboard* work = &position;
     if (!position.IsWhiteToMove()) {
-        if (position.m_nBlackKingChecker >= 0 || !position.m_pSearchData)
+        work = PassBlackOnCopy(position);
+        if (!work)
             return false;
-        TChessboard* next = CopyToNextPly(position);
-        TMove pass = MakeMove(position.BlackKingSquare(), position.BlackKingSquare());
-        if (MakeBlackMoveForAnalysis(*next, &pass, 0) == MOVE_REFUSED)
-            return false;
-        work = next;
     }
     // The trials edit a copy whose squares alone describe the pieces.
     TChessboard copy = *work;

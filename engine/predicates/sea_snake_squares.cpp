@@ -58,25 +58,6 @@ bool CanWhiteTakeOn(TChessboard& p, int square)
            ListEnPassantCapturers(p, square, pawns) > 0;
 }
 
-// Black, to move, is mated: in check without a legal move, or every legal
-// reply allows a mate in one. The deeper twin with quiet-position tests is
-// not asked here; this one never calls a position mated that is not.
-bool EveryBlackReplyLosesToMateInOne(TChessboard& p)
-{
-    TMove moves[MAX_MOVES];
-    const int n = FilterLegalBlackMoves(p, moves, GenerateBlackMoves(p, moves, MAX_MOVES));
-    if (n == 0)
-        return p.m_nBlackKingChecker >= 0;
-    if (p.m_nMoves < 2)
-        return false;
-    for (int i = 0; i < n; ++i) {
-        TChessboard* next = CopyToNextPly(p);
-        if (MakeBlackMove(*next, &moves[i], 0) == MOVE_REFUSED || !HasWhiteMateInOne(*next))
-            return false;
-    }
-    return true;
-}
-
 // The mating king squares for each capturer of the square in turn; stops at
 // the first capturer that gives some.
 void ListMatingCaptureSquares(TChessboard& p, int square, TSquareSet& squares)
@@ -136,6 +117,22 @@ private:
 };
 
 }  // namespace
+
+bool EveryBlackReplyLosesToMateInOne(TChessboard& p)
+{
+    TMove moves[MAX_MOVES];
+    const int n = FilterLegalBlackMoves(p, moves, GenerateBlackMoves(p, moves, MAX_MOVES));
+    if (n == 0)
+        return p.m_nBlackKingChecker >= 0;
+    if (p.m_nMoves < 2)
+        return false;
+    for (int i = 0; i < n; ++i) {
+        TChessboard* next = CopyToNextPly(p);
+        if (MakeBlackMove(*next, &moves[i], 0) == MOVE_REFUSED || !HasWhiteMateInOne(*next))
+            return false;
+    }
+    return true;
+}
 
 uint8_t FindNearestSquareInSet(const TSquareSet& squares, int square)
 {
@@ -238,13 +235,9 @@ void ListKingSquaresForMatingMove(TChessboard& position, TSquareSet& squares, in
         return;
     TChessboard* work = &position;
     if (!position.IsWhiteToMove()) {
-        if (position.m_nBlackKingChecker >= 0)
+        work = PassBlackOnCopy(position);
+        if (!work)
             return;
-        TChessboard* passed = CopyToNextPly(position);
-        TMove pass = MakeMove(position.BlackKingSquare(), position.BlackKingSquare());
-        if (MakeBlackMoveForAnalysis(*passed, &pass, 0) == MOVE_REFUSED)
-            return;
-        work = passed;
     }
     TChessboard& p = *work;
     const uint32_t heuristics = p.m_nHeuristics, params = p.m_nHeurParams;

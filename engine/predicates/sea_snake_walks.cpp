@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <cstring>
 
+#include "board/move_makers.h"
 #include "board/square_moves.h"
 #include "engine/runtime/search_data.h"
+#include "engine/search/mate_search.h"
 #include "engine/search/register_access.h"
 #include "problem/chess_problem.h"
 
@@ -354,4 +356,14 @@ bool IsMoveInRootMoveFilter(const TChessboard& p, const TMove& move)
     TMove key = move;
     key.m_nPromotion = move.PromotionKind();
     return problem->m_sRootMoveFilter.count(key) != 0;
+}
+
+TChessboard* PassBlackOnCopy(TChessboard& position)
+{
+    const TSearchData* sd = SearchDataOf(position);
+    if (position.m_nBlackKingChecker >= 0 || !sd || !sd->m_bSearchData || position.m_nMoves == 0)
+        return nullptr;
+    TChessboard* passed = CopyToNextPly(position);
+    MakeBlackPassMove(*passed);
+    return passed;
 }

@@ -65,3 +65,6 @@ int ProbeRouteTableUnderLock(const TChessboard& position, const TSeaSnakeTableEn
 // start to target.
 int FindShortestKingRoute(const uint8_t* mask, int from, int to, uint8_t* path,
                           const TSeaSnakeTableEntry* steps = nullptr);
+// Black passes on a copy in the next ply slot, as the search passes; null
+// when Black is in check or the position has no search data.
+TChessboard* PassBlackOnCopy(TChessboard& position);
