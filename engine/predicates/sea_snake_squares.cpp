@@ -18,17 +18,6 @@
 
 namespace {
 
-bool IsWhiteKingNextToSafeSquare(TChessboard& p, int square)
-{
-    const int wk = p.WhiteKingSquare();
-    if (KingDistance(wk, square) != 1)
-        return false;
-    p.m_Squares[wk] = 0;
-    const bool attacked = IsSquareAttackedByBlack(p, SquareFile(square), SquareRank(square));
-    p.m_Squares[wk] = WK;
-    return !attacked;
-}
-
 // The white pawns that may take a black pawn on the square en passant
 // without exposing their king, lower file first.
 int ListEnPassantCapturers(TChessboard& p, int square, uint8_t* out)
@@ -117,6 +106,17 @@ private:
 };
 
 }  // namespace
+
+bool IsWhiteKingNextToSafeSquare(TChessboard& p, int square)
+{
+    const int wk = p.WhiteKingSquare();
+    if (KingDistance(wk, square) != 1)
+        return false;
+    p.m_Squares[wk] = 0;
+    const bool attacked = IsSquareAttackedByBlack(p, SquareFile(square), SquareRank(square));
+    p.m_Squares[wk] = WK;
+    return !attacked;
+}
 
 bool EveryBlackReplyLosesToMateInOne(TChessboard& p)
 {

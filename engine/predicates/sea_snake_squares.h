@@ -33,3 +33,6 @@ uint8_t FindNearestSquareInSet(const TSquareSet& squares, int square);
 // Black, to move, is mated: in check without a legal move, or every legal
 // reply allows a mate in one. Never calls a position mated that is not.
 bool EveryBlackReplyLosesToMateInOne(TChessboard& position);
+// The white king stands next to the square and may step onto it: Black
+// does not attack it with the king lifted.
+bool IsWhiteKingNextToSafeSquare(TChessboard& position, int square);
