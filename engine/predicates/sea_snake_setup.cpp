@@ -30,31 +30,6 @@ void EmptyRecord(TSeaSnakeRecord& record)
         record.m_Record[i] = NoSquare;
 }
 
-// Black pieces other than the king and pawns with a legal move once White
-// has passed (White to move), counting stops at two.
-int CountMobileBlackFigures(TChessboard& p)
-{
-    TChessboard* q = &p;
-    TChessboard passed;
-    if (p.IsWhiteToMove()) {
-        passed = p;
-        passed.m_pParent = &p;
-        passed.m_nMoves = static_cast<uint16_t>(p.m_nMoves - 1);
-        passed.m_LastMove = MakeMove(p.WhiteKingSquare(), p.WhiteKingSquare());
-        q = &passed;
-    }
-    TMove moves[MAX_MOVES];
-    const int n = FilterLegalBlackMoves(*q, moves, GenerateBlackMoves(*q, moves, MAX_MOVES));
-    TSmallByteSet pieces;
-    pieces.Clear();
-    for (int i = 0; i < n && pieces.m_nCount < 2; ++i) {
-        const uint8_t code = q->m_Squares[moves[i].m_nFrom];
-        if (code != BK && (code & 0xDF) != BP)
-            pieces.Add(moves[i].m_nFrom);
-    }
-    return pieces.m_nCount;
-}
-
 bool HasFullyPinnedBlackRook(const TChessboard& p)
 {
     for (int s = 0; s < 64; ++s)
@@ -106,6 +81,29 @@ int MateWithoutBlackPiece(TChessboard& p, int square)
 }
 
 }  // namespace
+
+int CountMobileBlackFigures(TChessboard& p)
+{
+    TChessboard* q = &p;
+    TChessboard passed;
+    if (p.IsWhiteToMove()) {
+        passed = p;
+        passed.m_pParent = &p;
+        passed.m_nMoves = static_cast<uint16_t>(p.m_nMoves - 1);
+        passed.m_LastMove = MakeMove(p.WhiteKingSquare(), p.WhiteKingSquare());
+        q = &passed;
+    }
+    TMove moves[MAX_MOVES];
+    const int n = FilterLegalBlackMoves(*q, moves, GenerateBlackMoves(*q, moves, MAX_MOVES));
+    TSmallByteSet pieces;
+    pieces.Clear();
+    for (int i = 0; i < n && pieces.m_nCount < 2; ++i) {
+        const uint8_t code = q->m_Squares[moves[i].m_nFrom];
+        if (code != BK && (code & 0xDF) != BP)
+            pieces.Add(moves[i].m_nFrom);
+    }
+    return pieces.m_nCount;
+}
 
 void FindSeaSnakeSquares(TChessboard& p, uint8_t* table, TSeaSnakeRecord& record, const void* guards)
 {

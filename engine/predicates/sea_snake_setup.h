@@ -24,3 +24,6 @@ void FillBishopRegion(TChessboard& position, TSeaSnakeRecord& record);
 // The pendulum's second square (when missing) and the white king's
 // approach square; the pendulum is dropped when no approach square exists.
 void FindSeaSnakeSquares(TChessboard& position, uint8_t* table, TSeaSnakeRecord& record, const void* guards);
+// Black pieces other than the king and pawns with a legal move (after a
+// White pass when White is to move); counting stops at two.
+int CountMobileBlackFigures(TChessboard& position);
