@@ -202,6 +202,32 @@ int ProbeRouteTableUnderLock(const TChessboard& p, const TSeaSnakeTableEntry& ta
     return FindShortestKingRoute(mask, from, to, path, &table);
 }
 
+bool ListAdvancingBlackPawns(const TChessboard& p, int count, const uint8_t* walk, const int8_t* plane,
+                             TSmallByteSet& pawns)
+{
+    pawns.Clear();
+    for (int i = 0; i < count; ++i) {
+        const int w = walk[i];
+        if (!IsSeaSnakeSquare(w) || !plane[w])
+            continue;
+        for (int df = -1; df <= 1; ++df)
+            for (int dr = -1; dr <= 1; ++dr) {
+                const int f = SquareFile(w) + df, r = SquareRank(w) + dr;
+                if ((!df && !dr) || !IsOnBoard(f, r))
+                    continue;
+                const int x = MakeSquare(f, r);
+                if ((p.m_Squares[x] & 0xDF) != BP || !plane[x])
+                    continue;
+                int below = x - 8;
+                while (below >= 0 && (p.m_Squares[below] & 0xDF) == BP)
+                    below -= 8;
+                if (below >= 0 && (!p.m_Squares[below] || p.m_Squares[below] == WK))
+                    pawns.Add(static_cast<uint8_t>(x));
+            }
+    }
+    return pawns.m_nCount > 0;
+}
+
 uint8_t SeaSnakeDepthSearch(TChessboard& p, uint16_t depth, int b, const TSeaSnakeTableEntry* table,
                             const TSquareSet& visited, int avoid, uint8_t* firstStep)
 {
@@ -268,10 +294,10 @@ int PickSeaSnakeMoves(TChessboard& p, const TSeaSnakeTableEntry* table, int chec
     if (!table || !IsSeaSnakeSquare(a))
         return fallback();
     const TSeaSnakeTableEntry& t = *table;
-    // The advancing black pawns along the turn-back walk are not judged
-    // here: without them the walk is taken as it stands.
-    const int advancing = 0;
     const int walkLength = std::min<int>(snake.m_WalkTable[SS_WALK_LENGTH], SS_WALK_LENGTH - SS_WALK_SQUARES);
+    TSmallByteSet pawns;
+    const bool advancing =
+        ListAdvancingBlackPawns(p, walkLength, snake.m_WalkTable + SS_WALK_SQUARES, t.m_Plane1, pawns);
     for (int i = 0; i < walkLength && pawnOnRoute; ++i) {
         const int s = snake.m_WalkTable[SS_WALK_SQUARES + i];
         if (IsSeaSnakeSquare(s) && p.m_Squares[s] == WP)
@@ -291,7 +317,7 @@ int PickSeaSnakeMoves(TChessboard& p, const TSeaSnakeTableEntry* table, int chec
     }
     if (!IsSeaSnakeSquare(m))
         return fallback();
-    if ((l - 1 + static_cast<int>(condition) + plies) % 2 == 0 && advancing == 0) {
+    if ((l - 1 + static_cast<int>(condition) + plies) % 2 == 0 && !advancing) {
         if (next)
             *next = static_cast<uint8_t>(m);
         return 0;
@@ -303,6 +329,23 @@ int PickSeaSnakeMoves(TChessboard& p, const TSeaSnakeTableEntry* table, int chec
     for (int i = 1; usable && i <= std::min(l, n) - 1; ++i)
         if (t.m_Plane1[path[i]] == 2)
             usable = false;
+    if (advancing) {
+        bool nearPawn = false;
+        for (int i = 0; i < pawns.m_nCount; ++i)
+            nearPawn = nearPawn || KingDistance(wk, pawns.m_Members[i]) <= 1;
+        if (!(n > 0 && nearPawn)) {
+            // Go for the first advancing pawn over the table's squares.
+            if (next) {
+                uint8_t mask[64], walk[65];
+                for (int s = 0; s < 64; ++s)
+                    mask[s] = t.m_Plane1[s] != 0;
+                mask[pawns.m_Members[0]] = 1;
+                if (FindShortestKingRoute(mask, wk, pawns.m_Members[0], walk, &t) >= 1)
+                    *next = walk[1];
+            }
+            return 1;
+        }
+    }
     if (!usable) {
         if (next)
             *next = n >= 1 ? path[1] : NoSquare;

@@ -68,3 +68,8 @@ int FindShortestKingRoute(const uint8_t* mask, int from, int to, uint8_t* path,
 // Black passes on a copy in the next ply slot, as the search passes; null
 // when Black is in check or the position has no search data.
 TChessboard* PassBlackOnCopy(TChessboard& position);
+// The black pawns next to the walk's squares (both with a non-zero plane
+// value) that can still step down their file: through black pawns to an
+// empty square or the white king. True when there is any.
+bool ListAdvancingBlackPawns(const TChessboard& position, int count, const uint8_t* walk, const int8_t* plane,
+                             TSmallByteSet& pawns);

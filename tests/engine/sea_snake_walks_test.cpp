@@ -213,6 +213,71 @@ TEST(SeaSnakeWalks, AStopEndsTheDepthSearch)
     }
 }
 
+// The king-step choice as a whole: a stop for the thread or for all ends
+// the tempo search that would otherwise try every long walk.
+TEST(SeaSnakeWalks, AStopEndsTheKingStepChoice)
+{
+    for (const bool everyThread : {true, false}) {
+        TChessProblem problem;
+        TRootPosition root("k7/8/8/8/8/8/8/7K w - - 0 1", 61);
+        TChessboard& p = root.Board();
+        p.m_pProblem = &problem;
+        const int16_t slot = SearchDataOf(p)->m_nWorkerSlot;
+        TSeaSnakeRecord& snake = SnakeOf(p);
+        snake.Clear();
+        snake.m_Record[SS_APPROACH] = static_cast<uint8_t>(Sq("h2"));   // one step: the wrong parity
+        TSeaSnakeTableEntry t;
+        FillTable(t, 1, -1);
+        std::atomic<bool> done{false};
+        int answer = -1;
+        uint8_t next = 0;
+        std::thread worker([&] {
+            answer = PickSeaSnakeMoves(p, &t, -1, nullptr, &next);
+            done = true;
+        });
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        EXPECT_FALSE(done.load()) << "the tempo search should still be running";
+        problem.RaiseInterrupt(3, everyThread ? -1 : slot);
+        worker.join();
+        EXPECT_EQ(answer, 1);
+        EXPECT_EQ(next, NoSquare);
+        snake.Clear();
+        p.m_pProblem = nullptr;
+    }
+}
+
+TEST(SeaSnakeWalks, AdvancingBlackPawnsBesideTheWalk)
+{
+    TRootPosition root("k7/8/8/2p1pp2/2N2p2/8/8/K7 w - - 0 1", 9);
+    TChessboard& p = root.Board();
+    const uint8_t walk[] = {static_cast<uint8_t>(Sq("d4")), static_cast<uint8_t>(Sq("e4"))};
+    int8_t plane[64];
+    std::memset(plane, 1, sizeof plane);
+    TSmallByteSet pawns;
+    ASSERT_TRUE(ListAdvancingBlackPawns(p, 2, walk, plane, pawns));
+    EXPECT_EQ(pawns.m_nCount, 3);
+    for (const char* s : {"e5", "f5", "f4"})
+        EXPECT_TRUE(pawns.Contains(static_cast<uint8_t>(Sq(s)))) << s;
+    EXPECT_FALSE(pawns.Contains(static_cast<uint8_t>(Sq("c5")))) << "the c4 knight stops it";
+    plane[Sq("f4")] = 0;
+    ListAdvancingBlackPawns(p, 2, walk, plane, pawns);
+    EXPECT_FALSE(pawns.Contains(static_cast<uint8_t>(Sq("f4"))));
+    // The king goes for the first of them (e5) while it is far away.
+    TSeaSnakeRecord& snake = SnakeOf(p);
+    snake.Clear();
+    snake.m_Record[SS_APPROACH] = static_cast<uint8_t>(Sq("h8"));
+    snake.m_WalkTable[SS_WALK_LENGTH] = 2;
+    snake.m_WalkTable[SS_WALK_SQUARES] = walk[0];
+    snake.m_WalkTable[SS_WALK_SQUARES + 1] = walk[1];
+    TSeaSnakeTableEntry t;
+    FillTable(t, 1, 0);
+    uint8_t next = NoSquare;
+    EXPECT_EQ(PickSeaSnakeMoves(p, &t, -1, nullptr, &next), 1);
+    EXPECT_EQ(KingDistance(next, Sq("a1")), 1);
+    EXPECT_EQ(KingDistance(next, Sq("e5")), 3);
+    snake.Clear();
+}
+
 TEST(SeaSnakeWalks, KingOnTheApproachSquareGoesToThePendulum)
 {
     TRootPosition root("k7/8/8/2b5/8/3K4/8/8 w - - 0 1", 9);
