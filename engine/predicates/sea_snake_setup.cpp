@@ -105,6 +105,37 @@ int CountMobileBlackFigures(TChessboard& p)
     return pieces.m_nCount;
 }
 
+uint8_t FindWhiteKingApproachSquare(TChessboard& p)
+{
+    const int wk = p.WhiteKingSquare(), bk = p.BlackKingSquare();
+    if (KingDistance(wk, bk) > 3)
+        return NoSquare;
+    const int f = SquareFile(wk) + (SquareFile(bk) > SquareFile(wk)) - (SquareFile(bk) < SquareFile(wk));
+    const int r = SquareRank(wk) + (SquareRank(bk) > SquareRank(wk)) - (SquareRank(bk) < SquareRank(wk));
+    const int s = MakeSquare(f, r);
+    if (p.m_Squares[s])
+        return NoSquare;
+    p.m_Squares[wk] = 0;
+    const bool attacked = IsSquareAttackedByBlack(p, f, r);
+    p.m_Squares[wk] = WK;
+    if (attacked || !p.m_pSearchData)
+        return NoSquare;
+    // No black man may come to attack it next move: asked with Black to move.
+    TChessboard passed = p;
+    if (p.IsWhiteToMove()) {
+        passed.m_pParent = &p;
+        passed.m_nMoves = static_cast<uint16_t>(p.m_nMoves - 1);
+        passed.m_LastMove = MakeMove(wk, wk);
+    }
+    TMove scratch[MAX_MOVES];
+    for (int x = 0; x < 64; ++x) {
+        const uint8_t code = passed.m_Squares[x];
+        if (IsBlackPiece(code) && code != BK && CanBlackPieceAttackSquareNextMove(passed, x, s, scratch, MAX_MOVES))
+            return NoSquare;
+    }
+    return static_cast<uint8_t>(s);
+}
+
 void FindSeaSnakeSquares(TChessboard& p, uint8_t* table, TSeaSnakeRecord& record, const void* guards)
 {
     (void)guards;
@@ -203,9 +234,27 @@ bool AnalyseSeaSnakeSetup(TChessboard& p, TSeaSnakeRecord& record, uint8_t* tabl
     tied.Clear();
     uint8_t kind = 0;
     const TSeaSnakeCandidateSets sets{&guards, &tied, &answers, &skip, &freeFigures, &pawnRoutes, &depths, &kind};
-    // The white king's trial step toward the black king is not taken: the
-    // candidate search sees the position as it stands.
-    FindSeaSnakeCandidate(p, record, 9, sets, false);
+    // With the kings close, the candidate search looks at the position with
+    // the white king already on its approach square (unless that checks).
+    const int wk = p.WhiteKingSquare();
+    uint8_t approach = NoSquare;
+    if (p.IsWhiteToMove() && KingDistance(wk, p.BlackKingSquare()) <= 2)
+        approach = FindWhiteKingApproachSquare(p);
+    const int8_t kf = p.m_nWhiteKingFile, kr = p.m_nWhiteKingRank;
+    if (approach != NoSquare) {
+        p.m_Squares[wk] = 0;
+        p.m_Squares[approach] = WK;
+        p.m_nWhiteKingFile = static_cast<int8_t>(SquareFile(approach));
+        p.m_nWhiteKingRank = static_cast<int8_t>(SquareRank(approach));
+    }
+    if (approach == NoSquare || !IsSquareAttackedByWhiteEx(p, p.m_nBlackKingFile, p.m_nBlackKingRank))
+        FindSeaSnakeCandidate(p, record, 9, sets, false);
+    if (approach != NoSquare) {
+        p.m_Squares[approach] = 0;
+        p.m_Squares[wk] = WK;
+        p.m_nWhiteKingFile = kf;
+        p.m_nWhiteKingRank = kr;
+    }
     uint8_t* r = record.m_Record;
     ValidateSeaSnakeRecord(record);
     if (IsSeaSnakeSquare(r[SS_PENDULUM_2])) {

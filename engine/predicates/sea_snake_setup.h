@@ -27,3 +27,7 @@ void FindSeaSnakeSquares(TChessboard& position, uint8_t* table, TSeaSnakeRecord&
 // Black pieces other than the king and pawns with a legal move (after a
 // White pass when White is to move); counting stops at two.
 int CountMobileBlackFigures(TChessboard& position);
+// With the kings at most three steps apart, the white king's neighbour
+// toward the black king when it is empty, Black does not attack it and no
+// black man can come to attack it next move; 255 otherwise.
+uint8_t FindWhiteKingApproachSquare(TChessboard& position);

@@ -87,6 +87,8 @@ TEST(SeaSnakeDuties, PiecesWithoutDutiesRejectTheSetUp)
         {"7k/8/8/r7/4N3/2B5/8/7K w - - 0 1", true, "the e4 knight keeps c5 and g5"},
         {"7k/8/4N3/r7/2B5/8/8/7K w - - 0 1", true, "the e6 knight, three files and two ranks away, is not examined"},
         {"7k/8/8/r7/2B5/8/8/4N2K w - - 0 1", false, "the e1 knight is examined and idle"},
+        {"7k/8/8/r4p1p/8/2B5/5P1P/3K2BR w - - 0 1", true, "the g1 bishop and h1 rook are hemmed in, the pawns stuck"},
+        {"7k/8/8/r4p1p/8/2B5/5P2/3K2BR w - - 0 1", false, "with h2 open they are idle"},
     };
     for (const TCase& c : cases) {
         TRootPosition root(c.fen, 9);

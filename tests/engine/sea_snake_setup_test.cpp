@@ -131,6 +131,26 @@ TEST(SeaSnakeSetup, BishopRegion)
     EXPECT_EQ(record.m_Record[SS_REGION_COUNT], 0);
 }
 
+TEST(SeaSnakeSetup, WhiteKingApproachSquare)
+{
+    struct TCase {
+        const char* fen;
+        const char* square;   // "-" none
+        const char* note;
+    };
+    const TCase cases[] = {
+        {"7k/8/8/4K3/8/8/8/8 w - - 0 1", "f6", "three steps apart, f6 is free"},
+        {"7k/8/8/8/3K4/8/8/8 w - - 0 1", "-", "four steps apart"},
+        {"7k/8/5N2/4K3/8/8/8/8 w - - 0 1", "-", "f6 is taken"},
+        {"7k/8/8/4K3/8/8/8/5r2 w - - 0 1", "-", "the f1 rook attacks f6"},
+        {"7k/8/8/4K3/8/8/8/r7 w - - 0 1", "-", "the a1 rook can come to a6 or f1 and attack f6"},
+    };
+    for (const TCase& c : cases) {
+        TRootPosition root(c.fen, 15);
+        EXPECT_EQ(FindWhiteKingApproachSquare(root.Board()), c.square[0] == '-' ? NoSquare : Sq(c.square)) << c.note;
+    }
+}
+
 TEST(SeaSnakeSetup, UnstoppableBlackPawnRuns)
 {
     struct TCase {
