@@ -114,14 +114,20 @@ uint8_t GenerateWhiteMovesOntoSquareTracked(const TChessboard& p, TMove* moves, 
     return static_cast<uint8_t>(out.Count());
 }
 
-uint8_t TraceSquareFromRoot(const TChessboard& position, int square)
+namespace {
+
+// Follows the square through the line's moves, leaving out the first
+// `skipped` of them (the square is one of the position after those).
+uint8_t TraceSquareThroughLine(const TChessboard& position, int square, int skipped)
 {
+    if (square < 0 || square >= 64)
+        return NoSquare;
     const TChessboard* chain[PLY_STACK_SIZE];
     int n = 0;
     for (const TChessboard* q = &position; q && q->m_pParent && n < PLY_STACK_SIZE; q = q->m_pParent)
         chain[n++] = q;
     int s = square;
-    for (int i = n - 1; i >= 0; --i) {
+    for (int i = n - 1 - skipped; i >= 0; --i) {
         const TMove& m = chain[i]->m_LastMove;
         if (m.m_nFrom == s)
             s = m.m_nTo;
@@ -129,4 +135,16 @@ uint8_t TraceSquareFromRoot(const TChessboard& position, int square)
             return NoSquare;
     }
     return static_cast<uint8_t>(s);
+}
+
+}  // namespace
+
+uint8_t TraceSquareFromRoot(const TChessboard& position, int square)
+{
+    return TraceSquareThroughLine(position, square, 0);
+}
+
+uint8_t TraceSquareFromFirstMove(const TChessboard& position, int square)
+{
+    return TraceSquareThroughLine(position, square, 1);
 }

@@ -16,3 +16,5 @@ uint8_t GenerateWhiteMovesOntoSquareTracked(const TChessboard& position, TMove* 
 // Where the piece that stood on square at the root of the line stands now;
 // 255 when a move ended on its square.
 uint8_t TraceSquareFromRoot(const TChessboard& position, int square);
+// The same for a square of the position after the line's first move.
+uint8_t TraceSquareFromFirstMove(const TChessboard& position, int square);

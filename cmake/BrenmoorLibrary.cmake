@@ -15,7 +15,7 @@ endfunction()
 # The tests that the sanitizer tree runs (scripts/test.sh builds it in
 # build-asan/ and runs `ctest -L asan` there), as a GoogleTest filter: they
 # get the CTest label asan.
-set(BRENMOOR_ASAN_TESTS "*MoveListBounds*")
+set(BRENMOOR_ASAN_TESTS "*MoveListBounds*:*SeaSnakeRecordBounds*")
 
 # brenmoor_test(NAME FOLDER LIBS...): one GoogleTest program per test folder.
 function(brenmoor_test name folder)

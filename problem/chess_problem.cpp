@@ -176,6 +176,7 @@ TChessProblem::TChessProblem(const TChessProblem& s)
     m_sTriedHeuristics = s.m_sTriedHeuristics;
     m_mPositionAnalysis = s.m_mPositionAnalysis;
     m_mSeaSnakeRoute = s.m_mSeaSnakeRoute;
+    m_mGuardDuties = s.m_mGuardDuties;
     m_sRootMoveFilter = s.m_sRootMoveFilter;
     m_sRootMoveFilter2 = s.m_sRootMoveFilter2;
     if (s.m_pMovePairs)
@@ -232,6 +233,7 @@ void TChessProblem::Cleanup()
     m_sRootMoveFilter2.clear();
     m_pMovePairs.reset();
     m_mSeaSnakeRoute.clear();
+    m_mGuardDuties.clear();
     m_mPositionAnalysis.clear();
     m_mAuxiliaryProbes.clear();
     DestroyTemporaryRegister(m_TemporaryRegister);
@@ -371,6 +373,7 @@ TChessboard* TChessProblem::ResetSolveState(uint8_t requestedRootThreads)
 {
     m_mPositionAnalysis.clear();
     m_mSeaSnakeRoute.clear();
+    m_mGuardDuties.clear();
     m_sRootMoveFilter.clear();
     m_sRootMoveFilter2.clear();
     if (m_pMovePairs)

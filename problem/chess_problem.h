@@ -246,6 +246,9 @@ struct TChessProblem {
     uint8_t m_nUseMainVariantAsSortIndications = 0;
     std::map<TSquares64, uint64_t> m_mPositionAnalysis;
     std::map<uint8_t, uint8_t> m_mSeaSnakeRoute;
+    // Sea snake: per white piece (its square), per free black figure, the
+    // squares that only that piece keeps from the figure.
+    std::map<uint8_t, std::map<uint8_t, TSmallByteSet>> m_mGuardDuties;
     std::set<TMove, TMoveLess> m_sRootMoveFilter;
     std::set<TMove, TMoveLess> m_sRootMoveFilter2;
     std::set<std::wstring> m_sTags;

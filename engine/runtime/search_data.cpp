@@ -167,4 +167,12 @@ void TSeaSnakeRecord::Clear()
     for (int i : {SS_PENDULUM_2, SS_PENDULUM_1, SS_APPROACH, SS_TURN_BACK, SS_PIECE, SS_PAWN_RUN_SQUARE})
         m_Record[i] = NoSquare;
     std::memset(m_SquareTable, -2, sizeof m_SquareTable);
+    std::memset(m_WalkTable, 0, sizeof m_WalkTable);
+    m_TiedFigures.Clear();
+    for (TSmallByteSet& set : m_Sets)
+        set.Clear();
+    m_nKind = 0;
+    m_bNoSeaSnake = 0;
+    m_bUserSwitch = 0;
+    m_bUserRecord = 0;
 }

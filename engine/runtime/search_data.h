@@ -118,12 +118,29 @@ enum : int {
 static_assert(SS_RECORD_SIZE == 37);
 // The sets the sea-snake candidate search and set-up keep beside the record.
 enum : int { SS_SET_GUARD = 0, SS_SET_PAWN_ROUTE, SS_SET_DEPTH, SS_SET_FREE_FIGURE, SS_SET_BISHOP_WALL };
+// The walk table beside the record: 64 per-square values, the squares of
+// the white king's walk from the turn-back square to the approach square,
+// the walk's length, then further values.
+enum : int { SS_WALK_SQUARES = 64, SS_WALK_LENGTH = 128, SS_WALK_TABLE_SIZE = 138 };
 struct TSeaSnakeRecord {
     uint8_t m_Record[SS_RECORD_SIZE];
     int8_t m_SquareTable[64];   // -2 unset
     TSmallByteSet m_Sets[7];
+    uint8_t m_WalkTable[SS_WALK_TABLE_SIZE];
+    TSquareSet m_TiedFigures;   // black figures the candidate search found tied
+    uint8_t m_nKind;            // the deepest answer depth the tie test needed
+    uint8_t m_bNoSeaSnake;      // the analysis found no set-up
+    uint8_t m_bUserSwitch;      // set from the heuristics dialog
+    uint8_t m_bUserRecord;      // the record was given by the user
 
     void Clear();
+};
+
+// One step of the white king's walk while a bishop keeps a black rook
+// pinned: the square, and where the bishop may stand then (empty: anywhere).
+struct TSeaSnakeWalkStep {
+    uint8_t m_nSquare;
+    TSmallByteSet m_KeeperSquares;
 };
 
 
@@ -234,6 +251,7 @@ struct TSearchData : TSearchLine, TSearchDataPlain {
     std::map<uint16_t, TWorkerPool*> m_WorkerPools;   // guarded by m_csWorkerPools
     platform::TCriticalSection m_csWorkerPools;
     std::vector<uint64_t> m_ExtraRecords;
+    std::vector<TSeaSnakeWalkStep> m_SeaSnakeWalk;   // the sea-snake keeper walk, built at the root
 
     explicit TSearchData(TChessboard* root);
     ~TSearchData() override;
