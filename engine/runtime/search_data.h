@@ -9,6 +9,7 @@
 #include "board/chessboard.h"
 #include "board/small_sets.h"
 #include "engine/heuristics/heuristic_params.h"
+#include "engine/predicates/small_probe_state.h"
 #include "engine/search/probe_state.h"
 #include "engine/search/search_state.h"
 #include "platform/sync.h"
@@ -217,6 +218,7 @@ struct TSearchDataPlain {
     THeuristicParams m_HeuristicParams;   // parameters of the special heuristics
     TSearchNodeState m_Node;              // the mate search's per-thread values
     TProbeSearchState m_Probe;            // quicker-mate probes and pass-1 move tests
+    TSmallProbeState m_SmallProbes;       // depth, deepening and private-register probes
 };
 
 // The search's per-thread data: the line of play the rules of chess see,
