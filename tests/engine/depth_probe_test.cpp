@@ -26,23 +26,13 @@ constexpr const char* MateInTwo = "7k/p4K2/8/6Q1/8/8/8/8 w - - 0 1";
 
 TEST(DepthProbe, AgreesWithBruteForceOnRandomSmallPositions)
 {
-    std::mt19937 random(1312);
-    int mates = 0;
-    for (int i = 0; i < 2000; ++i) {
-        const std::string fen = RandomMiniFen(random);
-        const int d = i % 400 == 0 ? 7 : (i % 8 == 0 ? 5 : (i % 2 == 0 ? 3 : 1));
-        SCOPED_TRACE(fen + " within " + std::to_string(d));
-        const bool truth = MatesWithin(fen, d);
-        TRootPosition root(fen, 1);
-        TChessboard& p = root.Board();
-        p.m_nMoves = p.m_nRootMoves = static_cast<uint16_t>(d);
+    const int mates = small_probe::SweepRandomPositions(1312, 2000, [](TChessboard& p, int d, bool truth) {
         TMove move{};
         ASSERT_EQ(ProbeMateByDepth(p, d, &move) == 1, truth);
         if (truth) {
-            ++mates;
             EXPECT_TRUE(brute::MoveMates(p, move, d)) << "the probe's first move mates";
         }
-    }
+    });
     EXPECT_GT(mates, 100);
 }
 

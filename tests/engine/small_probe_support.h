@@ -6,6 +6,8 @@
 #include <random>
 #include <string>
 
+#include <gtest/gtest.h>
+
 #include "board/chessboard.h"
 #include "board/perft.h"
 #include "tests/support/board_text.h"
@@ -86,6 +88,29 @@ inline TChessboard* Play(TChessboard& p, const std::string& uci)
     TChessboard* next = CopyToNextPly(p);
     brute::MakeLegal(*next, &move);
     return next;
+}
+
+// Hands `count` random positions to check(position, bound, truth): the
+// bound in plies is mostly 1 or 3, every eighth 5 and every 400th 7; the
+// position has the bound as its plies left and at the root. Answers how
+// many were mates. Stops at the first fatal failure.
+template <typename F>
+int SweepRandomPositions(uint32_t seed, int count, F check)
+{
+    std::mt19937 random(seed);
+    int mates = 0;
+    for (int i = 0; i < count && !::testing::Test::HasFatalFailure(); ++i) {
+        const std::string fen = RandomMiniFen(random);
+        const int d = i % 400 == 0 ? 7 : (i % 8 == 0 ? 5 : (i % 2 == 0 ? 3 : 1));
+        SCOPED_TRACE(fen + " within " + std::to_string(d));
+        const bool truth = MatesWithin(fen, d);
+        mates += truth;
+        TRootPosition root(fen, 1);
+        TChessboard& p = root.Board();
+        p.m_nMoves = p.m_nRootMoves = static_cast<uint16_t>(d);
+        check(p, d, truth);
+    }
+    return mates;
 }
 
 }  // namespace small_probe
