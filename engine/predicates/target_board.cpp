@@ -7,6 +7,7 @@
 #include "board/escapes.h"
 #include "board/move_makers.h"
 #include "board/notation.h"
+#include "engine/predicates/move_keys.h"
 #include "engine/predicates/small_mate_probes.h"
 #include "engine/runtime/search_move_makers.h"
 #include "engine/search/mate_search.h"
@@ -117,24 +118,15 @@ bool MatchesTargetBoard(const TChessboard& p, const uint8_t target[64], const TS
 void SortMovesTowardTargetBoard(TChessboard& P, TMove* moves, int count, const uint8_t target[64],
                                 const TSmallByteSet& allowed)
 {
-    for (int i = 0; i < count; ++i) {
-        TChessboard* child = CopyToNextPly(P);
-        TMove move = moves[i];
-        if (MakeWhiteMove(*child, &move) != MOVE_MADE) {
-            moves[i].m_nScore = 127;
-            continue;
-        }
-        if (MatchesTargetBoard(*child, target, allowed)) {
-            moves[i].m_nScore = -128;
-            continue;
-        }
+    KeyAndSortWhiteMoves(P, moves, count, [&](const TMove& move, const TChessboard& child) -> int8_t {
+        if (MatchesTargetBoard(child, target, allowed))
+            return -128;
         const int f = SquareFile(move.m_nTo), r = SquareRank(move.m_nTo);
-        int key = IsSquareAttackedByBlack(*child, f, r) && !IsSquareAttackedByWhiteEx(*child, f, r) ? 10 : 0;
-        if (child->m_nBlackKingChecker >= 0)
+        int key = IsSquareAttackedByBlack(child, f, r) && !IsSquareAttackedByWhiteEx(child, f, r) ? 10 : 0;
+        if (child.m_nBlackKingChecker >= 0)
             key -= 5;
-        moves[i].m_nScore = static_cast<int8_t>(key);
-    }
-    std::sort(moves, moves + count, [](const TMove& a, const TMove& b) { return CompareMoveKeysSigned(a, b) < 0; });
+        return static_cast<int8_t>(key);
+    });
 }
 
 bool CanReachTargetBoard(TChessboard& P, uint16_t plies, const uint8_t target[64], const TSmallByteSet& allowed,
