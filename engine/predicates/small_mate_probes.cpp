@@ -57,18 +57,7 @@ bool DoesEveryBlackMoveLoseToMate(TChessboard& P)
 {
     TMove moves[MAX_MOVES];
     const int n = GenerateBlackMovesWithPass(P, moves, MAX_MOVES);
-    bool played = false;
-    for (int i = 0; i < n; ++i) {
-        TChessboard* child = CopyToNextPly(P);
-        TMove move = moves[i];
-        const uint8_t result = MakeBlackMove(*child, &move, 0);
-        if (result == MOVE_REFUSED)
-            continue;
-        if (static_cast<int8_t>(result) < 0 || !MatesAfterReply(*child))
-            return false;
-        played = true;
-    }
-    return played || P.m_nBlackKingChecker >= 0;
+    return DoesEveryBlackMoveLose(P, moves, n, [](TChessboard& child) { return MatesAfterReply(child); });
 }
 
 bool DoesEveryBlackReplyFailToEscape(TChessboard& position)

@@ -9,8 +9,31 @@
 #include <vector>
 
 #include "board/chessboard.h"
+#include "board/move_makers.h"
+#include "engine/runtime/search_move_makers.h"
 
 using TBoardSquares = std::array<uint8_t, 64>;
+
+// Black to move: each move of the list that the makers accept is made on
+// the next ply and must satisfy lost(position after it); a move after which
+// White can no longer mate refutes. With no move made, only a checkmate
+// counts as lost.
+template <typename Lost>
+bool DoesEveryBlackMoveLose(TChessboard& position, const TMove* moves, int count, Lost lost)
+{
+    bool made = false;
+    for (int i = 0; i < count; ++i) {
+        TChessboard* child = CopyToNextPly(position);
+        TMove move = moves[i];
+        const uint8_t result = MakeBlackMove(*child, &move, 0);
+        if (result == MOVE_REFUSED)
+            continue;
+        if (static_cast<int8_t>(result) < 0 || !lost(*child))
+            return false;
+        made = true;
+    }
+    return made || position.m_nBlackKingChecker >= 0;
+}
 
 // White, to move after a Black reply, mates at once: in one with one ply
 // left, within three plies (the cached mate-in-two test) otherwise, on a
