@@ -141,6 +141,8 @@ bool KeyTowardTarget(TChessboard& P, int count, TMove* moves, uint8_t target)
     for (int s = 0; s < 64 && queen < 0; ++s)
         if (P.m_Squares[s] == WQ)
             queen = s;
+    if (queen < 0)
+        return false;
     bool held;
     {
         // The queen lifted: does the rest of White hold the square?

@@ -160,3 +160,18 @@ TEST(DepthProbe, StoredMatesAreProven)
     }
     EXPECT_GT(stored, 5);
 }
+
+TEST(DepthProbe, AtTheRootOfTheMainSearchNoRegisterIsConsulted)
+{
+    auto problem = solve_support::MakeProblem("4k3/8/8/8/8/8/P7/4K3 w - - 0 1", 7);
+    TAggregatedTemporaryChessboardRegister& reg = *problem->m_TemporaryRegister;
+    SetRegisterDepth(reg, 0x4000, true);
+    TChessboard& p = *problem->m_pStartBoard;
+    SearchDataOf(p)->m_pRootBoard = &p;
+    // A planted "mate" the register would answer: the root does not ask.
+    InsertIntoTemporaryRegister(reg, static_cast<uint16_t>(p.m_nRootMoves - 2), p, true);
+    TMove move{};
+    EXPECT_EQ(ProbeMateByDepth(p, 1, &move), 0);
+    p.m_nMoves = static_cast<uint16_t>(p.m_nRootMoves - 2);
+    EXPECT_EQ(ProbeMateByDepth(p, 1, &move), 1) << "below the root the register answers";
+}
