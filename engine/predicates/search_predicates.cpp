@@ -4,6 +4,8 @@
 
 #include "board/attacks.h"
 #include "board/movegen.h"
+#include "board/small_sets.h"
+#include "engine/predicates/one_colour_play.h"
 
 int CountBlackKingFreeSquares(const TChessboard& p)
 {
@@ -57,11 +59,25 @@ bool HasWhitePieceOnOpenLineToBlackKing(const TChessboard& p)
     return false;
 }
 
-bool CanRemoveBlackBishopForOneColour(const TChessboard& /*position*/, int /*bishopSquare*/, int /*whiteColour*/)
+bool CanRemoveBlackBishopForOneColour(const TChessboard& p, int bishopSquare, int whiteColour)
 {
-    // The separation tests of the one-colour reduction are not built yet:
-    // without them the bishop stays, and the search stays exhaustive.
-    return false;
+    // 1. The bishop is out of the fight, mobile or without pawns to guard,
+    //    and the white king walks on the white bishop's colour.
+    TMove moves[MAX_MOVES];
+    const int bishopMoves = GetBlackPieceMoves(p, bishopSquare, moves, MAX_MOVES);
+    if (!IsBlackBishopSeparated(p, bishopSquare) || (bishopMoves < 5 && p.m_nBlackPawns != 0) ||
+        SquareColour(p.WhiteKingSquare()) != whiteColour)
+        return false;
+    // 2.-3. White's knights can come near, and the pawns keep to their colours.
+    if (!AreWhiteKnightApproachSquaresOpen(p) || !AreBlackPawnsOffColour(p, whiteColour))
+        return false;
+    // 4. White's knights, if any, play on the same colour and near the king.
+    if (p.m_nWhiteKnights == 0)
+        return true;
+    for (int k = 0; k < (p.m_nWhiteKnights < 2 ? p.m_nWhiteKnights : 2); ++k)
+        if (SquareColour(p.m_WhiteKnightSquares[k]) != whiteColour)
+            return false;
+    return AreWhiteKnightsCloseToBlackKing(p);
 }
 
 bool MatchesZugzwangTriangleReference(const TChessboard& /*position*/)

@@ -9,6 +9,7 @@
 #include "board/chessboard.h"
 #include "board/small_sets.h"
 #include "engine/heuristics/heuristic_params.h"
+#include "engine/predicates/small_probe_state.h"
 #include "engine/search/probe_state.h"
 #include "engine/search/search_state.h"
 #include "platform/sync.h"
@@ -236,6 +237,7 @@ struct TSearchDataPlain {
     TProbeSearchState m_Probe;            // quicker-mate probes and pass-1 move tests
     uint8_t m_nHangingHeavyPieceSquare;   // White's lone queen or rook found hanging, 255 none
     int8_t m_nKeyPieceSquare;             // white piece the single-queen patterns follow; <0 none
+    TSmallProbeState m_SmallProbes;       // depth, deepening and private-register probes
 };
 
 // The search's per-thread data: the line of play the rules of chess see,

@@ -1,0 +1,45 @@
+// Small searches beside the main recursion: the iterative-deepening probe
+// of the black-defence filters, the queen-against-rook probe's Black half
+// and driver, and the check of a stored key move for the root's sort
+// indications.
+#pragma once
+
+#include <cstdint>
+
+#include "board/chessboard.h"
+
+// Decides whether the deepening probe is worth it for the position (White to
+// move, far enough from the root) and how deep it may go; 0 or its verdict.
+int8_t TryProbeMateByIterativeDeepening(TChessboard& position);
+// Runs the auxiliary probe at first, first + 2, ... up to last plies and
+// answers its first non-zero verdict; 0 when none (or when the position mates
+// within three plies anyway, tested in the round of depth 6).
+int8_t ProbeMateByIterativeDeepening(TChessboard& position, uint16_t first, uint16_t last, uint8_t testMateInOne);
+// Black to move: every Black move loses to the queen probe within the depth
+// (in White moves); checkmate counts, stalemate does not.
+bool DoAllBlackMovesLoseWithin(TChessboard& position, uint16_t depth);
+// The smallest depth 1..largest at which the queen probe succeeds, its first
+// move in *move; 0 (and *move untouched) when none does.
+uint16_t FindMoveByIncreasingDepth(TChessboard& position, TMove* move, uint16_t largest);
+// White's move wins: after it every Black reply that does not lead into the
+// stored queen-and-rook setup is mated within its plies (at most 13), and
+// Black is not stalemated.
+bool IsIndicatedMoveWinning(TChessboard& position, const TMove& move);
+
+// ---- Services of other parts of the search, in their least forms ----------
+// The auxiliary probe's white node: 0, no verdict, until the probe is built.
+int8_t AuxiliaryProbeWhiteNode(TChessboard& position, uint16_t depth);
+// Precalculated data for the position's material: none until it is built.
+bool FindPrecalcEntryByMaterial(const TChessboard& position);
+// Orders Black's replies worth playing; 255 when one refutes at once. Until
+// the scoring is built every reply is played in generation order.
+int ScoreBlackReplies(TChessboard& position, TMove* moves, int count);
+// The Black reply just made refutes White at once: not known yet, so no.
+bool IsRefutingBlackReply(TChessboard& position);
+// White with a queen mates or wins the last black rook within the depth:
+// not known yet, so no (the stored-move form stores nothing).
+bool ProbeQueenMateFromSquare(TChessboard& position, uint16_t depth);
+bool ProbeQueenMateFromSquareStoringMove(TChessboard& position, uint16_t depth);
+// The position after a Black reply is the stored queen-and-rook setup: no
+// setup is recorded yet, so no.
+bool MatchesStoredQueenRookSetup(const TChessboard& position);
