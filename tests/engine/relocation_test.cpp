@@ -129,10 +129,12 @@ TEST(Relocation, KingZoneGuardsAgreeWithThePlainAttacks)
                         held |= guards.Contains(attackers[k] & ATTACKER_SQUARE_MASK);
                     uncovered |= !held;
                 }
-            if (unguarded)
+            if (unguarded) {
                 EXPECT_FALSE(kept) << fen;
-            if (kept)
+            }
+            if (kept) {
                 EXPECT_FALSE(uncovered) << fen;
+            }
             for (int k = 0; k < guards.m_nCount; ++k)
                 EXPECT_TRUE(IsWhitePiece(p.m_Squares[guards.m_Members[k]]) || IsWhitePiece(after->m_Squares[guards.m_Members[k]]))
                     << fen;
