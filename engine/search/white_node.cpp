@@ -288,14 +288,12 @@ int8_t WhiteNodeOfKind(TChessboard& P, bool probe)
             progress(&P, nullptr);
             node.m_nLastProgressTick = platform::GetTickCount64();
         }
-        if (problem && problem->m_pAllSolutionsSlot && problem->m_pAllSolutionsSlot->m_nWritten.load() != 0 &&
-            AllSolutionsSlotContains(problem->m_pAllSolutionsSlot, node.m_CurrentRootMove)) {
-            while (!problem->RaiseInterrupt(3, sd.m_nWorkerSlot)) {
+        if (RootMoveProvenElsewhere(P)) {
+            while (!StopSearchOfProvenRootMove(P)) {
                 if (InterruptAimsAtMe(P, 3) || PauseStateOf(sd) >= 2)
                     return NODE_NO_MATE;
                 platform::Sleep(1);  // another thread's stop is under way
             }
-            sd.m_bRaisedStop = 1;
         }
     }
 

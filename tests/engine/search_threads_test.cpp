@@ -330,6 +330,62 @@ TEST(LevelDriver, AStopForAllEndsEveryWorker)
     EXPECT_EQ(g_nSearching.load(), 0);
 }
 
+// A worker that finds, at one of its nodes, its root move proven elsewhere.
+TCandidateOutcome ProvenAtAWorkersNode(TChessboard& P, const TMove&, int)
+{
+    TSearchCount count;
+    if (RootMoveProvenElsewhere(P))
+        while (!StopSearchOfProvenRootMove(P))
+            platform::Sleep(1);
+    return WaitForStop(P);
+}
+
+// Every worker opens a level of its own whose workers only wait.
+TCandidateOutcome NestedWaits(TChessboard& P, const TMove&, int)
+{
+    TSearchCount count;
+    TMoveLoopTally tally;
+    TMove moves[4] = {MakeMove(1, 2, 0), MakeMove(3, 4, 0), MakeMove(5, 6, 0), MakeMove(7, 8, 0)};
+    RunMultithreadingLevel(P, 4, moves, CountedWait, tally);
+    return TCandidateOutcome::Stop;
+}
+
+// In an all-solutions run two root threads may search one move. Once the
+// other one has proven it, the level below this root thread ends, whether
+// its driver or one of its workers (at any depth) sees the proof first, and
+// the stop is aimed at the root thread (which lifts it after the move), never
+// at a worker's slot: before, a worker raised a stop for its own slot that
+// nobody lifted, and its waiting siblings searched on.
+TEST(LevelDriver, ARootMoveProvenElsewhereEndsTheLevel)
+{
+    const struct {
+        const char* m_sName;
+        TCandidateSearch m_pfnSearch;
+    } rows[] = {{"driver", CountedWait}, {"worker", ProvenAtAWorkersNode}, {"nested", NestedWaits}};
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.m_sName);
+        TLevelNode level;
+        TChessProblem& problem = *level.m_pProblem;
+        TSearchData& sd = *SearchDataOf(*level.m_pNode);
+        sd.m_nWorkerSlot = 5;
+        sd.m_bRaisedStop = 0;
+        const TMove rootMove = MakeMove(12, 28, 0);
+        sd.m_Node.m_CurrentRootMove = rootMove;
+        TAllSolutionsSlotGuard slot;
+        AcquireAllSolutionsSlot(slot, &problem.m_pAllSolutionsSlot);
+        ASSERT_NE(problem.m_pAllSolutionsSlot, nullptr);
+        problem.AddFoundMove(rootMove);
+
+        TMoveLoopTally tally;
+        EXPECT_EQ(RunMultithreadingLevel(*level.m_pNode, 8, level.m_Moves, row.m_pfnSearch, tally), 0);
+        EXPECT_TRUE(tally.m_bCut);
+        EXPECT_EQ(g_nSearching.load(), 0);
+        EXPECT_EQ(problem.m_nInterrupt.load(), 3);
+        EXPECT_EQ(problem.m_nInterruptSlot.load(), 5);
+        EXPECT_EQ(sd.m_bRaisedStop, 1);
+    }
+}
+
 // When the third worker cannot start, the two started are cancelled before
 // they search and joined; the caller then searches the node itself.
 TEST(LevelDriver, ARefusedThirdWorkerCancelsTheLevel)
