@@ -24,18 +24,11 @@
 
 namespace {
 
+using solve_support::LongMate;
 using solve_support::MakeProblem;
 using solve_support::Solve;
 using solve_support::UciSet;
 
-test_data::TPublishedProblem LongMate(const std::string& id)
-{
-    for (const auto& row : test_data::ReadProblemTable("moremovers.tsv"))
-        if (row.m_sId == id)
-            return row;
-    ADD_FAILURE() << id << " not in moremovers.tsv";
-    return {};
-}
 
 struct TLayout {
     int m_nThreads;
