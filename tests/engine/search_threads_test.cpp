@@ -16,6 +16,7 @@
 #include "engine/search/register_access.h"
 #include "engine/search/solve_bookkeeping.h"
 #include "engine/threads/level_driver.h"
+#include "engine/threads/root_threads.h"
 #include "platform/sync.h"
 #include "platform/threads.h"
 #include "problem/options.h"
@@ -186,6 +187,32 @@ TEST(SearchThreads, PauseHoldsEveryWorker)
         EXPECT_LT(cpuAfter - cpuBefore, 400u);
     }
     EXPECT_EQ(UciSet(run.m_Keys), UciSet(row.m_sKeysUci));
+}
+
+// A root thread's job holds its own copy of the root with a clone of the
+// root's search data (its own ply stack) and starts with no solution; made
+// again, it drops what the last run left.
+TEST(SearchThreads, ARootThreadsJobCopiesThePosition)
+{
+    auto problem = MakeProblem("k7/8/1K6/8/8/8/8/2R5 w", 1);
+    TChessboard& root = *problem->m_pStartBoard;
+    TPreparedRunJob job;
+    for (int round = 0; round < 2; ++round) {
+        CopyPositionForThread(job, root);
+        ASSERT_NE(job.m_pBoard, nullptr);
+        EXPECT_NE(job.m_pBoard, &root);
+        EXPECT_EQ(std::memcmp(job.m_pBoard->m_Squares, root.m_Squares, 64), 0);
+        EXPECT_EQ(job.m_pBoard->m_nMoves, root.m_nMoves);
+        ASSERT_NE(job.m_pBoard->m_pSearchData, nullptr);
+        EXPECT_NE(job.m_pBoard->m_pSearchData, root.m_pSearchData);
+        EXPECT_NE(SearchDataOf(*job.m_pBoard)->m_pPlyStack, SearchDataOf(root)->m_pPlyStack);
+        EXPECT_EQ(job.m_nState.load(), 0);
+        EXPECT_EQ(job.m_Solutions.Size(), 0u);
+        job.m_Solutions.Add(MakeMove(2, 58));
+        job.m_nState.store(1);
+    }
+    ReleasePositionOfThread(job);
+    EXPECT_EQ(job.m_pBoard, nullptr);
 }
 
 // ---- The level driver on its own ------------------------------------------
