@@ -4,6 +4,7 @@
 #include <cstring>
 #include <memory>
 
+#include "engine/forced_mate/mate_move_play.h"
 #include "engine/predicates/mate_tests.h"
 #include "board/move_makers.h"
 #include "engine/runtime/search_move_makers.h"
@@ -251,6 +252,7 @@ int8_t MateFound(TChessboard& P, const TMove& move, uint64_t entryCount)
     }
     StoreMate(P, static_cast<uint16_t>(p + extra));
     RecordNodeCount<NodeKind>(P, 0, 0, entryCount);
+    sd.m_FoundMove = move;
     return NODE_MATE;
 }
 
@@ -381,9 +383,10 @@ int8_t CollectPoolJobs(TChessboard& P, TWorkerPool& pool, const TMove* dispatche
 }  // namespace
 
 // The white node of every node kind (see the black node): kinds 1 and 2
-// measure the solution tree of the black-defence search.
-template <int NodeKind>
-int8_t WhiteNodeOfKind(TChessboard& P, bool probe)
+// measure the solution tree of the black-defence search. WithMove: the node
+// names its mating move (m_FoundMove) and takes no register answer at entry.
+template <int NodeKind, bool WithMove>
+int8_t WhiteNodeBody(TChessboard& P, bool probe)
 {
     TSearchData& sd = *SearchDataOf(P);
     const uint64_t entryCount = NodeKind != 0 && P.m_pProblem ? P.m_pProblem->m_nCreditedNodes.load() : 0;
@@ -395,7 +398,7 @@ int8_t WhiteNodeOfKind(TChessboard& P, bool probe)
 
     // 1. Global register: its values are exact, so they answer whatever the
     //    heuristics (not inside a probe that allows extra moves).
-    if ((P.m_wClassFlags & CLASS_GLOBAL_REGISTER) && !node.m_nProbeNesting) {
+    if ((P.m_wClassFlags & CLASS_GLOBAL_REGISTER) && !node.m_nProbeNesting && !WithMove) {
         const uint16_t v = ProbeLoadedGlobalRegister(P);
         if (v != GLOBAL_VALUE_UNKNOWN)
             return v != 0 && v <= p ? NODE_MATE : NODE_NO_MATE;
@@ -436,7 +439,7 @@ int8_t WhiteNodeOfKind(TChessboard& P, bool probe)
             problem->m_nCreditedNodes.fetch_add(1, std::memory_order_relaxed);
     }
     if (p == 1)
-        return HasWhiteMateInOne(P) ? NODE_MATE : NODE_NO_MATE;
+        return (WithMove ? FindWhiteMatingMove(P) : HasWhiteMateInOne(P)) ? NODE_MATE : NODE_NO_MATE;
 
     // 5. Progress, and root moves another thread has proven meanwhile.
     if (p % 16 == 9 && (p == 9 || R - p >= 9)) {
@@ -495,8 +498,13 @@ int8_t WhiteNodeOfKind(TChessboard& P, bool probe)
                 uint8_t generatorFlag = 0;
                 n = GenerateWhiteMovesWithHeuristics(P, n, list.m_Moves, &mate, &generatorFlag, nearEnd, &retry);
                 firstChoice = generatorFlag;
-                if (mate)
-                    return NODE_MATE;
+                if (mate) {
+                    if constexpr (!WithMove)
+                        return NODE_MATE;
+                    // The generator's mate names no move: the whole list
+                    // is searched for it.
+                    n = GenerateWhiteMoves(P, list.m_Moves, WHITE_LIST_CAPACITY);
+                }
             }
         }
         list.m_nCount = static_cast<uint8_t>(n);
@@ -695,11 +703,40 @@ int8_t WhiteNodeOfKind(TChessboard& P, bool probe)
     }
 }
 
+template <int NodeKind>
+int8_t WhiteNodeOfKind(TChessboard& P, bool probe)
+{
+    return WhiteNodeBody<NodeKind, false>(P, probe);
+}
+
+template <int NodeKind>
+int8_t FindMateWhiteNodeWithMove(TChessboard& P)
+{
+    return WhiteNodeBody<NodeKind, true>(P, false);
+}
+
 int8_t FindMateWhiteNode(TChessboard& P, bool probe)
 {
     return WhiteNodeOfKind<0>(P, probe);
 }
 
+bool FindWhiteMatingMove(TChessboard& P)
+{
+    TMove moves[WHITE_LIST_CAPACITY];
+    const int n = P.m_nWhiteKingChecker >= 0 ? GenerateWhiteEvasions(P, moves, WHITE_LIST_CAPACITY)
+                                             : GenerateWhiteMoves(P, moves, WHITE_LIST_CAPACITY);
+    for (int i = 0; i < n; ++i) {
+        if (IsMateByWhiteMove(P, moves[i].m_nFrom, moves[i].m_nTo, moves[i].PromotionKind())) {
+            SearchDataOf(P)->m_FoundMove = moves[i];
+            return true;
+        }
+    }
+    return false;
+}
+
 template int8_t WhiteNodeOfKind<0>(TChessboard&, bool);
 template int8_t WhiteNodeOfKind<1>(TChessboard&, bool);
 template int8_t WhiteNodeOfKind<2>(TChessboard&, bool);
+template int8_t FindMateWhiteNodeWithMove<0>(TChessboard&);
+template int8_t FindMateWhiteNodeWithMove<1>(TChessboard&);
+template int8_t FindMateWhiteNodeWithMove<2>(TChessboard&);
