@@ -8,6 +8,10 @@
 #include "board/move_makers.h"
 #include "board/escapes.h"
 #include "board/perft.h"
+#include "board/attack_lists.h"
+#include "board/attacks.h"
+#include "engine/predicates/mate_tests.h"
+#include "engine/predicates/position_services.h"
 #include "engine/runtime/search_data.h"
 #include "engine/search/register_access.h"
 #include "problem/chess_problem.h"
@@ -92,6 +96,37 @@ int FindPinnedBlackPieceOnKingLine(const TChessboard& P, int s)
         if (P.m_Squares[e] != 0)
             return 0;
     return d;
+}
+
+bool HasUnansweredQueenPromotion(TChessboard& P)
+{
+    if (HasWhiteMateInOne(P))
+        return true;
+    TMove list[MAX_MOVES];
+    const int n = P.m_nWhiteKingChecker >= 0 ? GenerateWhiteEvasions(P, list, MAX_MOVES)
+                                             : GenerateWhiteMoves(P, list, MAX_MOVES);
+    for (int i = 0; i < n; ++i) {
+        TMove move = list[i];
+        if (move.PromotionKind() != KIND_QUEEN)
+            continue;
+        TChessboard* c = CopyToNextPly(P);
+        if (!MakeWhiteMoveForAnalysis(*c, &move))
+            continue;
+        const int t = move.m_nTo, tf = SquareFile(t), tr = SquareRank(t);
+        const int king = c->BlackKingSquare();
+        const int checker = c->m_nBlackKingChecker;
+        bool counts;
+        if (checker < 0 || checker == t) {
+            uint8_t attacker = 0;
+            counts = (KingDistance(king, t) >= 2 || IsSquareAttackedByWhiteEx(*c, tf, tr)) &&
+                     !FindUnpinnedBlackAttackerExceptKing(*c, tf, tr, &attacker);
+        } else {
+            counts = KingDistance(king, t) > 1 || IsSquareAttackedWithVacatedSquare(*c, tf, tr, king);
+        }
+        if (counts)
+            return true;
+    }
+    return false;
 }
 
 bool IsValidSquareCode(uint8_t c)

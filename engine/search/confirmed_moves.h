@@ -23,6 +23,12 @@ TMove FindRegisteredMatingMoves(TChessboard& position, TMoveList* moves, int* co
 // that cannot move along the pinning line; 0 for none.
 int FindPinnedBlackPieceOnKingLine(const TChessboard& position, int s);
 
+// White, to move, mates in one, or promotes to a queen that Black cannot
+// take at once: not next to the black king or defended, and attacked by no
+// unpinned black piece; when another piece gives check, a queen next to the
+// king counts only when White defends its square with the king lifted.
+bool HasUnansweredQueenPromotion(TChessboard& position);
+
 // Whether c is the code of an empty square, a piece of either colour, or a
 // fixed black pawn.
 bool IsValidSquareCode(uint8_t c);

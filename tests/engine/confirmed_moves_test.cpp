@@ -103,6 +103,26 @@ TEST(PinnedBlackPiece, OnTheKingsLines)
     }
 }
 
+TEST(QueenPromotion, UnansweredOrNot)
+{
+    const struct {
+        const char* m_sFen;
+        bool m_bUnanswered;
+    } rows[] = {
+        {"8/P7/8/8/8/8/8/4K2k w", true},     // a8=Q, far from the king, nothing takes it
+        {"8/P7/1n6/8/8/8/8/4K2k w", false},  // the knight takes on a8
+        {"8/P7/8/8/8/8/8/k1K5 w", true},     // a8=Q is mate
+        {"8/8/8/8/8/8/8/4K2k w", false},     // nothing to promote
+        {"1k6/P7/8/8/8/8/8/4K3 w", false},   // a8=Q+ next to the king, undefended: Kxa8
+        {"1k6/P7/8/8/8/8/8/R3K3 w", true},   // the rook on the file defends a8
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.m_sFen);
+        auto problem = MakeProblem(row.m_sFen, 3);
+        EXPECT_EQ(HasUnansweredQueenPromotion(*problem->m_pStartBoard), row.m_bUnanswered);
+    }
+}
+
 TEST(SquareCodes, PiecesEmptyAndFixedPawn)
 {
     for (int c = 0; c < 256; ++c) {
