@@ -142,6 +142,20 @@ bool IsValidSquareCode(uint8_t c)
     }
 }
 
+TMoveWithText LastMoveText(const TChessboard& position)
+{
+    const TMove& move = position.m_LastMove;
+    if (move.m_nFrom >= 64 || move.m_nTo >= 64)
+        return {move, std::string()};
+    if (!position.m_pParent)
+        return {move, MoveNotationString(move, position.m_Squares[move.m_nTo], 0)};
+    const TChessboard& before = *position.m_pParent;
+    const uint8_t piece = before.m_Squares[move.m_nFrom];
+    const bool capture = (before.m_Squares[move.m_nTo] != 0 && !move.IsPass()) ||
+                         (PieceKind(piece) == KIND_PAWN && SquareFile(move.m_nFrom) != SquareFile(move.m_nTo));
+    return {move, MoveNotationString(move, piece, capture ? 1 : 0)};
+}
+
 void RecordCandidateProbe(TChessProblem& problem, const TChessboard& position, uint16_t value)
 {
     TSquares64 squares;

@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "board/chessboard.h"
+#include "board/notation.h"
 #include "board/small_sets.h"
 
 struct TChessProblem;
@@ -32,6 +33,12 @@ bool HasUnansweredQueenPromotion(TChessboard& position);
 // Whether c is the code of an empty square, a piece of either colour, or a
 // fixed black pawn.
 bool IsValidSquareCode(uint8_t c);
+
+// The position's last move with its text: the moving piece taken from the
+// parent's from-square, a capture marked when the parent had a piece on the
+// target square or a pawn changed file; without a parent the piece on the
+// target square moved and no capture is marked.
+TMoveWithText LastMoveText(const TChessboard& position);
 
 // The candidate probes of a problem: each position with its value once.
 void RecordCandidateProbe(TChessProblem& problem, const TChessboard& position, uint16_t value);

@@ -123,6 +123,33 @@ TEST(QueenPromotion, UnansweredOrNot)
     }
 }
 
+// The text of the last move: the piece from the parent, captures marked
+// (also en passant), and without a parent the piece on the target square.
+TEST(LastMove, TextFromTheParent)
+{
+    const struct {
+        const char* m_sFen;
+        int m_nFrom, m_nTo;
+        const char* m_sText;
+    } rows[] = {
+        {"k7/8/8/8/8/8/8/K5N1 w", 6, 21, "Ng1-f3"},
+        {"k7/8/8/3p4/4P3/8/8/K7 w", 28, 35, "e4:d5"},
+        {"k7/8/8/3pP3/8/8/8/K7 w", 36, 43, "e5:d6"},  // en passant onto an empty square
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.m_sFen);
+        auto problem = MakeProblem(row.m_sFen, 2);
+        TChessboard& P = *problem->m_pStartBoard;
+        TChessboard* c = CopyToNextPly(P);
+        c->m_LastMove = MakeMove(row.m_nFrom, row.m_nTo);
+        c->m_Squares[row.m_nTo] = c->m_Squares[row.m_nFrom];
+        c->m_Squares[row.m_nFrom] = 0;
+        EXPECT_EQ(LastMoveText(*c).m_sText, row.m_sText);
+        c->m_pParent = nullptr;
+        EXPECT_EQ(LastMoveText(*c).m_sText, std::string(row.m_sText).replace(row.m_sText[0] == 'N' ? 3 : 2, 1, "-"));
+    }
+}
+
 TEST(SquareCodes, PiecesEmptyAndFixedPawn)
 {
     for (int c = 0; c < 256; ++c) {
