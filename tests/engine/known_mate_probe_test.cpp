@@ -1,6 +1,7 @@
 // The register probe of a reached position: a mate the register holds is
 // known unless the position's squares hide an en-passant capture or a
-// castling right, and a doubtful answer of a sub-register never counts.
+// castling right, and a doubtful answer of a sub-register never counts. The
+// white node's stores pass the same gate.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -73,6 +74,68 @@ TEST(KnownMateProbe, OnlyAMateWithinThePliesLeft)
     doubtful.m_pChild->m_nHeuristics = 0x1;
     doubtful.m_pProblem->m_TemporaryRegister->Insert(5, *doubtful.m_pChild, 0x1, 0, true);
     EXPECT_FALSE(IsKnownMateInAggregatedRegister(*doubtful.m_pChild));
+}
+
+}  // namespace
+
+namespace {
+
+// The white node's stores: only with a root above 9 plies, 3 plies or more
+// left, no stop aimed at the thread, and squares that say everything; a
+// removed bishop is marked in the stored key and taken off again.
+TEST(WhiteNodeStores, GateAndKey)
+{
+    {
+        TReached reached("4k3/4p3/8/8/8/8/8/4K3 w", 52, 36, 5);
+        reached.m_pChild->m_nRootMoves = 11;
+        StoreMate(*reached.m_pChild, 5);
+        EXPECT_TRUE(IsKnownMateInAggregatedRegister(*reached.m_pChild));
+    }
+    {
+        TReached reached("4k3/4p3/8/8/8/8/8/4K3 w", 52, 36, 5);
+        reached.m_pChild->m_nRootMoves = 9;  // too shallow a root
+        StoreMate(*reached.m_pChild, 5);
+        reached.m_pChild->m_nRootMoves = 11;
+        EXPECT_FALSE(IsKnownMateInAggregatedRegister(*reached.m_pChild));
+    }
+    {
+        TReached reached("4k3/4p3/8/8/8/8/8/4K3 w", 52, 36, 1);
+        reached.m_pChild->m_nRootMoves = 11;
+        StoreMate(*reached.m_pChild, 1);  // one ply left: never stored
+        reached.m_pChild->m_nMoves = 5;
+        EXPECT_FALSE(IsKnownMateInAggregatedRegister(*reached.m_pChild));
+    }
+    {
+        TReached reached("4k3/4p3/8/3P4/8/8/8/4K3 w", 52, 36, 5);  // en passant possible
+        reached.m_pChild->m_nRootMoves = 11;
+        StoreMate(*reached.m_pChild, 5);
+        uint8_t squares[64];
+        std::memcpy(squares, reached.m_pChild->m_Squares, 64);
+        EXPECT_EQ(reached.m_pProblem->m_TemporaryRegister->FindSquares(5, squares, 0, 0), 254);
+    }
+    {
+        TReached reached("4k3/4p3/8/8/8/8/8/4K3 w", 52, 36, 5);
+        reached.m_pChild->m_nRootMoves = 11;
+        reached.m_pProblem->RequestStop();
+        StoreMate(*reached.m_pChild, 5);
+        uint8_t squares[64];
+        std::memcpy(squares, reached.m_pChild->m_Squares, 64);
+        EXPECT_EQ(reached.m_pProblem->m_TemporaryRegister->FindSquares(5, squares, 0, 0), 254);
+    }
+    {
+        TReached reached("4k3/4p3/8/8/8/8/8/4K3 w", 52, 36, 5);
+        reached.m_pChild->m_nRootMoves = 11;
+        reached.m_pChild->m_nVetoMode = 1;  // a removed bishop on the odd squares
+        uint8_t before[64];
+        std::memcpy(before, reached.m_pChild->m_Squares, 64);
+        StoreMate(*reached.m_pChild, 5);
+        EXPECT_EQ(std::memcmp(before, reached.m_pChild->m_Squares, 64), 0);
+        uint8_t keyed[64];
+        std::memcpy(keyed, before, 64);
+        keyed[1] = BB;  // b1, the first empty square of the odd ones
+        EXPECT_EQ(reached.m_pProblem->m_TemporaryRegister->FindSquares(5, keyed, 0, 0), 1);
+        EXPECT_EQ(reached.m_pProblem->m_TemporaryRegister->FindSquares(5, before, 0, 0), 254);
+    }
 }
 
 }  // namespace
