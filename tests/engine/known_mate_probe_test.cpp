@@ -105,22 +105,16 @@ TEST(WhiteNodeStores, GateAndKey)
         reached.m_pChild->m_nMoves = 5;
         EXPECT_FALSE(IsKnownMateInAggregatedRegister(*reached.m_pChild));
     }
-    {
-        TReached reached("4k3/4p3/8/3P4/8/8/8/4K3 w", 52, 36, 5);  // en passant possible
+    // Nothing stored under the plain squares: an en-passant capture hidden
+    // in them, or a stop aimed at the thread.
+    for (bool stop : {false, true}) {
+        SCOPED_TRACE(stop ? "stop" : "en passant");
+        TReached reached(stop ? "4k3/4p3/8/8/8/8/8/4K3 w" : "4k3/4p3/8/3P4/8/8/8/4K3 w", 52, 36, 5);
         reached.m_pChild->m_nRootMoves = 11;
+        if (stop)
+            reached.m_pProblem->RequestStop();
         StoreMate(*reached.m_pChild, 5);
-        uint8_t squares[64];
-        std::memcpy(squares, reached.m_pChild->m_Squares, 64);
-        EXPECT_EQ(reached.m_pProblem->m_TemporaryRegister->FindSquares(5, squares, 0, 0), 254);
-    }
-    {
-        TReached reached("4k3/4p3/8/8/8/8/8/4K3 w", 52, 36, 5);
-        reached.m_pChild->m_nRootMoves = 11;
-        reached.m_pProblem->RequestStop();
-        StoreMate(*reached.m_pChild, 5);
-        uint8_t squares[64];
-        std::memcpy(squares, reached.m_pChild->m_Squares, 64);
-        EXPECT_EQ(reached.m_pProblem->m_TemporaryRegister->FindSquares(5, squares, 0, 0), 254);
+        EXPECT_EQ(reached.m_pProblem->m_TemporaryRegister->FindSquares(5, reached.m_pChild->m_Squares, 0, 0), 254);
     }
     {
         TReached reached("4k3/4p3/8/8/8/8/8/4K3 w", 52, 36, 5);
