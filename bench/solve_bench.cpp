@@ -2,7 +2,7 @@
 // heuristics): prints each problem's time, the total and the slowest five.
 // With thread layouts it runs the set once per layout and prints the
 // speed-up of each over the first layout, per problem and in all.
-//   solve_bench [PROBLEMS.tsv] [THREADS[^LEVELS]...]
+//   solve_bench [PROBLEMS.tsv] [THREADS[^LEVELS][sSCHEDULERLEVELS]...]
 //   (default: tests/data/directmates.tsv on one root thread)
 #include <algorithm>
 #include <cstdio>
@@ -14,6 +14,7 @@
 
 #include "board/chessboard.h"
 #include "engine/search/solve_problem.h"
+#include "engine/threads/worker_pool.h"
 #include "platform/sync.h"
 #include "problem/chess_problem.h"
 #include "problem/fen.h"
@@ -31,10 +32,12 @@ struct TTiming {
 
 struct TLayout {
     int m_nThreads = 1;
-    int m_nLevels = -1;  // -1: the default
+    int m_nLevels = -1;           // -1: the default
+    int m_nSchedulerLevels = -1;  // worker-pool levels; -1: the default
     std::string Text() const
     {
-        return std::to_string(m_nThreads) + (m_nLevels >= 0 ? "^" + std::to_string(m_nLevels) : std::string());
+        return std::to_string(m_nThreads) + (m_nLevels >= 0 ? "^" + std::to_string(m_nLevels) : std::string()) +
+               (m_nSchedulerLevels >= 0 ? "s" + std::to_string(m_nSchedulerLevels) : std::string());
     }
 };
 
@@ -49,6 +52,8 @@ std::vector<TTiming> RunSet(const std::vector<test_data::TPublishedProblem>& row
         problem->m_nOptionFlags |= OPT_ALLSOLUTIONS;
         problem->m_nThreadsOption = static_cast<uint8_t>(layout.m_nThreads);
         problem->m_nLevelsOption = static_cast<int8_t>(layout.m_nLevels);
+        // Scheduler levels asked for: the worker pools run at them.
+        problem->m_bPoolVeto = layout.m_nSchedulerLevels > 0 ? 0 : 1;
         TChessboard& start = *problem->m_pStartBoard;
         start.m_nMoves = start.m_nRootMoves = problem->m_nStipulationPlies;
         bool castling = false, enPassant = false;
@@ -61,8 +66,9 @@ std::vector<TTiming> RunSet(const std::vector<test_data::TPublishedProblem>& row
         }
         StartRegisterSetNoFiles(problem->m_StartRegister, true);
         StartRegisterSetStartPosition(problem->m_StartRegister, start, nullptr);
-        const TBruteForceControl plain{0, -1, -1, -1, -1, 1, 0};
+        const TBruteForceControl plain{0, -1, -1, static_cast<int8_t>(layout.m_nSchedulerLevels), -1, 1, 0};
         problem->m_pForcedSettings = reinterpret_cast<const uint8_t*>(&plain);
+        const uint64_t jobs0 = DispatchedPoolJobs();
         const uint64_t t0 = platform::GetTickCount64();
         TMoveList keys;
         try {
@@ -73,8 +79,9 @@ std::vector<TTiming> RunSet(const std::vector<test_data::TPublishedProblem>& row
         problem->m_pForcedSettings = nullptr;
         const uint64_t ms = platform::GetTickCount64() - t0;
         timings.push_back({row.m_sId, n, ms, keys.Size()});
-        std::fprintf(stderr, "%-8s #%d %8llu ms %zu key(s) [%s]\n", row.m_sId.c_str(), n,
-                     static_cast<unsigned long long>(ms), keys.Size(), layout.Text().c_str());
+        std::fprintf(stderr, "%-8s #%d %8llu ms %zu key(s) [%s] %llu pool job(s)\n", row.m_sId.c_str(), n,
+                     static_cast<unsigned long long>(ms), keys.Size(), layout.Text().c_str(),
+                     static_cast<unsigned long long>(DispatchedPoolJobs() - jobs0));
     }
     return timings;
 }
@@ -103,6 +110,8 @@ int main(int argc, char** argv)
         layout.m_nThreads = static_cast<int>(std::strtol(argv[i], &end, 10));
         if (end && *end == '^')
             layout.m_nLevels = static_cast<int>(std::strtol(end + 1, &end, 10));
+        if (end && *end == 's')
+            layout.m_nSchedulerLevels = static_cast<int>(std::strtol(end + 1, &end, 10));
         if (layout.m_nThreads < 1 || layout.m_nThreads > 254 || (end && *end)) {
             std::fprintf(stderr, "solve_bench: not a thread layout: %s\n", argv[i]);
             return 1;

@@ -234,6 +234,12 @@ struct TChessProblem {
     uint8_t m_nStartBlackQueens = 0;
     uint8_t m_bSafeMode = 0;
     uint8_t m_nSchedulerLevels = 6;
+    // No worker pools for this problem's white nodes. Set by default: on the
+    // published long mates the pools' time slicing searched more than it
+    // saved (mm025 #10 on one thread 4.0 s -> 6.2 s, mm027 #14 on sixteen
+    // 3.4 s -> 297 s with 10.8 million jobs), so a solve uses them only when
+    // this is cleared.
+    uint8_t m_bPoolVeto = 1;
     uint8_t m_bCustomScheduler = 1;
     uint8_t m_bBlackDefenceRunning = 0;
     int16_t m_nDefenceStartPlies = 0;

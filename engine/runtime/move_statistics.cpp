@@ -1,6 +1,7 @@
 #include "engine/runtime/move_statistics.h"
 
 #include "platform/sync.h"
+#include "problem/chess_problem.h"
 
 namespace {
 
@@ -37,4 +38,33 @@ TMoveStatisticsRecord::~TMoveStatisticsRecord()
                 return;
     }
     m_pStatistics->m_Entries.push_back(entry);
+}
+
+void CommitDefenceStatistics(TChessProblem& problem, const TMoveStatisticsList& statistics)
+{
+    const std::vector<TMoveStatisticsEntry>& entries = statistics.m_Entries;
+    if (entries.empty() || !problem.m_vAnalysedMoves.empty())
+        return;
+    problem.m_mMoveResults.clear();
+    for (const TMoveStatisticsEntry& entry : entries)
+        if (entry.m_nPositions != 0)
+            problem.m_mMoveResults[entry.m_Move] = static_cast<int>(entry.m_nPositions);
+    size_t winner = 0, slowest = 0;
+    bool unansweredTaken = false;
+    for (size_t i = 1; i < entries.size(); ++i) {
+        if (entries[i].m_nMilliseconds > entries[slowest].m_nMilliseconds)
+            slowest = i;
+        if (!unansweredTaken && entries[i].m_nFlag == 0) {
+            unansweredTaken = true;
+            winner = i;
+        } else if (entries[i].m_nPositions > entries[winner].m_nPositions) {
+            winner = i;
+        }
+    }
+    if (entries[winner].m_nPositions <= 0)
+        return;
+    const uint32_t slowestTime = entries[slowest].m_nMilliseconds;
+    if (entries[winner].m_nPositions <= 32 && slowestTime > 50 && entries[winner].m_nMilliseconds < slowestTime / 3)
+        winner = slowest;
+    problem.SetAnalysedMoveFlag(entries[winner].m_Move, true);
 }

@@ -39,3 +39,15 @@ struct TMoveStatisticsRecord {
     TMoveStatisticsRecord(const TMoveStatisticsRecord&) = delete;  // one entry per record
     TMoveStatisticsRecord& operator=(const TMoveStatisticsRecord&) = delete;
 };
+
+struct TChessProblem;
+
+// Ends the statistics of the top of a black-defence search that found no
+// refutation (the problem's analysed moves are still empty): every defence's
+// count of positions goes into the problem's move results, and the best
+// defence is added to its analysed moves. The best is the one that took the
+// most positions, except that the first one after the first that no
+// quicker-mate probe answered is taken whatever its count; when the winner
+// took at most 32 positions while another took over three times its time
+// (and more than 50 ms), the slowest one wins instead.
+void CommitDefenceStatistics(TChessProblem& problem, const TMoveStatisticsList& statistics);

@@ -226,6 +226,7 @@ struct TSearchDataPlain {
     void* m_pMovesLog;
     int32_t m_nMovesLogSlot;
     uint64_t m_nRegisterValue;
+    TMove m_FoundMove;  // the mating move of the last white node that found one
     uint8_t m_bRaisedStop;
     uint16_t m_nBlackDefenceValue;
     uint64_t m_nStartTicks;

@@ -152,18 +152,12 @@ bool PushNullMove(TChessboard& position)
 
 namespace {
 
-// The best defence of a black-defence search: of the defences White mates,
-// the one whose mate took the most positions; elected only when no defence
-// refuted (the problem's analysed-defences list is empty).
+// The best defence of a black-defence search, elected among the defences
+// White mates when none refuted (see CommitDefenceStatistics).
 void ElectBestDefence(TChessProblem* problem, const TMoveStatisticsList& statistics)
 {
-    if (!problem || !problem->m_vAnalysedMoves.empty() || statistics.m_Entries.empty())
-        return;
-    const TMoveStatisticsEntry* best = &statistics.m_Entries[0];
-    for (const TMoveStatisticsEntry& entry : statistics.m_Entries)
-        if (entry.m_nPositions > best->m_nPositions)
-            best = &entry;
-    problem->SetAnalysedMoveFlag(best->m_Move, true);
+    if (problem)
+        CommitDefenceStatistics(*problem, statistics);
 }
 
 // A defence after which White no longer mates, at the top of the

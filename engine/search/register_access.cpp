@@ -31,6 +31,17 @@ TRemovedBishopKey::~TRemovedBishopKey()
         m_Position.m_Squares[m_nSquare] = 0;
 }
 
+bool IsKnownMateInAggregatedRegister(TChessboard& p)
+{
+    TChessProblem* problem = p.m_pProblem;
+    if (!problem || !problem->m_TemporaryRegister)
+        return false;
+    if (p.m_pParent && !RegisterKeyRuleHolds(p))
+        return false;
+    TRemovedBishopKey key(p);
+    return problem->m_TemporaryRegister->Find(p.m_nMoves, p, p.m_nHeuristics, p.m_nHeurParams) == 1;
+}
+
 bool InterruptAimsAtMe(const TChessboard& p, uint8_t level)
 {
     TChessProblem* problem = p.m_pProblem;

@@ -26,6 +26,13 @@ private:
     int m_nSquare = -1;
 };
 
+// Whether the problem's temporary register already holds the reached
+// position as a mate for White within its plies left (the established
+// facts only; a sub-register's doubtful answer does not count). A reached
+// position whose squares hide an en-passant capture or a castling right is
+// never looked up: its key would stand for another position.
+bool IsKnownMateInAggregatedRegister(TChessboard& position);
+
 // Inserting facts found by a white node with p plies left, under the insert
 // guard (deep enough, not stopping, key rule holds).
 bool MayStoreWhiteNodeFact(TChessboard& position);

@@ -2,7 +2,9 @@
 #include <algorithm>
 #include <atomic>
 #include <cstring>
+#include <memory>
 
+#include "engine/forced_mate/mate_move_play.h"
 #include "engine/predicates/mate_tests.h"
 #include "board/move_makers.h"
 #include "engine/runtime/search_move_makers.h"
@@ -21,6 +23,7 @@
 #include "engine/search/register_access.h"
 #include "engine/search/solve_bookkeeping.h"
 #include "engine/threads/level_driver.h"
+#include "engine/threads/worker_pool.h"
 #include "engine/threads/heuristics_code.h"
 #include "registers/global/global_register.h"
 #include "platform/sync.h"
@@ -123,11 +126,46 @@ void RecordNodeCount(TChessboard& P, uint32_t heuristics, uint32_t params, uint6
     }
 }
 
+// A child handed to the node's worker pool instead of being searched here.
+struct TChildHandOff {
+    TChessboard* m_pChild = nullptr;  // set when the child is ready for its search
+    bool m_bEdgeEntry = false;        // search it through the king-on-the-edge entry
+};
+
+// The outcome of the child's answer r for the node's move.
+template <int NodeKind>
+TCandidateOutcome ChildAnswer(TChessboard& P, int8_t r)
+{
+    TSearchData& sd = *SearchDataOf(P);
+    const int p = P.m_nMoves;
+    if (r == NODE_NO_MATE || r == NODE_NOTHING)
+        return TCandidateOutcome::Next;
+    if (r == NODE_DOUBTFUL)
+        return TCandidateOutcome::Doubtful;
+    if (r <= NODE_REPETITION) {
+        if (r == NODE_REPETITION && InterruptAimsAtMe(P, 3)) {
+            sd.m_PlyResult[p + 1] = static_cast<int16_t>(P.m_nRootMoves);
+            return TCandidateOutcome::Stop;
+        }
+        sd.m_PlyResult[p + 1] = std::max(sd.m_PlyResult[p + 1], sd.m_PlyResult[p]);
+        return TCandidateOutcome::Repetition;
+    }
+    return TCandidateOutcome::Mate;
+}
+
+// The child's search on this thread, through the entry the node chose.
+template <int NodeKind>
+int8_t SearchChild(TChessboard& c, bool edgeEntry)
+{
+    return edgeEntry ? EnterBlackNodeOfKind<NodeKind>(c) : BlackNodeOfKind<NodeKind>(c);
+}
+
 // One candidate move of the white node: the tests of pass 1, the move, the
 // repetition rule and the search of the child. Every worker of a level runs
-// this same step on its own copy of the node.
+// this same step on its own copy of the node. With handOff the child is
+// left for the node's worker pool.
 template <int NodeKind>
-TCandidateOutcome SearchWhiteCandidate(TChessboard& P, const TMove& candidate, int k)
+TCandidateOutcome CandidateStep(TChessboard& P, const TMove& candidate, int k, TChildHandOff* handOff)
 {
     TSearchData& sd = *SearchDataOf(P);
     if constexpr (NodeKind == 2) {
@@ -159,27 +197,22 @@ TCandidateOutcome SearchWhiteCandidate(TChessboard& P, const TMove& candidate, i
     // 9.7 Search the child.
     sd.m_PlyJobSlot[p] = static_cast<uint8_t>(k);
     sd.m_PlyJobMove[p] = static_cast<uint8_t>(k);
-    int8_t r;
-    if (p >= 17 && R - p <= 9 && P.m_nPass < 2 &&
-        !((P.m_nHeuristics & SH_KEEPKINGONTHEEDGE) && node.m_bDontLetBlackKingMove) && P.BlackEdgeDistance() == 0 &&
-        IsBlackKingCaughtOnEdgeAfterReply(*c))
-        r = EnterBlackNodeOfKind<NodeKind>(*c);
-    else
-        r = BlackNodeOfKind<NodeKind>(*c);
-    // 9.8 The child's answer.
-    if (r == NODE_NO_MATE || r == NODE_NOTHING)
+    const bool edgeEntry = p >= 17 && R - p <= 9 && P.m_nPass < 2 &&
+                           !((P.m_nHeuristics & SH_KEEPKINGONTHEEDGE) && node.m_bDontLetBlackKingMove) &&
+                           P.BlackEdgeDistance() == 0 && IsBlackKingCaughtOnEdgeAfterReply(*c);
+    if (handOff) {
+        handOff->m_pChild = c;
+        handOff->m_bEdgeEntry = edgeEntry;
         return TCandidateOutcome::Next;
-    if (r == NODE_DOUBTFUL)
-        return TCandidateOutcome::Doubtful;
-    if (r <= NODE_REPETITION) {
-        if (r == NODE_REPETITION && InterruptAimsAtMe(P, 3)) {
-            sd.m_PlyResult[p + 1] = static_cast<int16_t>(R);
-            return TCandidateOutcome::Stop;
-        }
-        sd.m_PlyResult[p + 1] = std::max(sd.m_PlyResult[p + 1], sd.m_PlyResult[p]);
-        return TCandidateOutcome::Repetition;
     }
-    return TCandidateOutcome::Mate;
+    // 9.8 The child's answer.
+    return ChildAnswer<NodeKind>(P, SearchChild<NodeKind>(*c, edgeEntry));
+}
+
+template <int NodeKind>
+TCandidateOutcome SearchWhiteCandidate(TChessboard& P, const TMove& candidate, int k)
+{
+    return CandidateStep<NodeKind>(P, candidate, k, nullptr);
 }
 
 // The node's mating move: recorded and stored. In the black-defence search
@@ -219,15 +252,141 @@ int8_t MateFound(TChessboard& P, const TMove& move, uint64_t entryCount)
     }
     StoreMate(P, static_cast<uint16_t>(p + extra));
     RecordNodeCount<NodeKind>(P, 0, 0, entryCount);
+    sd.m_FoundMove = move;
     return NODE_MATE;
+}
+
+// ---- The node's worker pool -------------------------------------------------
+
+// Whether the node opens a worker pool for its n moves: below the
+// multithreading levels and within the scheduler levels, deep enough, not
+// inside a probe or an auxiliary search, and from its own slot of the ply
+// stack (the jobs search copies of that stack).
+bool MayOpenWorkerPool(const TChessboard& P, int n)
+{
+    const TChessProblem* problem = P.m_pProblem;
+    const TSearchData& sd = *SearchDataOf(P);
+    if (!problem || n < 2 || n > WORKER_POOL_SLOTS)
+        return false;
+    const int W = problem->m_nSchedulerLevels, L = problem->m_nMultithreadingLevels;
+    const int p = P.m_nMoves, d = P.m_nRootMoves - p;
+    if (W == 0 || problem->m_bPoolVeto || !(p >= 17 || (p >= 15 && !(P.m_wClassFlags & 0x2))))
+        return false;
+    if (d > 2 * (L + W) - 2 || d <= 2 * L - 2)
+        return false;
+    if (sd.m_Node.m_nProbeNesting || sd.m_Node.m_bNoSplit || sd.m_nAuxSearchDepth || sd.m_bAuxiliaryRun ||
+        sd.m_Node.m_nKeyQueenSquare >= 0)
+        return false;
+    if ((P.m_nHeuristics & SH_SINGLEQUEENMATE) && P.m_nPass < 2 && !problem->m_bThorough)
+        return false;
+    return sd.m_pPlyStack && &sd.m_pPlyStack[p + 1] == &P;
+}
+
+// Opens the node's pool and registers it under the node's plies; none when
+// the thread is stopped (stopped is set), the map is full or memory runs out.
+std::unique_ptr<TWorkerPool> OpenWorkerPool(TChessboard& P, uint8_t firstChoice, bool& stopped)
+{
+    TSearchData& sd = *SearchDataOf(P);
+    TChessProblem* problem = P.m_pProblem;
+    const int p = P.m_nMoves;
+    // 1. Not while the thread is paused. A skip at or below this node is
+    // the move loop's to take, so it does not hold the node here.
+    for (;;) {
+        const uint8_t run = PauseStateOf(sd);
+        if (run >= 2 || InterruptAimsAtMe(P, 3) || (InterruptAimsAtMe(P, 2) && p < problem->m_nSkipMoveNumber)) {
+            stopped = true;
+            return nullptr;
+        }
+        if (run == 0 && (!InterruptAimsAtMe(P, 1) || InterruptAimsAtMe(P, 2)))
+            break;
+        platform::Sleep(10);
+    }
+    // 2. The partner: the pool of this line two plies deeper, else the
+    // nearest one above the node (none right below the levels).
+    TWorkerPool* partner = nullptr;
+    {
+        platform::TCriticalSectionLock lock(sd.m_csWorkerPools);
+        if (sd.m_WorkerPools.size() >= 12)
+            return nullptr;
+        auto deeper = sd.m_WorkerPools.find(static_cast<uint16_t>(p - 2));
+        if (deeper != sd.m_WorkerPools.end()) {
+            partner = deeper->second;
+        } else if (p != P.m_nRootMoves - 2 * problem->m_nMultithreadingLevels) {
+            auto above = sd.m_WorkerPools.upper_bound(static_cast<uint16_t>(p));
+            if (above != sd.m_WorkerPools.end())
+                partner = above->second;
+        }
+    }
+    std::unique_ptr<TWorkerPool> pool;
+    try {
+        pool = std::make_unique<TWorkerPool>(&P, partner, firstChoice);
+    } catch (const std::bad_alloc&) {
+        return nullptr;  // the node searches its moves itself
+    }
+    platform::TCriticalSectionLock lock(sd.m_csWorkerPools);
+    sd.m_WorkerPools[static_cast<uint16_t>(p | 1)] = pool.get();
+    return pool;
+}
+
+// No verdict of the node from the pool's results: the node goes on.
+constexpr int8_t POOL_GO_ON = 100;
+
+// The pool's news after a wait on slot s: a stop, a job's error, a mate of
+// any job, or the result of s once collected (counted into the node's
+// doubtful moves and repetitions).
+template <int NodeKind>
+int8_t TakePoolResult(TChessboard& P, TWorkerPool& pool, const TMove* dispatched, int s, uint8_t result, int& doubtful,
+                      int& repetitions, uint64_t entryCount)
+{
+    TSearchData& sd = *SearchDataOf(P);
+    const int p = P.m_nMoves;
+    if (PauseStateOf(sd) >= 2 || InterruptAimsAtMe(P, 3))
+        return NODE_NO_MATE;
+    const bool collected = pool.m_FinishedSlots.count(static_cast<uint8_t>(s)) == 0;
+    if (collected && pool.m_Slots[s].m_Error)
+        std::rethrow_exception(pool.m_Slots[s].m_Error);
+    const int8_t r = static_cast<int8_t>(result);
+    if (collected && r >= NODE_MATE)
+        return MateFound<NodeKind>(P, dispatched[s], entryCount);
+    if (const uint8_t mating = pool.m_nMateSlot.load())
+        return MateFound<NodeKind>(P, dispatched[mating - 1], entryCount);
+    if (!collected)
+        return POOL_GO_ON;
+    if (r < NODE_NOTHING) {
+        sd.m_PlyResult[p] = std::max<int16_t>(sd.m_PlyResult[p], pool.m_Slots[s].m_nPlyResult.load());
+        sd.m_PlyResult[p + 1] = std::max(sd.m_PlyResult[p + 1], sd.m_PlyResult[p]);
+        ++repetitions;
+    } else if (r == NODE_DOUBTFUL) {
+        ++doubtful;
+    }
+    return POOL_GO_ON;
+}
+
+// Waits for the jobs the pool chooses until it chooses none; with
+// movesRemain the pool may send the node on to its next move sooner.
+template <int NodeKind>
+int8_t CollectPoolJobs(TChessboard& P, TWorkerPool& pool, const TMove* dispatched, bool movesRemain, bool justOne,
+                       int& doubtful, int& repetitions, uint64_t entryCount)
+{
+    for (;;) {
+        const int s = ChooseJobSlot(pool, movesRemain);
+        if (s < 0)
+            return POOL_GO_ON;
+        const uint8_t result = WaitForWorkerJobs(pool, s);
+        const int8_t verdict =
+            TakePoolResult<NodeKind>(P, pool, dispatched, s, result, doubtful, repetitions, entryCount);
+        if (verdict != POOL_GO_ON || justOne)
+            return verdict;
+    }
 }
 
 }  // namespace
 
 // The white node of every node kind (see the black node): kinds 1 and 2
-// measure the solution tree of the black-defence search.
-template <int NodeKind>
-int8_t WhiteNodeOfKind(TChessboard& P, bool probe)
+// measure the solution tree of the black-defence search. WithMove: the node
+// names its mating move (m_FoundMove) and takes no register answer at entry.
+template <int NodeKind, bool WithMove>
+int8_t WhiteNodeBody(TChessboard& P, bool probe)
 {
     TSearchData& sd = *SearchDataOf(P);
     const uint64_t entryCount = NodeKind != 0 && P.m_pProblem ? P.m_pProblem->m_nCreditedNodes.load() : 0;
@@ -239,7 +398,7 @@ int8_t WhiteNodeOfKind(TChessboard& P, bool probe)
 
     // 1. Global register: its values are exact, so they answer whatever the
     //    heuristics (not inside a probe that allows extra moves).
-    if ((P.m_wClassFlags & CLASS_GLOBAL_REGISTER) && !node.m_nProbeNesting) {
+    if ((P.m_wClassFlags & CLASS_GLOBAL_REGISTER) && !node.m_nProbeNesting && !WithMove) {
         const uint16_t v = ProbeLoadedGlobalRegister(P);
         if (v != GLOBAL_VALUE_UNKNOWN)
             return v != 0 && v <= p ? NODE_MATE : NODE_NO_MATE;
@@ -280,7 +439,7 @@ int8_t WhiteNodeOfKind(TChessboard& P, bool probe)
             problem->m_nCreditedNodes.fetch_add(1, std::memory_order_relaxed);
     }
     if (p == 1)
-        return HasWhiteMateInOne(P) ? NODE_MATE : NODE_NO_MATE;
+        return (WithMove ? FindWhiteMatingMove(P) : HasWhiteMateInOne(P)) ? NODE_MATE : NODE_NO_MATE;
 
     // 5. Progress, and root moves another thread has proven meanwhile.
     if (p % 16 == 9 && (p == 9 || R - p >= 9)) {
@@ -288,14 +447,12 @@ int8_t WhiteNodeOfKind(TChessboard& P, bool probe)
             progress(&P, nullptr);
             node.m_nLastProgressTick = platform::GetTickCount64();
         }
-        if (problem && problem->m_pAllSolutionsSlot && problem->m_pAllSolutionsSlot->m_nWritten.load() != 0 &&
-            AllSolutionsSlotContains(problem->m_pAllSolutionsSlot, node.m_CurrentRootMove)) {
-            while (!problem->RaiseInterrupt(3, sd.m_nWorkerSlot)) {
+        if (RootMoveProvenElsewhere(P)) {
+            while (!StopSearchOfProvenRootMove(P)) {
                 if (InterruptAimsAtMe(P, 3) || PauseStateOf(sd) >= 2)
                     return NODE_NO_MATE;
                 platform::Sleep(1);  // another thread's stop is under way
             }
-            sd.m_bRaisedStop = 1;
         }
     }
 
@@ -328,6 +485,7 @@ int8_t WhiteNodeOfKind(TChessboard& P, bool probe)
             scoring = true;
     }
     bool retry = false;
+    uint8_t firstChoice = 0;  // the generator's count of leading moves
     if (list.m_bIncremental) {
         list.m_bMore = GenerateNextWhitePieceMoves(P, list.m_Moves, WHITE_LIST_CAPACITY, list.m_nCount, list.m_nCursor);
     } else {
@@ -339,13 +497,24 @@ int8_t WhiteNodeOfKind(TChessboard& P, bool probe)
                 bool mate = false;
                 uint8_t generatorFlag = 0;
                 n = GenerateWhiteMovesWithHeuristics(P, n, list.m_Moves, &mate, &generatorFlag, nearEnd, &retry);
-                if (mate)
-                    return NODE_MATE;
+                firstChoice = generatorFlag;
+                if (mate) {
+                    if constexpr (!WithMove)
+                        return NODE_MATE;
+                    // The generator's mate names no move: the whole list
+                    // is searched for it.
+                    n = GenerateWhiteMoves(P, list.m_Moves, WHITE_LIST_CAPACITY);
+                }
             }
         }
         list.m_nCount = static_cast<uint8_t>(n);
     }
     const int firstCount = list.m_nCount;
+    // The node's worker pool (the mate search only): its jobs search the
+    // children on other threads while the node hands out further moves.
+    std::unique_ptr<TWorkerPool> pool;
+    TMove dispatched[WORKER_POOL_SLOTS];
+    bool poolTried = false;
 
     for (;;) {
         // 9. The move loop.
@@ -366,6 +535,15 @@ int8_t WhiteNodeOfKind(TChessboard& P, bool probe)
                 repetitions += tally.m_nRepetitions;
                 sd.m_PlyResult[p + 1] = std::max(sd.m_PlyResult[p + 1], tally.m_nReachedDepth);
                 n = 0;
+            }
+        }
+        if constexpr (NodeKind == 0) {
+            if (!poolTried && n > 0 && !list.m_bIncremental && MayOpenWorkerPool(P, n)) {
+                poolTried = true;
+                bool stopped = false;
+                pool = OpenWorkerPool(P, firstChoice, stopped);
+                if (stopped)
+                    return NODE_NO_MATE;
             }
         }
         for (int k = 0; k < n; ++k) {
@@ -407,13 +585,63 @@ int8_t WhiteNodeOfKind(TChessboard& P, bool probe)
                 }
             }
             const TMove move = list.m_Moves[k];
-            switch (SearchWhiteCandidate<NodeKind>(P, move, k)) {
+            TCandidateOutcome outcome;
+            if (pool) {
+                TChildHandOff handOff;
+                outcome = CandidateStep<NodeKind>(P, move, k, &handOff);
+                if (handOff.m_pChild) {
+                    dispatched[k] = move;
+                    bool here = false;
+                    for (int refusals = 0;
+                         !DispatchWorkerJob(*pool, *handOff.m_pChild, k, n, handOff.m_bEdgeEntry); ++refusals) {
+                        if (IsWorkerPoolStopping(*pool))
+                            return NODE_NO_MATE;
+                        if (refusals < 3) {
+                            if (reg)
+                                EmptySomeDataWhenRegisterFull(*reg, true);
+                        } else if (pool->m_nRunningJobs.load() == 0) {
+                            here = true;
+                            break;
+                        } else {
+                            // Collect a result, then offer the move again.
+                            const int8_t v = CollectPoolJobs<NodeKind>(P, *pool, dispatched, false, true, doubtful,
+                                                                       repetitions, entryCount);
+                            if (v != POOL_GO_ON)
+                                return v;
+                        }
+                    }
+                    if (here) {
+                        outcome = ChildAnswer<NodeKind>(P, SearchChild<NodeKind>(*handOff.m_pChild,
+                                                                                 handOff.m_bEdgeEntry));
+                    } else {
+                        const uint8_t result = WaitForWorkerJobs(*pool, k);
+                        int8_t v = TakePoolResult<NodeKind>(P, *pool, dispatched, k, result, doubtful, repetitions,
+                                                            entryCount);
+                        if (v == POOL_GO_ON && pool->m_FinishedSlots.count(static_cast<uint8_t>(k)))
+                            v = CollectPoolJobs<NodeKind>(P, *pool, dispatched, k + 1 < n, false, doubtful,
+                                                          repetitions, entryCount);
+                        if (v != POOL_GO_ON)
+                            return v;
+                        continue;
+                    }
+                }
+            } else {
+                outcome = SearchWhiteCandidate<NodeKind>(P, move, k);
+            }
+            switch (outcome) {
             case TCandidateOutcome::Next: break;
             case TCandidateOutcome::Doubtful: ++doubtful; break;
             case TCandidateOutcome::Repetition: ++repetitions; break;
             case TCandidateOutcome::Stop: return NODE_REPETITION;
             case TCandidateOutcome::Mate: return MateFound<NodeKind>(P, move, entryCount);
             }
+        }
+        // The jobs still running, until none is left.
+        if (pool) {
+            const int8_t v =
+                CollectPoolJobs<NodeKind>(P, *pool, dispatched, false, false, doubtful, repetitions, entryCount);
+            if (v != POOL_GO_ON)
+                return v;
         }
         // 10. Next batch of the incremental generator.
         if (list.m_bIncremental && list.m_bMore) {
@@ -475,11 +703,40 @@ int8_t WhiteNodeOfKind(TChessboard& P, bool probe)
     }
 }
 
+template <int NodeKind>
+int8_t WhiteNodeOfKind(TChessboard& P, bool probe)
+{
+    return WhiteNodeBody<NodeKind, false>(P, probe);
+}
+
+template <int NodeKind>
+int8_t FindMateWhiteNodeWithMove(TChessboard& P)
+{
+    return WhiteNodeBody<NodeKind, true>(P, false);
+}
+
 int8_t FindMateWhiteNode(TChessboard& P, bool probe)
 {
     return WhiteNodeOfKind<0>(P, probe);
 }
 
+bool FindWhiteMatingMove(TChessboard& P)
+{
+    TMove moves[WHITE_LIST_CAPACITY];
+    const int n = P.m_nWhiteKingChecker >= 0 ? GenerateWhiteEvasions(P, moves, WHITE_LIST_CAPACITY)
+                                             : GenerateWhiteMoves(P, moves, WHITE_LIST_CAPACITY);
+    for (int i = 0; i < n; ++i) {
+        if (IsMateByWhiteMove(P, moves[i].m_nFrom, moves[i].m_nTo, moves[i].PromotionKind())) {
+            SearchDataOf(P)->m_FoundMove = moves[i];
+            return true;
+        }
+    }
+    return false;
+}
+
 template int8_t WhiteNodeOfKind<0>(TChessboard&, bool);
 template int8_t WhiteNodeOfKind<1>(TChessboard&, bool);
 template int8_t WhiteNodeOfKind<2>(TChessboard&, bool);
+template int8_t FindMateWhiteNodeWithMove<0>(TChessboard&);
+template int8_t FindMateWhiteNodeWithMove<1>(TChessboard&);
+template int8_t FindMateWhiteNodeWithMove<2>(TChessboard&);

@@ -11,6 +11,7 @@
 #include "engine/runtime/moves_log.h"
 #include "engine/runtime/search_data.h"
 #include "engine/search/register_access.h"
+#include "engine/search/solve_bookkeeping.h"
 #include "platform/sync.h"
 #include "platform/threads.h"
 #include "problem/chess_problem.h"
@@ -179,7 +180,42 @@ struct TLevelJobs {
     }
 };
 
+// The search data of the root thread a thread works for: its own on a root
+// thread, else the first one above the level drivers it serves.
+TSearchData& OwningRootThreadData(TSearchData& data)
+{
+    TSearchData* owner = &data;
+    while (owner->m_nWorkerSlot >= FIRST_LEVEL_SLOT && owner->m_pParentSearchData)
+        owner = owner->m_pParentSearchData;
+    return *owner;
+}
+
 }  // namespace
+
+bool RootMoveProvenElsewhere(const TChessboard& P)
+{
+    const TChessProblem* problem = P.m_pProblem;
+    return problem && problem->m_pAllSolutionsSlot && problem->m_pAllSolutionsSlot->m_nWritten.load() != 0 &&
+           AllSolutionsSlotContains(problem->m_pAllSolutionsSlot, SearchDataOf(P)->m_Node.m_CurrentRootMove);
+}
+
+bool StopSearchOfProvenRootMove(TChessboard& P)
+{
+    TChessProblem* problem = P.m_pProblem;
+    TSearchData& sd = *SearchDataOf(P);
+    TSearchData& owner = OwningRootThreadData(sd);
+    if (!problem->RaiseInterrupt(3, owner.m_nWorkerSlot))
+        return false;
+    {
+        // Level workers of one root thread may get here together; the root
+        // thread reads the mark after it has joined them.
+        platform::TSpinFlagLock lock(problem->m_bInterruptLock);
+        owner.m_bRaisedStop = 1;
+    }
+    if (&owner != &sd)
+        SetPauseState(sd, 2);
+    return true;
+}
 
 bool MayHandOverToLevel(const TChessboard& P, int moveCount)
 {
@@ -255,8 +291,10 @@ int RunMultithreadingLevel(TChessboard& P, int moveCount, const TMove* moves, TC
     for (auto& job : jobs.m_Jobs)
         job->m_nState.store(JOB_RUNNING);
 
-    // Wait. A mate, a failed worker or a stop aimed at this thread ends the
-    // others; each poll sleeps, so no wait spins.
+    // Wait. A mate, a failed worker, a stop aimed at this thread or the root
+    // move proven by another thread ends the others; each poll sleeps, so no
+    // wait spins.
+    bool rootMoveStopRaised = false;
     for (;;) {
         bool allEnded = true, stop = false;
         for (size_t i = 0; i < jobs.m_Jobs.size(); ++i) {
@@ -268,6 +306,8 @@ int RunMultithreadingLevel(TChessboard& P, int moveCount, const TMove* moves, TC
         }
         if (allEnded)
             break;
+        if (!rootMoveStopRaised && !block.m_bMateFound.load() && RootMoveProvenElsewhere(P))
+            rootMoveStopRaised = StopSearchOfProvenRootMove(P);
         if (stop || block.m_bMateFound.load() || PauseStateOf(sd) >= 2 || InterruptAimsAtMe(P, 3))
             jobs.StopAll();
         platform::Sleep(1);

@@ -35,6 +35,18 @@ constexpr int LEVEL_NOT_STARTED = -128;
 // moves, outside every probe.
 bool MayHandOverToLevel(const TChessboard& position, int moveCount);
 
+// Whether another thread has proven the root move this thread searches
+// (all-solutions runs, where two threads may search one move).
+bool RootMoveProvenElsewhere(const TChessboard& position);
+
+// Ends the search of a root move another thread has proven: the stop is
+// raised for the root thread that owns the move (it lifts the stop once the
+// move is left), and on a level worker this worker's own pause byte ends it
+// at once. A worker never raises a stop for its own slot: nobody would lift
+// it, and the next worker given that slot would be stopped by it. False while
+// another thread's stop holds the interrupt: try again later.
+bool StopSearchOfProvenRootMove(TChessboard& position);
+
 // Runs the moves on up to the threads-per-level count of workers. 1 a
 // worker found mate (tally.m_MatingMove), 0 none did (tally holds the
 // counts), LEVEL_NOT_STARTED when no worker started. The position must be

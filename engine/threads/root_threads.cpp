@@ -142,6 +142,26 @@ int8_t SearchRootMove(TChessboard& P, const TMove& rootMove)
 
 }  // namespace
 
+TPreparedRunJob& CopyPositionForThread(TPreparedRunJob& job, const TChessboard& root)
+{
+    ReleasePositionOfThread(job);
+    job.m_Solutions = TMoveList();
+    job.m_nState.store(0);
+    job.m_Error = nullptr;
+    job.m_pBoard = new TChessboard;
+    CopyChessboardForWorker(job.m_pBoard, &root);
+    return job;
+}
+
+void ReleasePositionOfThread(TPreparedRunJob& job)
+{
+    if (!job.m_pBoard)
+        return;
+    ChessboardRelease(job.m_pBoard);
+    delete job.m_pBoard;
+    job.m_pBoard = nullptr;
+}
+
 uint8_t RunPreparedSearch(TPreparedRunJob* job)
 {
     TChessboard& P = *job->m_pBoard;
@@ -270,27 +290,18 @@ struct TRootJobs {
         for (platform::TThread& thread : m_Threads)
             thread.Join();
         for (auto& job : m_Jobs)
-            Release(job.get());
+            ReleasePositionOfThread(*job);
     }
     void StopAll()
     {
         for (auto& job : m_Jobs)
             SetPauseState(*SearchDataOf(*job->m_pBoard), 2);
     }
-    static void Release(TPreparedRunJob* job)
-    {
-        if (job && job->m_pBoard) {
-            ChessboardRelease(job->m_pBoard);
-            delete job->m_pBoard;
-            job->m_pBoard = nullptr;
-        }
-    }
     std::unique_ptr<TPreparedRunJob> MakeJob(TChessboard& P, TRootBoard& root, int slot, int threads,
                                              uint8_t stopBeforeFinalPass)
     {
         auto job = std::make_unique<TPreparedRunJob>();
-        job->m_pBoard = new TChessboard;
-        CopyChessboardForWorker(job->m_pBoard, &P);
+        CopyPositionForThread(*job, P);
         job->m_pRoot = &root;
         job->m_nWorkerSlot = static_cast<uint64_t>(slot);
         job->m_bStopBeforeFinalPass = stopBeforeFinalPass;
@@ -349,7 +360,7 @@ int8_t SolveMultithreaded(TChessboard& P, std::vector<TMove>& moves, std::vector
         TPreparedRunJob* raw = job.get();
         platform::TThread thread;
         if (!thread.Start([raw] { PreparedRunThreadProc(raw); }, stack)) {
-            TRootJobs::Release(raw);
+            ReleasePositionOfThread(*raw);
             break;
         }
         jobs.m_Jobs.push_back(std::move(job));

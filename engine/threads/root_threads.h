@@ -26,6 +26,13 @@ struct TPreparedRunJob {
     uint8_t m_bStopBeforeFinalPass = 0;
 };
 
+// Prepares the job of a root thread: no solutions, state 0, and its own copy
+// of the root position with a clone of the root's search data. The slot,
+// the root table and the thread's settings are the caller's to set.
+TPreparedRunJob& CopyPositionForThread(TPreparedRunJob& job, const TChessboard& root);
+// Frees the job's position and its search data (the job itself stays).
+void ReleasePositionOfThread(TPreparedRunJob& job);
+
 // One root thread's run: takes root moves from the table until none is left
 // for it, it is stopped, or (first-solution mode) it proves a key. 1 when it
 // proved a key. Errors of the search are kept in the job (state 3).

@@ -26,6 +26,22 @@ int32_t CurrentRegisterThreadId()
     return id;
 }
 
+int32_t TRecursiveRWSpinLock::Readers() const
+{
+    int32_t total = 0;
+    for (const TReaderStripe& stripe : m_Stripes)
+        total += stripe.m_nCount.load();
+    return total;
+}
+
+bool TRecursiveRWSpinLock::HasReaders() const
+{
+    for (const TReaderStripe& stripe : m_Stripes)
+        if (stripe.m_nCount.load() != 0)
+            return true;
+    return false;
+}
+
 void TRecursiveRWSpinLock::LockExclusive(TExclusiveLockGuard& guard, TRecursiveRWSpinLock* lock)
 {
     guard.m_pLock = lock;
@@ -50,10 +66,10 @@ void TRecursiveRWSpinLock::LockExclusive(TExclusiveLockGuard& guard, TRecursiveR
     }
     // Wait for the readers that registered before the flag was set.
     lock->m_nDraining.fetch_add(1);
-    if (lock->m_nReaders.load() > 0) {
-        for (int i = 0; i < SPIN_TRIES && lock->m_nReaders.load() > 0; ++i) {
+    if (lock->HasReaders()) {
+        for (int i = 0; i < SPIN_TRIES / READER_STRIPES && lock->HasReaders(); ++i) {
         }
-        while (lock->m_nReaders.load() > 0)
+        while (lock->HasReaders())
             platform::Sleep(0);
     }
     lock->m_nDraining.fetch_sub(1);
@@ -91,12 +107,14 @@ void TRecursiveRWSpinLock::LockShared(TSharedLockGuard& guard, TRecursiveRWSpinL
             SleepingWait([&] { return lock->m_nWriter.load() > 0; });
         }
     }
+    std::atomic<int32_t>& stripe = lock->m_Stripes[self % READER_STRIPES].m_nCount;
+    guard.m_nStripe = self % READER_STRIPES;
     for (;;) {
-        lock->m_nReaders.fetch_add(1);
+        stripe.fetch_add(1);
         if (lock->m_nWriter.load() == 0 || lock->m_nOwner.load() == self)
             return;
         // A writer took the flag meanwhile: back out and wait for it.
-        lock->m_nReaders.fetch_sub(1);
+        stripe.fetch_sub(1);
         SleepingWait([&] { return lock->m_nWriter.load() > 0; });
     }
 }
@@ -105,7 +123,7 @@ void TRecursiveRWSpinLock::UnlockShared(TSharedLockGuard& guard)
 {
     if (!guard.m_pLock)
         return;
-    guard.m_pLock->m_nReaders.fetch_sub(1);
+    guard.m_pLock->m_Stripes[guard.m_nStripe].m_nCount.fetch_sub(1);
     guard.m_pLock = nullptr;
 }
 

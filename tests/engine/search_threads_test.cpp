@@ -16,6 +16,7 @@
 #include "engine/search/register_access.h"
 #include "engine/search/solve_bookkeeping.h"
 #include "engine/threads/level_driver.h"
+#include "engine/threads/root_threads.h"
 #include "platform/sync.h"
 #include "platform/threads.h"
 #include "problem/options.h"
@@ -24,18 +25,11 @@
 
 namespace {
 
+using solve_support::LongMate;
 using solve_support::MakeProblem;
 using solve_support::Solve;
 using solve_support::UciSet;
 
-test_data::TPublishedProblem LongMate(const std::string& id)
-{
-    for (const auto& row : test_data::ReadProblemTable("moremovers.tsv"))
-        if (row.m_sId == id)
-            return row;
-    ADD_FAILURE() << id << " not in moremovers.tsv";
-    return {};
-}
 
 struct TLayout {
     int m_nThreads;
@@ -195,6 +189,32 @@ TEST(SearchThreads, PauseHoldsEveryWorker)
     EXPECT_EQ(UciSet(run.m_Keys), UciSet(row.m_sKeysUci));
 }
 
+// A root thread's job holds its own copy of the root with a clone of the
+// root's search data (its own ply stack) and starts with no solution; made
+// again, it drops what the last run left.
+TEST(SearchThreads, ARootThreadsJobCopiesThePosition)
+{
+    auto problem = MakeProblem("k7/8/1K6/8/8/8/8/2R5 w", 1);
+    TChessboard& root = *problem->m_pStartBoard;
+    TPreparedRunJob job;
+    for (int round = 0; round < 2; ++round) {
+        CopyPositionForThread(job, root);
+        ASSERT_NE(job.m_pBoard, nullptr);
+        EXPECT_NE(job.m_pBoard, &root);
+        EXPECT_EQ(std::memcmp(job.m_pBoard->m_Squares, root.m_Squares, 64), 0);
+        EXPECT_EQ(job.m_pBoard->m_nMoves, root.m_nMoves);
+        ASSERT_NE(job.m_pBoard->m_pSearchData, nullptr);
+        EXPECT_NE(job.m_pBoard->m_pSearchData, root.m_pSearchData);
+        EXPECT_NE(SearchDataOf(*job.m_pBoard)->m_pPlyStack, SearchDataOf(root)->m_pPlyStack);
+        EXPECT_EQ(job.m_nState.load(), 0);
+        EXPECT_EQ(job.m_Solutions.Size(), 0u);
+        job.m_Solutions.Add(MakeMove(2, 58));
+        job.m_nState.store(1);
+    }
+    ReleasePositionOfThread(job);
+    EXPECT_EQ(job.m_pBoard, nullptr);
+}
+
 // ---- The level driver on its own ------------------------------------------
 
 // A node of a problem in its slot of the ply stack, with four threads per
@@ -328,6 +348,62 @@ TEST(LevelDriver, AStopForAllEndsEveryWorker)
     stopper.join();
     EXPECT_TRUE(tally.m_bCut);
     EXPECT_EQ(g_nSearching.load(), 0);
+}
+
+// A worker that finds, at one of its nodes, its root move proven elsewhere.
+TCandidateOutcome ProvenAtAWorkersNode(TChessboard& P, const TMove&, int)
+{
+    TSearchCount count;
+    if (RootMoveProvenElsewhere(P))
+        while (!StopSearchOfProvenRootMove(P))
+            platform::Sleep(1);
+    return WaitForStop(P);
+}
+
+// Every worker opens a level of its own whose workers only wait.
+TCandidateOutcome NestedWaits(TChessboard& P, const TMove&, int)
+{
+    TSearchCount count;
+    TMoveLoopTally tally;
+    TMove moves[4] = {MakeMove(1, 2, 0), MakeMove(3, 4, 0), MakeMove(5, 6, 0), MakeMove(7, 8, 0)};
+    RunMultithreadingLevel(P, 4, moves, CountedWait, tally);
+    return TCandidateOutcome::Stop;
+}
+
+// In an all-solutions run two root threads may search one move. Once the
+// other one has proven it, the level below this root thread ends, whether
+// its driver or one of its workers (at any depth) sees the proof first, and
+// the stop is aimed at the root thread (which lifts it after the move), never
+// at a worker's slot: before, a worker raised a stop for its own slot that
+// nobody lifted, and its waiting siblings searched on.
+TEST(LevelDriver, ARootMoveProvenElsewhereEndsTheLevel)
+{
+    const struct {
+        const char* m_sName;
+        TCandidateSearch m_pfnSearch;
+    } rows[] = {{"driver", CountedWait}, {"worker", ProvenAtAWorkersNode}, {"nested", NestedWaits}};
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.m_sName);
+        TLevelNode level;
+        TChessProblem& problem = *level.m_pProblem;
+        TSearchData& sd = *SearchDataOf(*level.m_pNode);
+        sd.m_nWorkerSlot = 5;
+        sd.m_bRaisedStop = 0;
+        const TMove rootMove = MakeMove(12, 28, 0);
+        sd.m_Node.m_CurrentRootMove = rootMove;
+        TAllSolutionsSlotGuard slot;
+        AcquireAllSolutionsSlot(slot, &problem.m_pAllSolutionsSlot);
+        ASSERT_NE(problem.m_pAllSolutionsSlot, nullptr);
+        problem.AddFoundMove(rootMove);
+
+        TMoveLoopTally tally;
+        EXPECT_EQ(RunMultithreadingLevel(*level.m_pNode, 8, level.m_Moves, row.m_pfnSearch, tally), 0);
+        EXPECT_TRUE(tally.m_bCut);
+        EXPECT_EQ(g_nSearching.load(), 0);
+        EXPECT_EQ(problem.m_nInterrupt.load(), 3);
+        EXPECT_EQ(problem.m_nInterruptSlot.load(), 5);
+        EXPECT_EQ(sd.m_bRaisedStop, 1);
+    }
 }
 
 // When the third worker cannot start, the two started are cancelled before

@@ -39,6 +39,16 @@ using test_data::ReadProblemTable;
 using test_data::TPublishedProblem;
 using test_data::UciSet;
 
+// The long mate with the given id (moremovers.tsv).
+inline TPublishedProblem LongMate(const std::string& id)
+{
+    for (const auto& row : ReadProblemTable("moremovers.tsv"))
+        if (row.m_sId == id)
+            return row;
+    ADD_FAILURE() << id << " not in moremovers.tsv";
+    return {};
+}
+
 // A mate-in-n problem of the FEN's placement; it touches no files.
 inline std::unique_ptr<TChessProblem> MakeProblem(const std::string& fen, int n, uint32_t number = 1)
 {
