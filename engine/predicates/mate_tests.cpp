@@ -11,6 +11,7 @@
 #include "board/movegen.h"
 #include "board/pins.h"
 #include "board/small_sets.h"
+#include "engine/forced_mate/mate_in_two.h"
 #include "engine/forced_mate/mate_move_play.h"
 #include "board/material_predicates.h"
 #include "engine/heuristics/special_heuristics.h"
@@ -96,9 +97,7 @@ bool HasWhiteMateInOne(TChessboard& p)
 
 bool HasWhiteMateInTwo(TChessboard& p)
 {
-    // The register decides first, then the three-ply search; with fewer
-    // plies left only the mate in one counts.
-    return p.m_nMoves < 3 ? HasWhiteMateInOne(p) : HasWhiteMateInTwoRegistered(p);
+    return HasWhiteMateInTwoWithRegister(p);
 }
 
 bool TestBlackKingMoveOnPlyStack(TChessboard& /*position*/, uint8_t* /*results*/)

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "board/attack_lists.h"
+#include "engine/forced_mate/mate_in_two.h"
 #include "board/attacks.h"
 #include "engine/predicates/black_king_moves.h"
 #include "engine/predicates/mate_tests.h"
@@ -137,11 +138,11 @@ bool ReplyMatesWithinThree(TChessboard& q)
     if (q.m_nMoves <= 1)
         return q.m_nMoves == 1 && HasWhiteMateInOne(q);
     if (q.m_nMoves <= 3)
-        return HasWhiteMateInTwoRegistered(q);
+        return HasWhiteMateInTwoWithRegister(q);
     TChessboard* copy = CopyToNextPly(q);
     copy->m_pParent = q.m_pParent;
     copy->m_nMoves = 3;
-    return HasWhiteMateInTwoRegistered(*copy);
+    return HasWhiteMateInTwoWithRegister(*copy);
 }
 
 bool IsMateInPlies(TChessboard& p)
@@ -150,12 +151,12 @@ bool IsMateInPlies(TChessboard& p)
     if (m <= 1)
         return m == 1 && HasWhiteMateInOne(p);
     if (m <= 3)
-        return HasWhiteMateInTwoRegistered(p);
+        return HasWhiteMateInTwoWithRegister(p);
     if (m == 4) {
         TChessboard* copy = CopyToNextPly(p);
         copy->m_pParent = p.m_pParent;
         copy->m_nMoves = 3;
-        return HasWhiteMateInTwoRegistered(*copy);
+        return HasWhiteMateInTwoWithRegister(*copy);
     }
     return SearchMateInPlies(p, false);
 }
