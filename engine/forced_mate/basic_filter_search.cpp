@@ -6,6 +6,7 @@
 #include "board/move_makers.h"
 #include "board/movegen.h"
 #include "board/small_sets.h"
+#include "engine/forced_mate/black_reply_tests.h"
 #include "engine/forced_mate/mate_in_two.h"
 #include "engine/predicates/mate_tests.h"
 #include "engine/runtime/search_move_makers.h"
@@ -126,36 +127,21 @@ bool SearchMateWithBasicFilter(TChessboard& p, uint16_t budget, uint8_t tracked,
             if (m < 0)
                 continue;
         }
-        if (m == 0) {
-            if (after->m_nBlackKingChecker >= 0)
-                return true;
-            continue;
-        }
-        // 8. Each reply must lose, or bring the tracked piece to the goal.
-        bool anyLegal = false, all = true;
-        for (int j = 0; j < m && all; ++j) {
-            TChessboard* reply = CopyToNextPly(*after);
-            TMove black = replies[j];
-            const uint8_t made = MakeBlackMove(*reply, &black, 0);
-            if (made == MOVE_REFUSED)
-                continue;
-            anyLegal = true;
-            if (made != MOVE_MADE || (child > 6 && PruneBlackNode(*reply))) {
-                all = false;
-                break;
-            }
+        // 8. Each reply must lose, or bring the tracked piece to the goal;
+        // with no reply left only a mate counts.
+        const bool answered = AreAdmittedRepliesAnswered(*after, replies, m, [&](const TMove& black, TChessboard& reply) {
+            if (child > 6 && PruneBlackNode(reply))
+                return false;
             uint8_t follow = tracked;
             if (follow >= NO_TRACKED_SQUARE || moves[i].m_nTo == follow)
                 follow = NO_TRACKED_SQUARE;
-            else if (replies[j].m_nFrom == follow)
-                follow = replies[j].m_nTo;
+            else if (black.m_nFrom == follow)
+                follow = black.m_nTo;
             if (goal < NO_TRACKED_SQUARE && follow == goal)
-                continue;
-            all = SearchMateWithBasicFilter(*reply, static_cast<uint16_t>(child - 2), follow, goal, caller);
-        }
-        // 9. Every reply answered: a win, unless Black had no legal reply and
-        // is not in check (stalemate).
-        if (all && (anyLegal || after->m_nBlackKingChecker >= 0))
+                return true;
+            return SearchMateWithBasicFilter(reply, static_cast<uint16_t>(child - 2), follow, goal, caller);
+        });
+        if (answered)
             return true;
     }
     return false;

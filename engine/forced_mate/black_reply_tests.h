@@ -7,6 +7,8 @@
 #include <cstdint>
 
 #include "board/chessboard.h"
+#include "board/move_makers.h"
+#include "engine/runtime/search_move_makers.h"
 
 // What a reply test found among Black's replies.
 enum : int {
@@ -43,3 +45,23 @@ bool HasBlackPieceMoveAvoidingMateInOne(TChessboard& position, int square, bool 
 // After the move, played on the squares alone, Black attacks (file, rank)
 // with a piece other than its king; the position comes back as it was.
 bool TestMoveInPlace(TChessboard& position, int file, int rank, const TMove& move);
+
+// Black to move: every listed reply the black maker admits is made normally
+// and answered(reply, position after it), and Black had a legal reply or is
+// in check (mated); a stalemate is no answer.
+template <class Answered>
+bool AreAdmittedRepliesAnswered(TChessboard& p, const TMove* replies, int count, Answered answered)
+{
+    bool anyLegal = false;
+    for (int j = 0; j < count; ++j) {
+        TChessboard* after = CopyToNextPly(p);
+        TMove reply = replies[j];
+        const uint8_t made = MakeBlackMove(*after, &reply, 0);
+        if (made == MOVE_REFUSED)
+            continue;
+        anyLegal = true;
+        if (made != MOVE_MADE || !answered(replies[j], *after))
+            return false;
+    }
+    return anyLegal || p.m_nBlackKingChecker >= 0;
+}
