@@ -64,19 +64,6 @@ bool SearchMateInPlies(TChessboard& p, bool deep)
     return mate;
 }
 
-// A White pass on a copy of P in its ply slot, so that Black is to move.
-TChessboard& MakeWhitePass(TChessboard& p)
-{
-    TChessboard* copy = CopyToNextPly(p);
-    const int king = p.WhiteKingSquare();
-    copy->m_LastMove = MakeMove(king, king, 0);
-    copy->m_nMoves = static_cast<uint16_t>(p.m_nMoves - 1);
-    if (p.m_pSearchData)
-        SearchDataOf(p)->m_PlyResult[p.m_nMoves] = 0;
-    copy->m_nWhiteKingChecker = -1;
-    copy->m_nBlackKingChecker = p.m_nBlackKingChecker;
-    return *copy;
-}
 
 bool HasCapture(const TChessboard& p, const TMove& m)
 {
@@ -357,4 +344,17 @@ bool IsBlackKingCaughtOnEdgeAfterReply(TChessboard& p)
             return false;
     }
     return !HasBlackKingFlightSquare(p);
+}
+
+TChessboard& MakeWhitePass(TChessboard& p)
+{
+    TChessboard* copy = CopyToNextPly(p);
+    const int king = p.WhiteKingSquare();
+    copy->m_LastMove = MakeMove(king, king, 0);
+    copy->m_nMoves = static_cast<uint16_t>(p.m_nMoves - 1);
+    if (p.m_pSearchData)
+        SearchDataOf(p)->m_PlyResult[p.m_nMoves] = 0;
+    copy->m_nWhiteKingChecker = -1;
+    copy->m_nBlackKingChecker = p.m_nBlackKingChecker;
+    return *copy;
 }
