@@ -8,6 +8,7 @@
 #include "board/move_makers.h"
 #include "board/movegen.h"
 #include "board/pins.h"
+#include "engine/forced_mate/pass_probes.h"
 #include "engine/predicates/capture_tests.h"
 #include "engine/predicates/legality_filters.h"
 #include "engine/predicates/white_piece_moves.h"
@@ -26,11 +27,7 @@ TChessboard* WhiteToMoveView(TChessboard& p)
         return &p;
     if (p.m_nBlackKingChecker >= 0 || p.m_nMoves == 0)
         return nullptr;
-    TChessboard* passed = CopyToNextPly(p);
-    const int king = p.BlackKingSquare();
-    TMove pass = MakeMove(king, king);
-    MakeBlackMove(*passed, &pass, 0);
-    return passed;
+    return &MakeBlackPass(p);
 }
 
 // The white king, lifted, has a neighbouring square off its line with the
