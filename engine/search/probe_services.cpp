@@ -332,8 +332,6 @@ bool IsBlockedPositionApartFromWhiteQueen(const TChessboard&, int) { return fals
 bool ProbeMateThreatWithPinnedBlackRook(TChessboard&, TMove*) { return false; }
 bool MatchesStoredMovePair(const TChessboard&) { return false; }
 bool IsWhiteRookTrapped(TChessboard&, int) { return false; }
-bool IsWhiteQueenTrapped(TChessboard&, int) { return false; }
-bool IsWhiteKnightTrapped(TChessboard&, int) { return false; }
 bool FindUnstoppableBlackPawn(TChessboard&) { return false; }
 int GetBlackKingRegionWidth(TChessboard&) { return 0; }
 int GetBlackKingRegionWidthAfterMove(TChessboard&, const TMove&) { return 0; }

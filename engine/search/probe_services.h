@@ -11,6 +11,7 @@
 #include "board/move_makers.h"
 #include "engine/runtime/search_move_makers.h"
 #include "board/small_sets.h"
+#include "engine/forced_mate/trapped_pieces.h"
 #include "engine/predicates/search_predicates.h"
 
 // White's moves of a probe: evasions in check, otherwise every white
@@ -117,8 +118,6 @@ bool IsBlockedPositionApartFromWhiteQueen(const TChessboard& position, int varia
 bool ProbeMateThreatWithPinnedBlackRook(TChessboard& position, TMove* move);
 bool MatchesStoredMovePair(const TChessboard& position);
 bool IsWhiteRookTrapped(TChessboard& position, int square);
-bool IsWhiteQueenTrapped(TChessboard& position, int square);
-bool IsWhiteKnightTrapped(TChessboard& position, int square);
 bool FindUnstoppableBlackPawn(TChessboard& position);
 int GetBlackKingRegionWidth(TChessboard& position);
 int GetBlackKingRegionWidthAfterMove(TChessboard& position, const TMove& move);
