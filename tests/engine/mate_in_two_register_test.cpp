@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <cstring>
+#include <initializer_list>
 #include <random>
 #include <string>
 
@@ -12,6 +14,7 @@
 #include "engine/heuristics/special_heuristics.h"
 #include "engine/runtime/search_data.h"
 #include "engine/search/probe_services.h"
+#include "engine/search/register_access.h"
 #include "predicate_guard.h"
 #include "probe_test_support.h"
 #include "problem/fen.h"
@@ -228,5 +231,28 @@ TEST(MateInTwoWithRegister, EveryRestrictionHasAKeyOfItsOwn)
         EXPECT_EQ(marks, 1);
         for (size_t j = 0; j < i; ++j)
             EXPECT_NE(std::memcmp(keys[i], keys[j], 64), 0) << "same key as " << restrictions[j].m_Name;
+    }
+}
+
+// Regression: the white node keyed positions under a colour mode by a black
+// bishop put on the first empty square of the mode's colour, the same key as
+// the real position with a bishop there, and keyed the makers' refusals not
+// at all. Its key is now the probes' key, and the squares come back.
+TEST(MateInTwoWithRegister, WhiteNodeKeyIsTheProbeKey)
+{
+    TRegisterBench bench;
+    const std::string fen = "7k/8/6K1/8/8/8/8/R7 w - - 0 1";
+    for (uint8_t mode : {0, 1, 2, 3}) {
+        TChessboard& p = bench.Set(fen);
+        p.m_nVetoMode = mode;
+        p.m_nHeuristics = mode == 3 ? SH_SINGLEQUEENMATE : 0;
+        uint8_t before[64], key[64];
+        std::memcpy(before, p.m_Squares, 64);
+        RegisterKeySquares(p, key);
+        {
+            TRemovedBishopKey keyed(p);
+            EXPECT_EQ(std::memcmp(p.m_Squares, key, 64), 0) << "mode " << int(mode);
+        }
+        EXPECT_EQ(std::memcmp(p.m_Squares, before, 64), 0) << "mode " << int(mode);
     }
 }
