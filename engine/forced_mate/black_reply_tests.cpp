@@ -9,6 +9,8 @@
 #include "board/small_sets.h"
 #include "engine/forced_mate/mate_in_two.h"
 #include "engine/predicates/black_mobility.h"
+#include "engine/predicates/capture_tests.h"
+#include "engine/predicates/legality_filters.h"
 #include "engine/predicates/mate_tests.h"
 #include "engine/runtime/search_move_makers.h"
 
@@ -182,4 +184,64 @@ bool TestMoveInPlace(TChessboard& p, int file, int rank, const TMove& move)
     // 4. Back.
     std::memcpy(p.m_Squares, saved, sizeof saved);
     return attacked;
+}
+
+bool CanWhiteWinBlackPieceCleanly(TChessboard& p)
+{
+    TMove moves[MAX_MOVES];
+    int n = GenerateWhiteMoves(p, moves, MAX_MOVES);
+    n = FilterLegalWhiteMoves(p, moves, n);
+    const int veto = p.m_nVetoMode & 3;
+    for (int i = 0; i < n; ++i) {
+        const uint8_t taken = p.m_Squares[moves[i].m_nTo];
+        if (!IsBlackPiece(taken) || PieceKind(taken) < KIND_BISHOP)
+            continue;
+        if ((veto == 1 || veto == 2) && SquareColour(moves[i].m_nTo) != (veto & 1))
+            continue;
+        if (moves[i].PromotionKind() && moves[i].PromotionKind() != KIND_QUEEN)
+            continue;
+        // Black can take back nothing of value, the capturer included.
+        bool clean = true;
+        for (int s = 0; s < 64 && clean; ++s) {
+            if (s == moves[i].m_nFrom)
+                continue;
+            const bool arrived = s == moves[i].m_nTo;
+            const uint8_t code = arrived ? p.m_Squares[moves[i].m_nFrom] : p.m_Squares[s];
+            const bool valuable = PieceKind(code) >= KIND_BISHOP || (arrived && moves[i].PromotionKind());
+            if (IsWhitePiece(code) && valuable)
+                clean = !CanBlackCaptureOnAfterWhiteMove(p, s, moves[i]);
+        }
+        if (clean)
+            return true;
+    }
+    return false;
+}
+
+bool AllBlackRepliesAnswered(TChessboard& p)
+{
+    TMove replies[MAX_MOVES];
+    const int n = GenerateBlackMovesWithPass(p, replies, MAX_MOVES);
+    const int king = p.BlackKingSquare();
+    auto edgeDistance = [](int s) {
+        const int f = EdgeDistance(SquareFile(s)), r = EdgeDistance(SquareRank(s));
+        return f < r ? f : r;
+    };
+    for (int i = 0; i < n; ++i) {
+        // 1. King steps towards the edge are left to the search.
+        if (replies[i].m_nFrom == king && replies[i].m_nTo != king &&
+            edgeDistance(replies[i].m_nTo) < edgeDistance(king))
+            continue;
+        // 2. The reply.
+        TChessboard* after;
+        const uint8_t made = PlayReply(p, replies[i], after);
+        if (made == MOVE_REFUSED)
+            continue;
+        if (made != MOVE_MADE)
+            return false;
+        // 3. A capture, no black piece left, or no clean win for White.
+        const bool capture = !replies[i].IsPass() && p.m_Squares[replies[i].m_nTo] != 0;
+        if (capture || after->BlackPieceCount() == 0 || !CanWhiteWinBlackPieceCleanly(*after))
+            return false;
+    }
+    return true;
 }

@@ -42,6 +42,16 @@ bool HasBlackDefenceOtherThanMove(TChessboard& position, uint16_t excluded);
 // White no win.
 bool HasBlackPieceMoveAvoidingMateInOne(TChessboard& position, int square, bool capturesOnly);
 
+// White, to move, takes a black bishop, rook, queen or knight (a pawn taking
+// on the last rank becoming a queen; under a colour mode only on its
+// colour) after which Black can take none of White's bishops, rooks, queens
+// and knights.
+bool CanWhiteWinBlackPieceCleanly(TChessboard& position);
+// Black to move: every reply (king steps towards the edge not tried) is no
+// capture, keeps Black a piece, and lets White win one cleanly; false also
+// when a reply leaves White no win.
+bool AllBlackRepliesAnswered(TChessboard& position);
+
 // After the move, played on the squares alone, Black attacks (file, rank)
 // with a piece other than its king; the position comes back as it was.
 bool TestMoveInPlace(TChessboard& position, int file, int rank, const TMove& move);

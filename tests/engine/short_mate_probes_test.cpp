@@ -204,3 +204,60 @@ TEST(ShortMateProbes, EveryMateIsRealWithinTheBound)
             check(problem.m_sFen, 2 * problem.m_nMoves - 1);
     EXPECT_GT(found, 20);
 }
+
+namespace {
+
+// White wins a black piece cleanly: a legal capture of a black bishop, rook,
+// queen or knight (promotions as queens) after which Black has no legal
+// capture of a white one.
+bool BruteCleanWin(TChessboard& p)
+{
+    TMove moves[MAX_MOVES];
+    const int n = GenerateLegalMoves(p, moves, MAX_MOVES);
+    for (int i = 0; i < n; ++i) {
+        const uint8_t taken = p.m_Squares[moves[i].m_nTo];
+        if (!IsBlackPiece(taken) || PieceKind(taken) < KIND_BISHOP)
+            continue;
+        if (moves[i].PromotionKind() && moves[i].PromotionKind() != KIND_QUEEN)
+            continue;
+        TChessboard* after = PlayLegal(p, moves[i]);
+        TMove replies[MAX_MOVES];
+        const int m = GenerateLegalMoves(*after, replies, MAX_MOVES);
+        bool retaken = false;
+        for (int j = 0; j < m && !retaken; ++j) {
+            const uint8_t code = after->m_Squares[replies[j].m_nTo];
+            retaken = IsWhitePiece(code) && PieceKind(code) >= KIND_BISHOP;
+        }
+        if (!retaken)
+            return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+// True means every reply but a king step towards the edge loses a piece.
+TEST(BlackReplyTests, EveryReplyLosesAPiece)
+{
+    int trues = 0;
+    ForEachPositionAfterWhiteMove(2929, 400, 5, [&](TChessboard& p, const std::string& where) {
+        const bool all = Guarded(p, where, [&] { return AllBlackRepliesAnswered(p); });
+        TMove replies[MAX_MOVES];
+        const int n = GenerateLegalMoves(p, replies, MAX_MOVES);
+        const int king = p.BlackKingSquare();
+        auto edge = [](int s) {
+            const int f = EdgeDistance(SquareFile(s)), r = EdgeDistance(SquareRank(s));
+            return f < r ? f : r;
+        };
+        bool expected = true;
+        for (int i = 0; i < n && expected; ++i) {
+            if (replies[i].m_nFrom == king && edge(replies[i].m_nTo) < edge(king))
+                continue;
+            TChessboard* after = PlayLegal(p, replies[i]);
+            expected = p.m_Squares[replies[i].m_nTo] == 0 && after->BlackPieceCount() > 0 && BruteCleanWin(*after);
+        }
+        EXPECT_EQ(all, expected) << where;
+        trues += all;
+    });
+    EXPECT_GT(trues, 3);
+}
