@@ -29,32 +29,47 @@ uint8_t PlayReply(TChessboard& p, const TMove& reply, TChessboard*& after)
     return MakeBlackMove(*after, &move, 0);
 }
 
+// Plays Black's replies on the next ply slot, those skip(reply) leaves out
+// and those the black maker refuses passed over; visit(reply, the maker's
+// answer, the position after it) says whether to go on. True when every
+// reply was visited.
+template <class Skip, class Visit>
+bool WalkBlackReplies(TChessboard& p, Skip skip, Visit visit)
+{
+    TMove replies[MAX_MOVES];
+    const int n = GenerateBlackMovesWithPass(p, replies, MAX_MOVES);
+    for (int i = 0; i < n; ++i) {
+        if (skip(replies[i]))
+            continue;
+        TChessboard* after;
+        const uint8_t made = PlayReply(p, replies[i], after);
+        if (made != MOVE_REFUSED && !visit(replies[i], made, *after))
+            return false;
+    }
+    return true;
+}
+
 // Runs Black's replies, skipping those to the excluded destination, and
 // counts those that escape(reply, position after it).
 template <class Escapes>
 int FindSingleEscapingReply(TChessboard& p, TMove* out, int excludedDestination, Escapes escapes)
 {
-    TMove replies[MAX_MOVES];
-    const int n = GenerateBlackMovesWithPass(p, replies, MAX_MOVES);
     bool played = false;
     int escaping = 0;
-    for (int i = 0; i < n; ++i) {
-        if (replies[i].m_nTo == excludedDestination)
-            continue;
-        TChessboard* after;
-        const uint8_t made = PlayReply(p, replies[i], after);
-        if (made == MOVE_REFUSED)
-            continue;
-        if (made != MOVE_MADE)
-            return REPLIES_UNDECIDED;
-        played = true;
-        if (!escapes(replies[i], *after))
-            continue;
-        if (++escaping > 1)
-            return REPLIES_UNDECIDED;
-        if (out)
-            *out = replies[i];
-    }
+    const bool walked = WalkBlackReplies(
+        p, [excludedDestination](const TMove& reply) { return reply.m_nTo == excludedDestination; },
+        [&](const TMove& reply, uint8_t made, TChessboard& after) {
+            if (made != MOVE_MADE)
+                return false;
+            played = true;
+            if (!escapes(reply, after))
+                return true;
+            if (out && escaping == 0)
+                *out = reply;
+            return ++escaping <= 1;
+        });
+    if (!walked)
+        return REPLIES_UNDECIDED;
     if (escaping == 1)
         return REPLIES_ONE_ESCAPE;
     return played || p.m_nBlackKingChecker >= 0 ? REPLIES_ALL_MET : REPLIES_UNDECIDED;
@@ -101,44 +116,40 @@ int FindOnlyBlackMoveAvoidingMateInOne(TChessboard& p, TMove* escape, int exclud
 bool HasBlackDefenceOtherThanMove(TChessboard& p, uint16_t excluded)
 {
     const int exFrom = excluded >> 8, exTo = excluded & 0xFF;
-    TMove replies[MAX_MOVES];
-    const int n = GenerateBlackMovesWithPass(p, replies, MAX_MOVES);
-    for (int i = 0; i < n; ++i) {
+    // A defence stops the walk.
+    const bool none = WalkBlackReplies(
+        p,
         // 1. The excluded move.
-        if (replies[i].m_nFrom == exFrom && replies[i].m_nTo == exTo)
-            continue;
-        // 2. Made on the next slot.
-        TChessboard* after;
-        const uint8_t made = PlayReply(p, replies[i], after);
-        if (made == MOVE_REFUSED)
-            continue;
-        if (made != MOVE_MADE)
-            return true;
-        // 3. Refuted by a mate in one.
-        if (WhiteMatesInOneAfter(*after))
-            continue;
-        // 4. A quiet reply stands.
-        if (after->m_nWhiteKingChecker < 0)
-            return true;
-        // 5. A checking reply is refuted by a mate in two.
-        if (after->m_nMoves > 1) {
-            TChessboard* probe = after;
-            if (after->m_nMoves > 3) {
-                probe = CopyToNextPly(*after);
-                probe->m_pParent = &p;
-                probe->m_nMoves = 3;
+        [&](const TMove& reply) { return reply.m_nFrom == exFrom && reply.m_nTo == exTo; },
+        [&](const TMove& reply, uint8_t made, TChessboard& after) {
+            // 2. A reply that leaves White no win defends.
+            if (made != MOVE_MADE)
+                return false;
+            // 3. Refuted by a mate in one.
+            if (WhiteMatesInOneAfter(after))
+                return true;
+            // 4. A quiet reply stands.
+            if (after.m_nWhiteKingChecker < 0)
+                return false;
+            // 5. A checking reply is refuted by a mate in two.
+            if (after.m_nMoves > 1) {
+                TChessboard* probe = &after;
+                if (after.m_nMoves > 3) {
+                    probe = CopyToNextPly(after);
+                    probe->m_pParent = &p;
+                    probe->m_nMoves = 3;
+                }
+                if (HasWhiteMateInTwoWithRegister(*probe))
+                    return true;
             }
-            if (HasWhiteMateInTwoWithRegister(*probe))
-                continue;
-        }
-        // 6. Unrefuted: onto another square it defends; onto the excluded
-        // move's square only when a black piece could still escape.
-        if (replies[i].m_nTo != exTo || after->m_nMoves <= 1)
-            return true;
-        if (after->m_nMoves <= 3 ? HasBlackPieceMoveEscapingMateInOne(*after) : HasBlackPieceMoveEscapingMate(*after))
-            return true;
-    }
-    return false;
+            // 6. Unrefuted: onto another square it defends; onto the excluded
+            // move's square only when a black piece could still escape.
+            if (reply.m_nTo != exTo || after.m_nMoves <= 1)
+                return false;
+            return !(after.m_nMoves <= 3 ? HasBlackPieceMoveEscapingMateInOne(after)
+                                         : HasBlackPieceMoveEscapingMate(after));
+        });
+    return !none;
 }
 
 bool HasBlackPieceMoveAvoidingMateInOne(TChessboard& p, int square, bool capturesOnly)
@@ -219,29 +230,21 @@ bool CanWhiteWinBlackPieceCleanly(TChessboard& p)
 
 bool AllBlackRepliesAnswered(TChessboard& p)
 {
-    TMove replies[MAX_MOVES];
-    const int n = GenerateBlackMovesWithPass(p, replies, MAX_MOVES);
     const int king = p.BlackKingSquare();
     auto edgeDistance = [](int s) {
         const int f = EdgeDistance(SquareFile(s)), r = EdgeDistance(SquareRank(s));
         return f < r ? f : r;
     };
-    for (int i = 0; i < n; ++i) {
+    return WalkBlackReplies(
+        p,
         // 1. King steps towards the edge are left to the search.
-        if (replies[i].m_nFrom == king && replies[i].m_nTo != king &&
-            edgeDistance(replies[i].m_nTo) < edgeDistance(king))
-            continue;
-        // 2. The reply.
-        TChessboard* after;
-        const uint8_t made = PlayReply(p, replies[i], after);
-        if (made == MOVE_REFUSED)
-            continue;
-        if (made != MOVE_MADE)
-            return false;
-        // 3. A capture, no black piece left, or no clean win for White.
-        const bool capture = !replies[i].IsPass() && p.m_Squares[replies[i].m_nTo] != 0;
-        if (capture || after->BlackPieceCount() == 0 || !CanWhiteWinBlackPieceCleanly(*after))
-            return false;
-    }
-    return true;
+        [&](const TMove& reply) {
+            return reply.m_nFrom == king && reply.m_nTo != king && edgeDistance(reply.m_nTo) < edgeDistance(king);
+        },
+        // 2-3. A reply leaving White no win, a capture, no black piece left,
+        // or no clean win for White ends it.
+        [&](const TMove& reply, uint8_t made, TChessboard& after) {
+            const bool capture = !reply.IsPass() && p.m_Squares[reply.m_nTo] != 0;
+            return made == MOVE_MADE && !capture && after.BlackPieceCount() > 0 && CanWhiteWinBlackPieceCleanly(after);
+        });
 }
