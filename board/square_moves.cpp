@@ -1,7 +1,6 @@
 #include "board/square_moves.h"
 
 #include <cstdlib>
-#include <initializer_list>
 
 #include "board/attacks.h"
 #include "board/move_writer.h"
@@ -11,8 +10,7 @@ namespace {
 void PutPawnCapture(TMoveWriter& out, int from, int to)
 {
     if (SquareRank(to) == 7) {
-        for (int kind : {KIND_QUEEN, KIND_KNIGHT, KIND_ROOK, KIND_BISHOP})
-            PutMove(out, from, to, kind);
+        PutPromotions(out, from, to);
     } else {
         PutMove(out, from, to);
     }

@@ -4,6 +4,7 @@
 #include "board/attacks.h"
 #include "board/movegen.h"
 #include "board/small_sets.h"
+#include "engine/forced_mate/board_rules.h"
 #include "engine/predicates/legality_filters.h"
 #include "engine/predicates/line_geometry.h"
 #include "engine/runtime/search_data.h"
@@ -13,19 +14,6 @@ namespace {
 inline bool Blocked(const TChessboard& p, int f, int r)
 {
     return !IsOnBoard(f, r) || IsBlackPiece(p.m_Squares[MakeSquare(f, r)]);
-}
-
-// A black pawn diagonally above the square can take on it.
-bool CanBlackPawnTakeOn(const TChessboard& p, int file, int rank)
-{
-    if (rank > 5)
-        return false;
-    for (int df = -1; df <= 1; df += 2) {
-        const int f = file + df;
-        if (f >= 0 && f <= 7 && (p.m_Squares[MakeSquare(f, rank + 1)] & 0xDF) == BP)
-            return true;
-    }
-    return false;
 }
 
 // A white pawn that can neither advance nor capture.

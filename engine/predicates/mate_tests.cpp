@@ -11,7 +11,9 @@
 #include "board/movegen.h"
 #include "board/pins.h"
 #include "board/small_sets.h"
+#include "engine/forced_mate/mate_in_two.h"
 #include "engine/forced_mate/mate_move_play.h"
+#include "engine/forced_mate/white_mating_move.h"
 #include "board/material_predicates.h"
 #include "engine/heuristics/special_heuristics.h"
 #include "engine/predicates/black_king_walls.h"
@@ -23,82 +25,14 @@
 #include "engine/runtime/search_data.h"
 #include "engine/search/probe_services.h"
 
-namespace {
-
-constexpr int KingSteps[8][2] = {{0, -1}, {-1, -1}, {1, -1}, {0, 1}, {-1, 1}, {1, 1}, {-1, 0}, {1, 0}};
-
-inline int Sign(int v) { return (v > 0) - (v < 0); }
-
-// A position class set by the heuristics selection under which the mate in
-// one examines every piece.
-constexpr uint16_t CLASS_EXAMINE_ALL_FOR_MATE = 0x20;
-
-}  // namespace
-
 bool HasWhiteMateInOne(TChessboard& p)
 {
-    TMove moves[MAX_MOVES];
-    // 1. In check only the evasions can mate.
-    if (p.m_nWhiteKingChecker >= 0) {
-        const int n = GenerateWhiteEvasions(p, moves, MAX_MOVES);
-        for (int i = 0; i < n; ++i)
-            if (IsMateByWhiteMove(p, moves[i].m_nFrom, moves[i].m_nTo, moves[i].PromotionKind()))
-                return true;
-        return false;
-    }
-    // 2. With at most one piece besides king and pawns against a king in the
-    // open, count the squares next to the king that neither Black holds nor
-    // White covers. One check can take away at most two of them (three for
-    // a rook already on the king's lines or next to it), so more mean no
-    // mate; the checks that can take away two squares off one diagonal are
-    // discovered by a pawn or the king.
-    bool pawnsAndKingOnly = false;
-    const int minors = p.m_nWhiteRooks + p.m_nWhiteBishops + p.m_nWhiteKnights;
-    const int kf = p.m_nBlackKingFile, kr = p.m_nBlackKingRank;
-    bool pawnOnSeventh = false;
-    for (int s = 48; s < 56 && !pawnOnSeventh; ++s)
-        pawnOnSeventh = p.m_Squares[s] == WP;
-    if (p.m_nWhiteQueens == 0 && !(p.m_wClassFlags & CLASS_EXAMINE_ALL_FOR_MATE) && p.m_bTrackWhitePieces && minors <= 1 &&
-        kf != 0 && kf != 7 && kr != 0 && kr != 7 && !pawnOnSeventh) {
-        uint8_t a = 0, b = 0;
-        const int w = IsBlackKingWalledIn(p, &a, &b);
-        if (minors == 0) {
-            if (w >= 1)
-                return false;
-        } else if (p.m_nWhiteBishops == 1) {
-            if (w >= 3)
-                return false;
-            pawnsAndKingOnly = w == 2 && !a;
-        } else if (p.m_nWhiteKnights == 1) {
-            if (w >= 4 || (w == 3 && !b))
-                return false;
-            pawnsAndKingOnly = w == 3;
-        } else {
-            const int rook = p.m_WhiteRookSquares[0];
-            const bool near = SquareFile(rook) == kf || SquareRank(rook) == kr ||
-                              KingDistance(rook, p.BlackKingSquare()) == 1;
-            if (w >= (near ? 4 : 3))
-                return false;
-        }
-    }
-    // 3. The checking moves of each examined piece, from a1 to h8.
-    for (int s = 0; s < 64; ++s) {
-        const uint8_t code = p.m_Squares[s];
-        if (!IsWhitePiece(code) || (pawnsAndKingOnly && code != WP && code != WK))
-            continue;
-        const int n = GenerateWhitePieceCheckingMoves(p, s, moves, MAX_MOVES);
-        for (int i = 0; i < n; ++i)
-            if (IsMateByWhiteMove(p, moves[i].m_nFrom, moves[i].m_nTo, moves[i].PromotionKind()))
-                return true;
-    }
-    return false;
+    return FindWhiteMatingMove(p, nullptr);
 }
 
 bool HasWhiteMateInTwo(TChessboard& p)
 {
-    // The register decides first, then the three-ply search; with fewer
-    // plies left only the mate in one counts.
-    return p.m_nMoves < 3 ? HasWhiteMateInOne(p) : HasWhiteMateInTwoRegistered(p);
+    return HasWhiteMateInTwoWithRegister(p);
 }
 
 bool TestBlackKingMoveOnPlyStack(TChessboard& /*position*/, uint8_t* /*results*/)

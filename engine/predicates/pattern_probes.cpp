@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include "engine/forced_mate/board_services.h"
+#include "engine/forced_mate/trapped_pieces.h"
 #include "engine/heuristics/special_heuristics.h"
 #include "board/material_predicates.h"
 #include "engine/predicates/position_services.h"
@@ -59,18 +60,8 @@ bool IsWhiteBishopTrapped(TChessboard& p, int s)
             const int n = MakeSquare(nf, nr);
             if (IsBarred(p, nf, nr)) {
                 // 1. Walk on over empty barred squares.
-                if (p.m_Squares[n])
-                    continue;
-                for (int x = nf + sf, y = nr + sr; IsOnBoard(x, y); x += sf, y += sr) {
-                    const uint8_t code = p.m_Squares[MakeSquare(x, y)];
-                    if (!IsBarred(p, x, y)) {
-                        if (!IsWhitePiece(code) || CanWhitePieceGetFree(p, x, y))
-                            return false;
-                        break;
-                    }
-                    if (code)
-                        break;
-                }
+                if (!p.m_Squares[n] && IsBarredWalkFree(p, nf, nr, sf, sr))
+                    return false;
                 continue;
             }
             if (IsInterior(nf, nr))

@@ -185,6 +185,7 @@ struct TSearchDataPlain {
     int16_t m_PlyResult[PLY_STACK_SIZE];
     uint8_t m_HeuristicBytesC[4];
     TMove m_FirstMatingMove;
+    TMove m_FoundMove;                    // the mating move a finder answered true with
     uint8_t m_FirstMatingBytes[2];
     uint16_t m_nPoolPlies;
     struct TSearchData* m_pParentSearchData;

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "board/attack_lists.h"
+#include "engine/forced_mate/mate_in_two.h"
 #include "board/attacks.h"
 #include "engine/predicates/black_king_moves.h"
 #include "engine/predicates/mate_tests.h"
@@ -63,19 +64,6 @@ bool SearchMateInPlies(TChessboard& p, bool deep)
     return mate;
 }
 
-// A White pass on a copy of P in its ply slot, so that Black is to move.
-TChessboard& MakeWhitePass(TChessboard& p)
-{
-    TChessboard* copy = CopyToNextPly(p);
-    const int king = p.WhiteKingSquare();
-    copy->m_LastMove = MakeMove(king, king, 0);
-    copy->m_nMoves = static_cast<uint16_t>(p.m_nMoves - 1);
-    if (p.m_pSearchData)
-        SearchDataOf(p)->m_PlyResult[p.m_nMoves] = 0;
-    copy->m_nWhiteKingChecker = -1;
-    copy->m_nBlackKingChecker = p.m_nBlackKingChecker;
-    return *copy;
-}
 
 bool HasCapture(const TChessboard& p, const TMove& m)
 {
@@ -137,11 +125,11 @@ bool ReplyMatesWithinThree(TChessboard& q)
     if (q.m_nMoves <= 1)
         return q.m_nMoves == 1 && HasWhiteMateInOne(q);
     if (q.m_nMoves <= 3)
-        return HasWhiteMateInTwoRegistered(q);
+        return HasWhiteMateInTwoWithRegister(q);
     TChessboard* copy = CopyToNextPly(q);
     copy->m_pParent = q.m_pParent;
     copy->m_nMoves = 3;
-    return HasWhiteMateInTwoRegistered(*copy);
+    return HasWhiteMateInTwoWithRegister(*copy);
 }
 
 bool IsMateInPlies(TChessboard& p)
@@ -150,12 +138,12 @@ bool IsMateInPlies(TChessboard& p)
     if (m <= 1)
         return m == 1 && HasWhiteMateInOne(p);
     if (m <= 3)
-        return HasWhiteMateInTwoRegistered(p);
+        return HasWhiteMateInTwoWithRegister(p);
     if (m == 4) {
         TChessboard* copy = CopyToNextPly(p);
         copy->m_pParent = p.m_pParent;
         copy->m_nMoves = 3;
-        return HasWhiteMateInTwoRegistered(*copy);
+        return HasWhiteMateInTwoWithRegister(*copy);
     }
     return SearchMateInPlies(p, false);
 }
@@ -356,4 +344,17 @@ bool IsBlackKingCaughtOnEdgeAfterReply(TChessboard& p)
             return false;
     }
     return !HasBlackKingFlightSquare(p);
+}
+
+TChessboard& MakeWhitePass(TChessboard& p)
+{
+    TChessboard* copy = CopyToNextPly(p);
+    const int king = p.WhiteKingSquare();
+    copy->m_LastMove = MakeMove(king, king, 0);
+    copy->m_nMoves = static_cast<uint16_t>(p.m_nMoves - 1);
+    if (p.m_pSearchData)
+        SearchDataOf(p)->m_PlyResult[p.m_nMoves] = 0;
+    copy->m_nWhiteKingChecker = -1;
+    copy->m_nBlackKingChecker = p.m_nBlackKingChecker;
+    return *copy;
 }

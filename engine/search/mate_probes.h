@@ -18,3 +18,7 @@ bool HasMoreBlackKingFlightsThan(TChessboard& position, int n);
 // The figure on the square joins the blocked black figures; the index of
 // the new entry, or 255 when refused.
 uint8_t AddBlockedBlackFigure(TChessboard& position, int square);
+// A White pass on a copy of the position in its ply slot, so that Black is
+// to move: the last move from and to the white king's square, one ply less,
+// the black king's checker kept.
+TChessboard& MakeWhitePass(TChessboard& position);

@@ -16,6 +16,8 @@
 #include "engine/predicates/position_services.h"
 #include "engine/runtime/search_data.h"
 #include "engine/search/mate_search.h"
+#include "engine/forced_mate/mate_in_two.h"
+#include "engine/heuristics/special_heuristics.h"
 #include "problem/chess_problem.h"
 #include "registers/temporary/register_item.h"
 #include "registers/temporary/temporary_register.h"
@@ -90,27 +92,9 @@ bool IsEnPassantPossible(const TChessboard& p)
     return (f > 0 && blackPawn(to - 1)) || (f < 7 && blackPawn(to + 1));
 }
 
-// Empty squares of the colour of the removed bishop: 1, 3, 5, ... for the
-// marker 1 and 0, 2, 4, ... for the marker 2.
-int SubstituteBishopSquare(const uint8_t* squares, int marker)
-{
-    for (int s = marker == 1 ? 1 : 0; s < 64; s += 2)
-        if (squares[s] == 0)
-            return s;
-    return -1;
-}
-
 bool IsFlight(const TChessboard& p, int f, int r)
 {
     return IsOnBoard(f, r) && !IsBlackPiece(p.m_Squares[MakeSquare(f, r)]) && !IsSquareAttackedByWhiteEx(p, f, r);
-}
-
-// White mates within three plies, exactly, without the register.
-bool SearchWhiteMateInTwo(TChessboard& p)
-{
-    return HasWhiteMoveAnsweringEveryReply(p, false, nullptr, [](TChessboard& after) {
-        return after.m_nMoves >= 1 && HasWhiteMateInOne(after);
-    });
 }
 
 }  // namespace
@@ -135,15 +119,32 @@ int BlackCastlingRightsByHistory(const TChessboard& p)
     return CastlingByHistory(p, PassStartPosition(p), BK, BR, 60);
 }
 
+uint8_t RegisterKeyState(const TChessboard& p)
+{
+    uint8_t state = static_cast<uint8_t>(p.m_nVetoMode & 3);
+    const uint32_t h = p.m_nHeuristics;
+    // The single-queen refusal of white king moves, set already or switched
+    // on by a black move of the line (the black maker's single-queen section
+    // runs with heuristics above nine plies, White keeping no rook).
+    const bool singleQueen = (h & SH_SINGLEQUEENMATE) ||
+                             (p.m_nPass == 1 && p.m_nMoves > 9 && p.m_nWhiteRooks == 0 &&
+                              p.m_nWhiteQueens + p.m_nWhitePawns > 0);
+    if (singleQueen)
+        state |= KEY_STATE_SINGLE_QUEEN;
+    if (h & SH_USEBLOCKBLACKPAWNSLEVEL)
+        state |= KEY_STATE_BLOCKED_PAWNS;
+    return state;
+}
+
 void RegisterKeySquares(const TChessboard& p, uint8_t squares[64])
 {
     std::memcpy(squares, p.m_Squares, 64);
-    const int marker = p.m_nVetoMode & 3;
-    if (marker == 1 || marker == 2) {
-        const int s = SubstituteBishopSquare(squares, marker);
-        if (s >= 0)
-            squares[s] = BB;
-    }
+    // A restricted answer is keyed apart: the white king's byte carries both
+    // colour bits, which no piece code has, and the state in its low bits.
+    const uint8_t state = RegisterKeyState(p);
+    const int king = p.WhiteKingSquare();
+    if (state != 0 && king >= 0 && king < 64 && squares[king] == WK)
+        squares[king] = static_cast<uint8_t>(KEY_STATE_MARK | state);
 }
 
 void RegisterKeyPosition(const TChessboard& p, TChessboard& keyed)
@@ -173,19 +174,7 @@ void StoreProbeAnswer(const TChessboard& p, uint16_t plies, bool mate)
 
 bool HasWhiteMateInTwoRegistered(TChessboard& p)
 {
-    TAggregatedTemporaryChessboardRegister* reg = p.m_pProblem ? p.m_pProblem->m_TemporaryRegister : nullptr;
-    const bool registered = reg && p.m_nRootMoves > 9 && PassesCompleteBoardRule(p);
-    if (registered) {
-        uint8_t key[64];
-        RegisterKeySquares(p, key);
-        const uint8_t answer = reg->FindMateAnswer(3, key, PositionHash(key));
-        if (answer == 0 || answer == 1)
-            return answer == 1;
-    }
-    const bool mate = SearchWhiteMateInTwo(p);
-    if (registered && MayStoreProbeAnswer(p))
-        StoreProbeAnswer(p, 3, mate);
-    return mate;
+    return HasWhiteMateInTwoWithRegister(p);
 }
 
 int AreAllBlackRepliesRegisteredMates(TChessboard& p, uint16_t plies)
@@ -343,8 +332,6 @@ bool IsBlockedPositionApartFromWhiteQueen(const TChessboard&, int) { return fals
 bool ProbeMateThreatWithPinnedBlackRook(TChessboard&, TMove*) { return false; }
 bool MatchesStoredMovePair(const TChessboard&) { return false; }
 bool IsWhiteRookTrapped(TChessboard&, int) { return false; }
-bool IsWhiteQueenTrapped(TChessboard&, int) { return false; }
-bool IsWhiteKnightTrapped(TChessboard&, int) { return false; }
 bool FindUnstoppableBlackPawn(TChessboard&) { return false; }
 int GetBlackKingRegionWidth(TChessboard&) { return 0; }
 int GetBlackKingRegionWidthAfterMove(TChessboard&, const TMove&) { return 0; }

@@ -11,6 +11,7 @@
 #include "board/move_makers.h"
 #include "engine/runtime/search_move_makers.h"
 #include "board/small_sets.h"
+#include "engine/forced_mate/trapped_pieces.h"
 #include "engine/predicates/search_predicates.h"
 
 // White's moves of a probe: evasions in check, otherwise every white
@@ -24,8 +25,16 @@ bool PassesCompleteBoardRule(const TChessboard& position);
 // Black's castling rights by the history of the line: 2 queen side, 1 king
 // side.
 int BlackCastlingRightsByHistory(const TChessboard& position);
-// A copy of the squares with the substitute black bishop of the removed-
-// bishop marker (first empty square of its colour) put on them.
+// The state beside the squares that can change a short-mate answer: bits
+// 0-1 the move-veto mode, then the single-queen refusal of white king moves
+// and the block of black pawn moves. 0 for the plain rules of chess.
+constexpr uint8_t KEY_STATE_SINGLE_QUEEN = 0x4;
+constexpr uint8_t KEY_STATE_BLOCKED_PAWNS = 0x8;
+constexpr uint8_t KEY_STATE_MARK = 0xC0;  // both colour bits: never a piece code
+uint8_t RegisterKeyState(const TChessboard& position);
+// The register key of the position: its squares, with the key state (when
+// not 0) written over the white king's byte as KEY_STATE_MARK | state, so an
+// answer found under a restriction is never read by a search without it.
 void RegisterKeySquares(const TChessboard& position, uint8_t squares[64]);
 // A copy of the position keyed as the register sees it.
 void RegisterKeyPosition(const TChessboard& position, TChessboard& keyed);
@@ -36,8 +45,7 @@ bool MayStoreProbeAnswer(const TChessboard& position);
 // when full.
 void StoreProbeAnswer(const TChessboard& position, uint16_t plies, bool mate);
 
-// White mates within 3 plies (a move after which every legal reply allows a
-// mate in one, or checkmate); looks the answer up first and stores it.
+// The older name of HasWhiteMateInTwoWithRegister, which it calls.
 bool HasWhiteMateInTwoRegistered(TChessboard& position);
 // Every legal black reply leads to a mate in one or to a mate the temporary
 // register knows within the plies; 1 yes, 0 no.
@@ -110,8 +118,6 @@ bool IsBlockedPositionApartFromWhiteQueen(const TChessboard& position, int varia
 bool ProbeMateThreatWithPinnedBlackRook(TChessboard& position, TMove* move);
 bool MatchesStoredMovePair(const TChessboard& position);
 bool IsWhiteRookTrapped(TChessboard& position, int square);
-bool IsWhiteQueenTrapped(TChessboard& position, int square);
-bool IsWhiteKnightTrapped(TChessboard& position, int square);
 bool FindUnstoppableBlackPawn(TChessboard& position);
 int GetBlackKingRegionWidth(TChessboard& position);
 int GetBlackKingRegionWidthAfterMove(TChessboard& position, const TMove& move);

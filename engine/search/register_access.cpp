@@ -12,23 +12,20 @@ bool RegisterKeyRuleHolds(const TChessboard& p)
 
 TRemovedBishopKey::TRemovedBishopKey(TChessboard& position) : m_Position(position)
 {
-    const int marker = position.m_nVetoMode & 3;
-    if (marker != 1 && marker != 2)
+    uint8_t key[64];
+    RegisterKeySquares(position, key);
+    const int king = position.WhiteKingSquare();
+    if (king < 0 || king >= 64 || key[king] == position.m_Squares[king])
         return;
-    // Squares m, m + 2, m + 4, ... with m the low bit of the marker.
-    for (int s = marker & 1; s < 64; s += 2) {
-        if (position.m_Squares[s] == 0) {
-            position.m_Squares[s] = BB;
-            m_nSquare = s;
-            return;
-        }
-    }
+    m_nSquare = king;
+    m_nSaved = position.m_Squares[king];
+    position.m_Squares[king] = key[king];
 }
 
 TRemovedBishopKey::~TRemovedBishopKey()
 {
     if (m_nSquare >= 0)
-        m_Position.m_Squares[m_nSquare] = 0;
+        m_Position.m_Squares[m_nSquare] = m_nSaved;
 }
 
 bool IsKnownMateInAggregatedRegister(TChessboard& p)

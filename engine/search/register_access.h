@@ -11,9 +11,11 @@
 // king and rook squares suggest.
 bool RegisterKeyRuleHolds(const TChessboard& position);
 
-// While it lives, a black bishop removed by the one-colour reduction stands
-// on the first empty square of its colour, so that the position with and
-// without the removed bishop are different keys.
+// While it lives, the position's squares are its register key: under a
+// move-veto mode or a refusal of the search's makers the white king's byte
+// carries the key state (RegisterKeySquares), so that an answer found under
+// a restriction is never read by a search without it, and no key of a
+// restricted search looks like a real position.
 class TRemovedBishopKey {
 public:
     explicit TRemovedBishopKey(TChessboard& position);
@@ -24,6 +26,7 @@ public:
 private:
     TChessboard& m_Position;
     int m_nSquare = -1;
+    uint8_t m_nSaved = 0;
 };
 
 // Whether the problem's temporary register already holds the reached

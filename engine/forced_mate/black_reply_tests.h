@@ -1,0 +1,77 @@
+// Tests that run through Black's replies, each made on the next ply slot
+// with the search's black maker, and judge them by what White can do after
+// it. Black's replies are the evasions in check, otherwise every piece's
+// moves from a1 to h8 and, under a move-veto mode, the pass.
+#pragma once
+
+#include <cstdint>
+
+#include "board/chessboard.h"
+#include "board/move_makers.h"
+#include "engine/runtime/search_move_makers.h"
+
+// What a reply test found among Black's replies.
+enum : int {
+    REPLIES_UNDECIDED = 0,  // two or more replies escape, a reply leaves White no win, or stalemate
+    REPLIES_ONE_ESCAPE = 1, // exactly one reply escapes; it is written out
+    REPLIES_ALL_MET = 2,    // no reply escapes, and Black is mated or had a reply
+};
+
+// Black to move: the replies after which White has no mate in one. One
+// such reply: 1 with it written to *defence; none: 2 when Black had a legal
+// reply or is mated, 0 on stalemate; two (the first stays in *defence), or a
+// reply the black maker answers with "no mate left": 0.
+int FindSingleBlackDefenceToMateInOne(TChessboard& position, TMove* defence);
+
+// Black to move after a White move: at most one free square of the black
+// king (two with an excluded destination), and the replies, those to the
+// excluded destination (-1 none) left out, judged by escape: every reply
+// escapes after a White move that gave no check; otherwise a king move, a
+// capture of the checking piece, and a reply after which White has no mate
+// in one escape. Answers as FindSingleBlackDefenceToMateInOne, 0 also when
+// the king has too many free squares.
+int FindOnlyBlackMoveAvoidingMateInOne(TChessboard& position, TMove* escape, int excludedDestination);
+
+// Black to move has a defence other than the excluded move (from in the
+// high byte, to in the low byte): a reply after which White has no mate in
+// one, or, for a checking reply, no mate in two.
+bool HasBlackDefenceOtherThanMove(TChessboard& position, uint16_t excluded);
+
+// A move of the black piece on the square (only captures and en passant
+// with capturesOnly) after which White has no mate in one, or that leaves
+// White no win.
+bool HasBlackPieceMoveAvoidingMateInOne(TChessboard& position, int square, bool capturesOnly);
+
+// White, to move, takes a black bishop, rook, queen or knight (a pawn taking
+// on the last rank becoming a queen; under a colour mode only on its
+// colour) after which Black can take none of White's bishops, rooks, queens
+// and knights.
+bool CanWhiteWinBlackPieceCleanly(TChessboard& position);
+// Black to move: every reply (king steps towards the edge not tried) is no
+// capture, keeps Black a piece, and lets White win one cleanly; false also
+// when a reply leaves White no win.
+bool AllBlackRepliesAnswered(TChessboard& position);
+
+// After the move, played on the squares alone, Black attacks (file, rank)
+// with a piece other than its king; the position comes back as it was.
+bool TestMoveInPlace(TChessboard& position, int file, int rank, const TMove& move);
+
+// Black to move: every listed reply the black maker admits is made normally
+// and answered(reply, position after it), and Black had a legal reply or is
+// in check (mated); a stalemate is no answer.
+template <class Answered>
+bool AreAdmittedRepliesAnswered(TChessboard& p, const TMove* replies, int count, Answered answered)
+{
+    bool anyLegal = false;
+    for (int j = 0; j < count; ++j) {
+        TChessboard* after = CopyToNextPly(p);
+        TMove reply = replies[j];
+        const uint8_t made = MakeBlackMove(*after, &reply, 0);
+        if (made == MOVE_REFUSED)
+            continue;
+        anyLegal = true;
+        if (made != MOVE_MADE || !answered(replies[j], *after))
+            return false;
+    }
+    return anyLegal || p.m_nBlackKingChecker >= 0;
+}

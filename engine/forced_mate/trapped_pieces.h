@@ -1,0 +1,17 @@
+// Whether a White piece is shut in: every square it could use holds one of
+// its own immobile pawns or is guarded by a black pawn.
+#pragma once
+
+#include "board/chessboard.h"
+
+// Every knight target on the board is barred (IsSquareBarredForWhitePiece).
+bool IsWhiteKnightTrapped(TChessboard& position, int square);
+// Every one of the eight directions is closed: barred and occupied next to
+// it, barred squares leading to nothing free, a corner, or an edge square
+// whose reflected square is barred.
+bool IsWhiteQueenTrapped(TChessboard& position, int square);
+// One direction (df, dr) of a line piece on the square that has stepped onto
+// a barred empty neighbour: walking on over barred empty squares, the first
+// unbarred square frees the piece unless it holds a White man that cannot
+// get free; a barred occupied square or the board's edge closes it.
+bool IsBarredWalkFree(TChessboard& position, int file, int rank, int df, int dr);

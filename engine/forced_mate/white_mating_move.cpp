@@ -1,0 +1,98 @@
+#include "engine/forced_mate/white_mating_move.h"
+
+#include "board/checking_moves.h"
+#include "board/movegen.h"
+#include "board/small_sets.h"
+#include "engine/forced_mate/mate_move_play.h"
+#include "engine/predicates/black_king_walls.h"
+#include "engine/runtime/search_data.h"
+
+namespace {
+
+// A position class set by the heuristics selection under which the mate in
+// one examines every piece.
+constexpr uint16_t CLASS_EXAMINE_ALL_FOR_MATE = 0x20;
+
+// Which pieces' direct checks are tried.
+enum class TCheckers { None, PawnsAndKing, All };
+
+// With at most one piece besides king and pawns against a king in the open,
+// count the squares next to the king that neither Black holds nor White
+// covers. One check can take away at most two of them (three for a rook
+// already on the king's lines or next to it), so more mean no mate; the
+// checks that can take away two squares off one diagonal (one rank for the
+// knight) are discovered by a pawn or the king.
+TCheckers ChooseCheckers(TChessboard& p)
+{
+    const int minors = p.m_nWhiteRooks + p.m_nWhiteBishops + p.m_nWhiteKnights;
+    const int kf = p.m_nBlackKingFile, kr = p.m_nBlackKingRank;
+    if (p.m_nWhiteQueens != 0 || (p.m_wClassFlags & CLASS_EXAMINE_ALL_FOR_MATE) || !p.m_bTrackWhitePieces ||
+        minors > 1 || kf == 0 || kf == 7 || kr == 0 || kr == 7)
+        return TCheckers::All;
+    for (int s = 48; s < 56; ++s)
+        if (p.m_Squares[s] == WP)
+            return TCheckers::All;
+    uint8_t onOneDiagonal = 0, onOneRank = 0;
+    const int free = IsBlackKingWalledIn(p, &onOneDiagonal, &onOneRank);
+    if (minors == 0)
+        return free >= 1 ? TCheckers::None : TCheckers::All;
+    if (p.m_nWhiteBishops == 1) {
+        if (free >= 3)
+            return TCheckers::None;
+        return free == 2 && !onOneDiagonal ? TCheckers::PawnsAndKing : TCheckers::All;
+    }
+    if (p.m_nWhiteKnights == 1) {
+        if (free >= 4 || (free == 3 && !onOneRank))
+            return TCheckers::None;
+        return free == 3 ? TCheckers::PawnsAndKing : TCheckers::All;
+    }
+    const int rook = p.m_WhiteRookSquares[0];
+    const bool near = SquareFile(rook) == kf || SquareRank(rook) == kr || KingDistance(rook, p.BlackKingSquare()) == 1;
+    return free >= (near ? 4 : 3) ? TCheckers::None : TCheckers::All;
+}
+
+bool Mates(TChessboard& p, const TMove& move, TMove* found)
+{
+    if (!IsMateByWhiteMove(p, move.m_nFrom, move.m_nTo, move.PromotionKind()))
+        return false;
+    if (found)
+        *found = move;
+    return true;
+}
+
+}  // namespace
+
+bool FindWhiteMatingMove(TChessboard& p, TMove* found)
+{
+    TMove moves[MAX_MOVES];
+    // 1. In check only the evasions can mate.
+    if (p.m_nWhiteKingChecker >= 0) {
+        const int n = GenerateWhiteEvasions(p, moves, MAX_MOVES);
+        for (int i = 0; i < n; ++i)
+            if (Mates(p, moves[i], found))
+                return true;
+        return false;
+    }
+    // 2. The free squares around the king may rule the mate out.
+    const TCheckers checkers = ChooseCheckers(p);
+    if (checkers == TCheckers::None)
+        return false;
+    // 3. The checking moves of each examined piece, from a1 to h8: its direct
+    // checks, then the checks it discovers.
+    for (int s = 0; s < 64; ++s) {
+        const uint8_t code = p.m_Squares[s];
+        if (!IsWhitePiece(code) || (checkers == TCheckers::PawnsAndKing && code != WP && code != WK))
+            continue;
+        const int n = GenerateWhitePieceCheckingMoves(p, s, moves, MAX_MOVES);
+        for (int i = 0; i < n; ++i)
+            if (Mates(p, moves[i], found))
+                return true;
+    }
+    return false;
+}
+
+bool FindWhiteMatingMove(TChessboard& p)
+{
+    const bool searchData = p.m_pSearchData && p.m_pSearchData->m_bSearchData;
+    return FindWhiteMatingMove(p, searchData ? &SearchDataOf(p)->m_FoundMove : nullptr);
+}

@@ -1,0 +1,12 @@
+// White's mating move in one: found among the moves that can give check
+// and written where the caller reads it.
+#pragma once
+
+#include "board/chessboard.h"
+
+// White, to move, mates at once; on true the mating move (from, to,
+// promotion kind) is in the search data's found-move slot, which is left
+// alone on false. The next ply slot holds the last move tried.
+bool FindWhiteMatingMove(TChessboard& position);
+// The same search writing the mating move to *found (nothing with null).
+bool FindWhiteMatingMove(TChessboard& position, TMove* found);
