@@ -57,7 +57,7 @@ int8_t RegisterAnswer(TChessboard& P)
         return NODE_NOTHING;
     uint8_t r;
     {
-        TRemovedBishopKey key(P);
+        TRestrictedRegisterKey key(P);
         r = problem->m_TemporaryRegister->Find(P.m_nMoves, P, P.m_nHeuristics, P.m_nHeurParams);
     }
     if (r == 254 || (r == 255 && P.m_nPass >= 2))
@@ -116,7 +116,7 @@ void StoreResult(TChessboard& P, int d, bool mate, const TProbeTally& tally)
     // heuristics in force; deeper nodes searched only their depth.
     const bool top = P.m_nMoves - d == sd.m_SmallProbes.m_nProbeTargetPlies;
     const uint16_t n = static_cast<uint16_t>(top ? P.m_nMoves : d);
-    TRemovedBishopKey key(P);
+    TRestrictedRegisterKey key(P);
     P.m_pProblem->m_TemporaryRegister->Insert(n, P, P.m_nHeuristics, P.m_nHeurParams);
 }
 

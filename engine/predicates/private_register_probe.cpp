@@ -59,7 +59,7 @@ uint8_t Look(TChessboard& p)
     TAggregatedTemporaryChessboardRegister* reg = ProbeRegister(p);
     if (!reg || !IsRegisterSafe(p))
         return 254;
-    TRemovedBishopKey key(p);
+    TRestrictedRegisterKey key(p);
     return reg->Find(p.m_nMoves, p, p.m_nHeuristics, p.m_nHeurParams);
 }
 
@@ -69,7 +69,7 @@ void StoreMateFact(TChessboard& p)
         return;
     const TSearchNodeState& node = SearchDataOf(p)->m_Node;
     const int extra = node.m_bAdditionalMovesFlag ? 2 * node.m_nProbeAdditionalMoves : 0;
-    TRemovedBishopKey key(p);
+    TRestrictedRegisterKey key(p);
     TryInsertIntoTemporaryRegister(*ProbeRegister(p), static_cast<uint16_t>(p.m_nMoves + extra), p, true);
 }
 
@@ -77,7 +77,7 @@ void StoreNoMateFact(TChessboard& p)
 {
     if (!MayWrite(p))
         return;
-    TRemovedBishopKey key(p);
+    TRestrictedRegisterKey key(p);
     ProbeRegister(p)->Insert(p.m_nMoves, p, p.m_nHeuristics, p.m_nHeurParams);
 }
 

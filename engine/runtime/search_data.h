@@ -185,7 +185,7 @@ struct TSearchDataPlain {
     int16_t m_PlyResult[PLY_STACK_SIZE];
     uint8_t m_HeuristicBytesC[4];
     TMove m_FirstMatingMove;
-    TMove m_FoundMove;                    // the mating move a finder answered true with
+    TMove m_FoundMove;                    // the mating move a finder or a white node answered true with
     uint8_t m_FirstMatingBytes[2];
     uint16_t m_nPoolPlies;
     struct TSearchData* m_pParentSearchData;
@@ -227,7 +227,6 @@ struct TSearchDataPlain {
     void* m_pMovesLog;
     int32_t m_nMovesLogSlot;
     uint64_t m_nRegisterValue;
-    TMove m_FoundMove;  // the mating move of the last white node that found one
     uint8_t m_bRaisedStop;
     uint16_t m_nBlackDefenceValue;
     uint64_t m_nStartTicks;

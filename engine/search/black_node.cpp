@@ -65,7 +65,7 @@ int8_t ProbeRegisterForChild(TChessboard& c)
     TChessProblem* problem = c.m_pProblem;
     if (!problem || !problem->m_TemporaryRegister || c.m_nRootMoves <= 9 || !RegisterKeyRuleHolds(c))
         return NODE_NOTHING;
-    TRemovedBishopKey key(c);
+    TRestrictedRegisterKey key(c);
     return static_cast<int8_t>(problem->m_TemporaryRegister->Find(c.m_nMoves, c, c.m_nHeuristics, c.m_nHeurParams));
 }
 

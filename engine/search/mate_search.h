@@ -45,9 +45,6 @@ int8_t FindMateBlackNodeKind1(TChessboard& position);
 // It asks no register at entry (a register answer names no move).
 template <int NodeKind>
 int8_t FindMateWhiteNodeWithMove(TChessboard& position);
-// White, to move, mates in one; on true the mating move stands in the
-// search data's m_FoundMove.
-bool FindWhiteMatingMove(TChessboard& position);
 int8_t FindMateBlackNodeBasic(TChessboard& position);
 // A black pass on a child copy (parent set, plies still the parent's); 0 and
 // nothing changed when Black is in check in the parent.

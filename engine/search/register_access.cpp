@@ -10,7 +10,7 @@ bool RegisterKeyRuleHolds(const TChessboard& p)
     return PassesCompleteBoardRule(p);
 }
 
-TRemovedBishopKey::TRemovedBishopKey(TChessboard& position) : m_Position(position)
+TRestrictedRegisterKey::TRestrictedRegisterKey(TChessboard& position) : m_Position(position)
 {
     uint8_t key[64];
     RegisterKeySquares(position, key);
@@ -22,7 +22,7 @@ TRemovedBishopKey::TRemovedBishopKey(TChessboard& position) : m_Position(positio
     position.m_Squares[king] = key[king];
 }
 
-TRemovedBishopKey::~TRemovedBishopKey()
+TRestrictedRegisterKey::~TRestrictedRegisterKey()
 {
     if (m_nSquare >= 0)
         m_Position.m_Squares[m_nSquare] = m_nSaved;
@@ -35,7 +35,7 @@ bool IsKnownMateInAggregatedRegister(TChessboard& p)
         return false;
     if (p.m_pParent && !RegisterKeyRuleHolds(p))
         return false;
-    TRemovedBishopKey key(p);
+    TRestrictedRegisterKey key(p);
     return problem->m_TemporaryRegister->Find(p.m_nMoves, p, p.m_nHeuristics, p.m_nHeurParams) == 1;
 }
 
@@ -60,7 +60,7 @@ void StoreMate(TChessboard& p, uint16_t plies)
 {
     if (!MayStoreWhiteNodeFact(p))
         return;
-    TRemovedBishopKey key(p);
+    TRestrictedRegisterKey key(p);
     TryInsertIntoTemporaryRegister(*p.m_pProblem->m_TemporaryRegister, plies, p, true);
 }
 
@@ -68,7 +68,7 @@ void StoreNoMate(TChessboard& p, uint16_t plies)
 {
     if (!MayStoreWhiteNodeFact(p))
         return;
-    TRemovedBishopKey key(p);
+    TRestrictedRegisterKey key(p);
     TryInsertIntoTemporaryRegister(*p.m_pProblem->m_TemporaryRegister, plies, p, false);
 }
 
@@ -76,6 +76,6 @@ void StoreDoubtful(TChessboard& p)
 {
     if (!MayStoreWhiteNodeFact(p))
         return;
-    TRemovedBishopKey key(p);
+    TRestrictedRegisterKey key(p);
     p.m_pProblem->m_TemporaryRegister->Insert(p.m_nMoves, p, p.m_nHeuristics, p.m_nHeurParams, true);
 }

@@ -16,12 +16,12 @@ bool RegisterKeyRuleHolds(const TChessboard& position);
 // carries the key state (RegisterKeySquares), so that an answer found under
 // a restriction is never read by a search without it, and no key of a
 // restricted search looks like a real position.
-class TRemovedBishopKey {
+class TRestrictedRegisterKey {
 public:
-    explicit TRemovedBishopKey(TChessboard& position);
-    ~TRemovedBishopKey();
-    TRemovedBishopKey(const TRemovedBishopKey&) = delete;  // restores one square once
-    TRemovedBishopKey& operator=(const TRemovedBishopKey&) = delete;
+    explicit TRestrictedRegisterKey(TChessboard& position);
+    ~TRestrictedRegisterKey();
+    TRestrictedRegisterKey(const TRestrictedRegisterKey&) = delete;  // restores one square once
+    TRestrictedRegisterKey& operator=(const TRestrictedRegisterKey&) = delete;
 
 private:
     TChessboard& m_Position;

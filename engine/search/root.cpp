@@ -74,7 +74,7 @@ bool ReplyProvenWithoutSearch(TChessboard& d, bool solveFromStart)
     const int plies = d.m_nMoves;
     const bool lookUp = !solveFromStart || (d.m_nRootMoves > 9 && (plies > 2 || SearchDataOf(d)->m_Node.m_nProbeNesting));
     if (lookUp && problem && problem->m_TemporaryRegister && RegisterKeyRuleHolds(d)) {
-        TRemovedBishopKey key(d);
+        TRestrictedRegisterKey key(d);
         if (problem->m_TemporaryRegister->Find(static_cast<uint16_t>(plies), d, 0, 0) == 1)
             return true;
     }

@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "engine/forced_mate/mate_move_play.h"
+#include "engine/forced_mate/white_mating_move.h"
 #include "engine/predicates/mate_tests.h"
 #include "board/move_makers.h"
 #include "engine/runtime/search_move_makers.h"
@@ -408,7 +409,7 @@ int8_t WhiteNodeBody(TChessboard& P, bool probe)
         RegisterKeyRuleHolds(P)) {
         int8_t r;
         {
-            TRemovedBishopKey key(P);
+            TRestrictedRegisterKey key(P);
             if (node.m_nProbeNesting && node.m_nProbeAdditionalMoves)
                 r = static_cast<int8_t>(FindInAggregatedRegister(
                     *reg, static_cast<uint16_t>(p), static_cast<uint16_t>(p + 2 * node.m_nProbeAdditionalMoves), P,
@@ -718,20 +719,6 @@ int8_t FindMateWhiteNodeWithMove(TChessboard& P)
 int8_t FindMateWhiteNode(TChessboard& P, bool probe)
 {
     return WhiteNodeOfKind<0>(P, probe);
-}
-
-bool FindWhiteMatingMove(TChessboard& P)
-{
-    TMove moves[WHITE_LIST_CAPACITY];
-    const int n = P.m_nWhiteKingChecker >= 0 ? GenerateWhiteEvasions(P, moves, WHITE_LIST_CAPACITY)
-                                             : GenerateWhiteMoves(P, moves, WHITE_LIST_CAPACITY);
-    for (int i = 0; i < n; ++i) {
-        if (IsMateByWhiteMove(P, moves[i].m_nFrom, moves[i].m_nTo, moves[i].PromotionKind())) {
-            SearchDataOf(P)->m_FoundMove = moves[i];
-            return true;
-        }
-    }
-    return false;
 }
 
 template int8_t WhiteNodeOfKind<0>(TChessboard&, bool);

@@ -7,6 +7,8 @@
 
 #include "board/perft.h"
 #include "engine/predicates/depth_probe.h"
+#include "engine/search/register_access.h"
+#include "engine/search/probe_services.h"
 #include "engine/runtime/search_data.h"
 #include "problem/chess_problem.h"
 #include "registers/temporary/temporary_register.h"
@@ -73,8 +75,7 @@ TEST(DepthProbe, AStopAimedAtTheThreadOrAtAllEndsTheProbe)
 
 // The register keys positions by their squares: a position whose en-passant
 // capture or castling history the squares do not show is neither looked up
-// nor stored; under veto modes 1 and 2 the removed bishop's stand-in is part
-// of the key.
+// nor stored; under veto modes 1 and 2 the mode is part of the key.
 TEST(DepthProbe, RegisterHygiene)
 {
     struct TRow {
@@ -109,23 +110,18 @@ TEST(DepthProbe, RegisterHygiene)
             ASSERT_NE(p, nullptr) << move;
         }
         p->m_nVetoMode = row.m_nVetoMode;
-        // The squares the register would see: with the stand-in bishop on
-        // the first empty square of the mode's colour.
+        // The squares the register sees: under a veto mode (or another
+        // restriction of the makers) the key state stands on the white
+        // king's byte.
         TChessboard keyed = *p;
-        if (row.m_nVetoMode) {
-            for (int s = row.m_nVetoMode & 1; s < 64; s += 2)
-                if (keyed.m_Squares[s] == 0) {
-                    keyed.m_Squares[s] = BB;
-                    break;
-                }
-        }
+        RegisterKeyPosition(*p, keyed);
         // Stored: a no-mate of the heuristics in force.
         StoreProbeResult(*p, 5, false);
         EXPECT_EQ(reg.GetCount() > 0, row.m_bKeyed) << "stored";
         EXPECT_EQ(reg.Find(5, keyed, p->m_nHeuristics, p->m_nHeurParams) == 255, row.m_bKeyed);
         if (row.m_nVetoMode) {
             EXPECT_EQ(reg.Find(5, *p, p->m_nHeuristics, p->m_nHeurParams), 254)
-                << "the key carries the stand-in bishop";
+                << "a restricted answer is keyed apart";
         }
         // Read: a planted mate answers only where the squares are the key.
         InsertIntoTemporaryRegister(reg, p->m_nMoves, keyed, true);
@@ -168,8 +164,15 @@ TEST(DepthProbe, AtTheRootOfTheMainSearchNoRegisterIsConsulted)
     SetRegisterDepth(reg, 0x4000, true);
     TChessboard& p = *problem->m_pStartBoard;
     SearchDataOf(p)->m_pRootBoard = &p;
-    // A planted "mate" the register would answer: the root does not ask.
-    InsertIntoTemporaryRegister(reg, static_cast<uint16_t>(p.m_nRootMoves - 2), p, true);
+    // A planted "mate" the register would answer, under the key the search
+    // uses for this position: the root does not ask.
+    const uint16_t rootMoves = p.m_nMoves;
+    p.m_nMoves = static_cast<uint16_t>(p.m_nRootMoves - 2);
+    {
+        TRestrictedRegisterKey key(p);
+        InsertIntoTemporaryRegister(reg, p.m_nMoves, p, true);
+    }
+    p.m_nMoves = rootMoves;
     TMove move{};
     EXPECT_EQ(ProbeMateByDepth(p, 1, &move), 0);
     p.m_nMoves = static_cast<uint16_t>(p.m_nRootMoves - 2);

@@ -9,6 +9,7 @@
 
 #include "engine/runtime/search_data.h"
 #include "engine/search/register_access.h"
+#include "engine/search/probe_services.h"
 #include "registers/temporary/temporary_register.h"
 #include "tests/support/solve_support.h"
 
@@ -119,14 +120,14 @@ TEST(WhiteNodeStores, GateAndKey)
     {
         TReached reached("4k3/4p3/8/8/8/8/8/4K3 w", 52, 36, 5);
         reached.m_pChild->m_nRootMoves = 11;
-        reached.m_pChild->m_nVetoMode = 1;  // a removed bishop on the odd squares
+        reached.m_pChild->m_nVetoMode = 1;  // a restricted search: keyed apart
         uint8_t before[64];
         std::memcpy(before, reached.m_pChild->m_Squares, 64);
         StoreMate(*reached.m_pChild, 5);
         EXPECT_EQ(std::memcmp(before, reached.m_pChild->m_Squares, 64), 0);
         uint8_t keyed[64];
-        std::memcpy(keyed, before, 64);
-        keyed[1] = BB;  // b1, the first empty square of the odd ones
+        RegisterKeySquares(*reached.m_pChild, keyed);
+        ASSERT_NE(std::memcmp(keyed, before, 64), 0);
         EXPECT_EQ(reached.m_pProblem->m_TemporaryRegister->FindSquares(5, keyed, 0, 0), 1);
         EXPECT_EQ(reached.m_pProblem->m_TemporaryRegister->FindSquares(5, before, 0, 0), 254);
     }

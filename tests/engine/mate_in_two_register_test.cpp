@@ -250,7 +250,7 @@ TEST(MateInTwoWithRegister, WhiteNodeKeyIsTheProbeKey)
         std::memcpy(before, p.m_Squares, 64);
         RegisterKeySquares(p, key);
         {
-            TRemovedBishopKey keyed(p);
+            TRestrictedRegisterKey keyed(p);
             EXPECT_EQ(std::memcmp(p.m_Squares, key, 64), 0) << "mode " << int(mode);
         }
         EXPECT_EQ(std::memcmp(p.m_Squares, before, 64), 0) << "mode " << int(mode);

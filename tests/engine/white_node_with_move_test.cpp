@@ -6,6 +6,7 @@
 
 #include <string>
 
+#include "engine/forced_mate/white_mating_move.h"
 #include "engine/runtime/search_data.h"
 #include "engine/search/mate_search.h"
 #include "tests/support/brute_force.h"
