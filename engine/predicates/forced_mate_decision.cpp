@@ -10,6 +10,7 @@
 #include "board/validation.h"
 #include "engine/heuristics/special_heuristics.h"
 #include "engine/predicates/board_edits.h"
+#include "engine/predicates/king_neighbourhood.h"
 #include "engine/predicates/king_probes.h"
 #include "engine/predicates/legality_filters.h"
 #include "engine/predicates/line_geometry.h"
@@ -103,7 +104,6 @@ bool HasWhiteQueenSafeMove(TChessboard&) { return true; }
 // The blocked black figures next to the square that the piece on it
 // attacks; 0 while the blocked-figure heuristic is off.
 int ValueOfBlockedFiguresAttackedFrom(const TChessboard&, int) { return 0; }
-int ScoreWhitePressureAroundBlackKing(TChessboard&) { return 0; }
 
 // White's single queen is attacked and has no move that keeps it, or White
 // is in double check.
@@ -646,7 +646,7 @@ uint16_t MatchForcedMatePatterns(TChessboard& p, int16_t K, int16_t L, uint8_t V
             if (CountInBlackKingBox(p, 1, IsBlackMan) >= 3 && CountInBlackKingBox(p, 2, IsBlackMan) >= 7)
                 return 1;
         }
-        if (ScoreWhitePressureAroundBlackKing(p) >= 5 && CountInBlackKingBox(p, 1, [](uint8_t c) { return c == BP; }) >= 1 &&
+        if (ScoreWhitePressureAroundBlackKing(p, 0, 0) >= 5 && CountInBlackKingBox(p, 1, [](uint8_t c) { return c == BP; }) >= 1 &&
             CountInBlackKingBox(p, 2, [](uint8_t c) { return c == BP; }) >= 2 && p.BlackPieceCount() + W >= 9 &&
             p.m_nWhiteQueens + p.m_nWhiteRooks + p.m_nBlackQueens + p.m_nBlackRooks >= 5 &&
             CountWhiteUnitsAttackingKingZone(p, p.m_nWhiteQueens + p.m_nWhiteRooks) >= 3 &&
