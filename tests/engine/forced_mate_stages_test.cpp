@@ -18,6 +18,7 @@
 #include "engine/predicates/forced_mate_stages.h"
 #include "engine/predicates/recapture_tests.h"
 #include "predicate_guard.h"
+#include "square_rows.h"
 #include "probe_test_support.h"
 #include "tests/support/board_text.h"
 #include "tests/support/test_position.h"
@@ -356,26 +357,14 @@ TEST(ForcedMateStages, PawnStageTable)
 
 TEST(ForcedMateStages, SoleGuardOfABlackPromotion)
 {
-    struct TRow {
-        const char* m_Fen;
-        const char* m_Square;
-        bool m_bAnswer;
-        const char* m_Note;
-    };
-    const TRow rows[] = {
+    const square_rows::TSquareRow rows[] = {
         {"4k3/8/8/8/8/N7/1p6/7K b - - 0 1", "a3", true, "the knight alone holds b1"},
         {"4k3/8/8/8/8/N7/1p6/4R2K b - - 0 1", "a3", false, "the rook holds b1 too"},
         {"4k3/8/8/8/8/N7/1p6/6K1 b - - 0 1", "e1", false, "no piece on the square"},
         {"4k3/8/8/8/8/N7/1p1n4/7K b - - 0 1", "a3", false, "a black knight supports b1"},
         {"4k3/8/8/8/1p6/N7/8/7K b - - 0 1", "a3", false, "no pawn on the second rank"},
     };
-    for (const TRow& row : rows) {
-        TRootPosition root(row.m_Fen, 3);
-        TChessboard& p = root.Board();
-        EXPECT_EQ(Guarded(p, row.m_Fen, [&] { return IsSoleGuardOfBlackPromotion(p, Sq(row.m_Square)); }),
-                  row.m_bAnswer)
-            << row.m_Fen << ": " << row.m_Note;
-    }
+    square_rows::ExpectSquareRows(rows, IsSoleGuardOfBlackPromotion);
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include "engine/predicates/forced_mate_decision.h"
 #include "engine/predicates/sweeping_rook.h"
 #include "predicate_guard.h"
+#include "square_rows.h"
 #include "tests/support/test_position.h"
 
 using predicate_guard::Guarded;
@@ -13,12 +14,7 @@ using test_position::Sq;
 
 namespace {
 
-struct TSquareRow {
-    const char* m_Fen;
-    const char* m_Square;
-    bool m_bAnswer;
-    const char* m_Note;
-};
+using square_rows::TSquareRow;
 
 TEST(SweepingRook, PinningBlackPieceOnKingLine)
 {
@@ -29,11 +25,7 @@ TEST(SweepingRook, PinningBlackPieceOnKingLine)
         {"7k/8/5r2/8/8/2B5/8/4K3 w - - 0 1", "c3", true, "a rook cannot move along the diagonal"},
         {"7k/8/5q2/8/8/2B5/8/4K3 w - - 0 1", "c3", false, "a queen can"},
     };
-    for (const TSquareRow& row : rows) {
-        TRootPosition root(row.m_Fen, 3);
-        TChessboard& p = root.Board();
-        EXPECT_EQ(IsPinningBlackPieceOnKingLine(p, Sq(row.m_Square)), row.m_bAnswer) << row.m_Fen << ": " << row.m_Note;
-    }
+    square_rows::ExpectSquareRows(rows, IsPinningBlackPieceOnKingLine);
 }
 
 TEST(SweepingRook, SweepingRookCaseTable)
@@ -80,13 +72,7 @@ TEST(SweepingRook, UnrammedPawnsAndTrappedRook)
         {"rn5k/8/8/8/8/7q/8/4K3 w - - 0 1", "a8", true, "one rook and one queen, only the a-file open"},
         {"r6k/8/8/8/8/7q/8/4K3 w - - 0 1", "a8", false, "no black piece next to the rook"},
     };
-    for (const TSquareRow& row : rows) {
-        TRootPosition root(row.m_Fen, 3);
-        TChessboard& p = root.Board();
-        EXPECT_EQ(Guarded(p, row.m_Fen, [&] { return IsBlackRookNearlyTrapped(p, Sq(row.m_Square)); }),
-                  row.m_bAnswer)
-            << row.m_Fen << ": " << row.m_Note;
-    }
+    square_rows::ExpectSquareRows(rows, IsBlackRookNearlyTrapped);
     TRootPosition root("rn5k/8/8/8/8/7q/8/4K3 w - - 0 1", 3);
     EXPECT_TRUE(Guarded(root.Board(), "heavy", [&] { return IsBlackHeavyPieceNearlyTrapped(root.Board()); }));
 }
