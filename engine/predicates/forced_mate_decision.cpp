@@ -10,6 +10,8 @@
 #include "board/validation.h"
 #include "engine/heuristics/special_heuristics.h"
 #include "engine/predicates/board_edits.h"
+#include "board/move_makers.h"
+#include "engine/predicates/king_drive.h"
 #include "engine/predicates/king_neighbourhood.h"
 #include "engine/predicates/king_probes.h"
 #include "engine/predicates/legality_filters.h"
@@ -94,7 +96,17 @@ int FirstWhitePiece(const TChessboard& p, uint8_t code, int index = 0)
 uint8_t ProbeBlackMovesForLoss(TChessboard&) { return 0; }
 bool CanWhitePieceMoveNextToBlackKing(TChessboard&, int) { return false; }
 bool TestWhiteMovesKeepingKingLine(TChessboard&) { return true; }
-bool HasBlackUncapturableMove(TChessboard&) { return true; }
+
+// The root has White to move: Black's uncapturable move is asked for the
+// position after a White pass.
+bool BlackHasUncapturableMoveAfterPass(TChessboard& p)
+{
+    if (!p.IsWhiteToMove())
+        return HasBlackUncapturableMove(p);
+    if (p.m_nMoves < 2 || p.m_nWhiteKingChecker >= 0)
+        return false;
+    return HasBlackUncapturableMove(*PlayWhitePassOnNextPly(p));
+}
 bool TestWhiteRooksAgainstBlackAttack(TChessboard&) { return false; }
 bool SearchWhitePieceManoeuvre(TChessboard&, int) { return false; }
 bool HasWhiteMateInTwoByChecks(TChessboard&) { return false; }
@@ -660,7 +672,7 @@ uint16_t MatchForcedMatePatterns(TChessboard& p, int16_t K, int16_t L, uint8_t V
         for (int s = 48; s < 56; ++s)
             seventh = seventh || p.m_Squares[s] == WP;
         if (p.m_nBlackQueens && p.BlackPieceCount() >= 5 && W <= 3 && CountBlackPawnsOnSecondRank(p) >= 2 && seventh &&
-            HasBlackUncapturableMove(p) && !TestWhiteMovesKeepingKingLine(p))
+            BlackHasUncapturableMoveAfterPass(p) && !TestWhiteMovesKeepingKingLine(p))
             return 0x302;
         return 0;
     }

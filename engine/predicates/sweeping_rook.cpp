@@ -9,6 +9,7 @@
 #include "board/movegen.h"
 #include "board/small_sets.h"
 #include "engine/predicates/forced_mate_decision.h"
+#include "engine/predicates/king_drive.h"
 #include "engine/predicates/mate_tests.h"
 #include "engine/runtime/search_data.h"
 #include "engine/runtime/search_move_makers.h"
@@ -79,14 +80,8 @@ int CountSafeQueenDirections(TChessboard& p, int square) { return CountSafeDirec
 int CountMobileBlackPieces(TChessboard& p)
 {
     TChessboard* black = &p;
-    if (p.IsWhiteToMove()) {
-        black = CopyToNextPly(p);
-        const int king = p.WhiteKingSquare();
-        black->m_LastMove = MakeMove(king, king, 0);
-        --black->m_nMoves;
-        SearchDataOf(p)->m_PlyResult[black->m_nMoves] = 0;
-        black->m_nBlackKingChecker = -1;
-    }
+    if (p.IsWhiteToMove())
+        black = PlayWhitePassOnNextPly(p);
     int mobile = 0;
     for (int s = 0; s < 64 && mobile < 2; ++s) {
         const uint8_t code = black->m_Squares[s];
