@@ -68,4 +68,18 @@ TEST(BlackNodePatterns, FixedPatternsTable)
     }
 }
 
+TEST(BlackNodePatterns, QueenCheckingAgainAndAgain)
+{
+    TRootPosition root("k7/8/8/8/q7/8/P7/6K1 w - - 0 1", 6);
+    TChessboard* p = &root.Board();
+    const char* line[][2] = {{"a2", "a3"}, {"a4", "d4"}, {"g1", "h1"}, {"d4", "d1"},
+                             {"h1", "h2"}, {"d1", "h5"}, {"h2", "g3"}, {"h5", "g5"}};
+    TChessboard* after[8];
+    for (int i = 0; i < 8; ++i)
+        after[i] = p = &probe_test::PlayNamed(*p, line[i][0], line[i][1]);
+    EXPECT_TRUE(IsBlackQueenCheckingRepeatedly(*after[7])) << "three checks in a row by the queen";
+    EXPECT_FALSE(IsBlackQueenCheckingRepeatedly(*after[5])) << "only two checks before it";
+    EXPECT_FALSE(IsBlackQueenCheckingRepeatedly(*after[6])) << "White not in check";
+}
+
 }  // namespace
