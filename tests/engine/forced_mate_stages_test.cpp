@@ -261,6 +261,23 @@ TEST(ForcedMateStages, AppendedMovesAreLegalAndHaveTheirProperty)
     EXPECT_GT(EvasionsSeen, 50);
 }
 
+class ForcedMateStagesPerftTrees : public ::testing::TestWithParam<std::string> {};
+
+TEST_P(ForcedMateStagesPerftTrees, AppendedMovesAreLegalAndHaveTheirProperty)
+{
+    WalkPerftTreeToDepthThree(GetParam(), [](TChessboard& p, const std::string& where, int) {
+        if (!p.IsWhiteToMove())
+            return;
+        CheckQueenPromotions(p, where);
+        CheckBatteryMoves(p, where);
+        CheckPawnMoves(p, where);
+        if (p.m_nWhiteKingChecker >= 0)
+            CheckEvasions(p, where);
+    });
+}
+
+INSTANTIATE_TEST_SUITE_P(Published, ForcedMateStagesPerftTrees, ::testing::ValuesIn(PerftFens()));
+
 TEST(ForcedMateStages, ExactlyOneLegalBlackMoveAgreesWithTheLegalList)
 {
     std::mt19937 random(10204);
