@@ -56,12 +56,17 @@ bool AnswersWhiteCheck(const TChessboard& p, int t, bool capture)
     return SquareFile(t) > lo && SquareFile(t) < hi;
 }
 
-// A black queen with at most two moves attacks the square: the new queen
-// would be offered where the trapped one could take it and escape.
-bool IsAttackedByHemmedBlackQueen(const TChessboard& p, int t)
+// A black queen with at most two moves attacks the square once the pawn has
+// left its own: the new queen would be offered where the trapped one could
+// take it and escape. (A queen below the pawn on its file reaches the
+// square only through the square the pawn leaves.)
+bool IsAttackedByHemmedBlackQueen(TChessboard& p, int from, int t)
 {
     uint8_t attackers[MAX_ATTACKERS];
+    const uint8_t pawn = p.m_Squares[from];
+    p.m_Squares[from] = 0;
     const int n = ListDirectUnpinnedBlackAttackersExceptKing(p, SquareFile(t), SquareRank(t), attackers);
+    p.m_Squares[from] = pawn;
     for (int i = 0; i < n; ++i) {
         const int s = attackers[i] & ATTACKER_SQUARE_MASK;
         if (p.m_Squares[s] == BQ && IsBlackQueenHemmedIn(p, s))
@@ -107,7 +112,7 @@ int AppendWhiteQueenPromotions(TChessboard& p, int count, TMove* list)
             const int t = targets[i];
             if (!IsWhiteMoveSafeFromPin(p, s, t) || !AnswersWhiteCheck(p, t, t != s + 8))
                 continue;
-            if (IsAttackedByHemmedBlackQueen(p, t))
+            if (IsAttackedByHemmedBlackQueen(p, s, t))
                 continue;
             local[n++] = MakeMove(s, t, KIND_QUEEN);
         }

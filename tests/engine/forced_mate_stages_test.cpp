@@ -337,6 +337,8 @@ TEST(ForcedMateStages, QueenPromotionsInOrderAndVeto)
         {"5r1q/6Pp/8/8/8/8/8/k3K3 w - - 0 1", "g7h8q",
          "the queen on h8 has two moves (g8, g7) and guards g8 and f8; taking it stays"},
         {"r6q/6P1/8/8/8/8/8/k3K3 w - - 0 1", "g7g8q g7h8q", "a queen with many moves vetoes nothing"},
+        {"k7/5bPb/5nqn/5ppp/8/8/8/4K3 w - - 0 1", "",
+         "the walled-in queen on g6 reaches g8 through the square the pawn leaves"},
         {"6k1/6P1/8/8/8/8/8/K6r w - - 0 1", "", "White in check from h1: no answer by a promotion"},
         {"4k3/2P5/8/8/8/8/8/3K3r w - - 0 1", "", "check along the first rank"},
     };
