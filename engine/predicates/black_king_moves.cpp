@@ -6,6 +6,7 @@
 #include "board/escapes.h"
 #include "board/move_makers.h"
 #include "board/movegen.h"
+#include "board/pins.h"
 #include "board/small_sets.h"
 #include "engine/predicates/board_edits.h"
 #include "engine/predicates/legality_filters.h"
@@ -199,6 +200,40 @@ bool HasWhiteMateInTwoOntoSquare(TChessboard& p, int square)
 
 bool HasBlackExactlyOneLegalMove(TChessboard& p)
 {
-    TMove moves[MAX_MOVES];
-    return FilterLegalBlackMoves(p, moves, GenerateBlackMoves(p, moves, MAX_MOVES)) == 1;
+    // In check the evasions decide; the piece-by-piece judgement below
+    // (king steps against White's attacks, other men against pins) holds
+    // only while no check is to be answered, and stops at the second move.
+    if (p.m_nBlackKingChecker >= 0) {
+        TMove moves[MAX_MOVES];
+        return FilterLegalBlackMoves(p, moves, GenerateBlackMoves(p, moves, MAX_MOVES)) == 1;
+    }
+    int legal = 0;
+    for (int s = 0; s < 64; ++s) {
+        if (!IsBlackPiece(p.m_Squares[s]))
+            continue;
+        TMove moves[MAX_MOVES];
+        const int n = GetBlackPieceMoves(p, s, moves, MAX_MOVES);
+        const bool king = PieceKind(p.m_Squares[s]) == KIND_KING;
+        const bool pawn = PieceKind(p.m_Squares[s]) == KIND_PAWN;
+        for (int i = 0; i < n; ++i) {
+            const TMove& move = moves[i];
+            const int to = move.m_nTo;
+            bool ok;
+            const bool castling = king && KingDistance(s, to) == 2;
+            const bool enPassant = pawn && SquareFile(s) != SquareFile(to) && p.m_Squares[to] == 0;
+            if (king && !castling) {
+                ok = !IsSquareAttackedByWhiteEx(p, SquareFile(to), SquareRank(to));
+            } else if (castling || enPassant) {
+                TChessboard* next = CopyToNextPly(p);
+                TMove copy = move;
+                ok = MakeBlackMove(*next, &copy, 0) != 0;
+            } else {
+                ok = IsBlackMoveSafeFromPin(p, s, to);
+            }
+            if (ok && ++legal > 1)
+                return false;
+        }
+    }
+    return legal == 1;
 }
+

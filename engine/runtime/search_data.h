@@ -207,6 +207,11 @@ struct TSearchDataPlain {
     int8_t VerifyHeuristics;
     uint8_t m_bCustomHeuristics;
     uint8_t m_bForcedMateCustomLimit;
+    uint8_t m_nInitialForcedMateLevel;   // the level the forced-mate cycle began at
+    uint8_t m_nForcedMateExtension;      // level steps the relaxation may add to it
+    uint8_t m_nCustomStepLimit;          // used instead while m_bCustomHeuristics is set
+    uint8_t m_bForcedMateExtraStage;     // the forced-mate generators run one stage more
+    uint16_t m_nCustomLimitCount;        // must reach 25 before the custom steps are raised
     uint8_t m_bPreliminaryPass;
     uint32_t m_nSavedHeuristics;
     uint8_t m_bRecaptureTestOff;

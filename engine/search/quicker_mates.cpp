@@ -12,6 +12,7 @@
 #include "engine/runtime/search_move_makers.h"
 #include "board/movegen.h"
 #include "engine/predicates/pattern_probes.h"
+#include "engine/predicates/selection_patterns.h"
 #include "engine/predicates/king_probes.h"
 #include "engine/heuristics/special_heuristics.h"
 #include "board/material_predicates.h"
@@ -156,21 +157,6 @@ bool LastMoveCapturedBlackQueen(const TChessboard& p)
     return p.m_pParent && !p.m_LastMove.IsPass() && p.m_pParent->m_Squares[p.m_LastMove.m_nTo] == BQ;
 }
 
-int CountTrappedWhitePieces(TChessboard& p)
-{
-    int trapped = 0;
-    for (int s = 0; s < 64; ++s) {
-        switch (p.m_Squares[s]) {
-        case WB: trapped += IsWhiteBishopTrapped(p, s); break;
-        case WR: trapped += IsWhiteRookTrapped(p, s); break;
-        case WQ: trapped += IsWhiteQueenTrapped(p, s); break;
-        case WN: trapped += IsWhiteKnightTrapped(p, s); break;
-        default: break;
-        }
-    }
-    return trapped;
-}
-
 bool HasWhitePawnOnSeventh(const TChessboard& p)
 {
     for (int f = 0; f < 8; ++f)
@@ -230,7 +216,7 @@ int ChooseQuickerMateBound(TChessboard& p)
         }
     }
     if (d <= 13 && p.m_LastMove.PromotionKind() == KIND_QUEEN && p.m_nWhitePawns > 0 && HasWhitePawnOnSeventh(p) &&
-        p.WhitePieceCount() - CountTrappedWhitePieces(p) <= 1)
+        p.WhitePieceCount() - CollectTrappedWhitePieces(p, nullptr) <= 1)
         d += 2;
     if (!(h & (EDGE_HEURISTICS | SH_FINDFORCEDMATE | SH_SEASNAKE)) && d >= 13 && m - d <= 4 && p.m_nWhiteQueens > 0)
         d -= 2;

@@ -1,0 +1,24 @@
+// The probe with which White's candidate generator judges a move: can White
+// keep the black king on the edge, or win material safely, by a short series
+// of checks?
+#pragma once
+
+#include <cstdint>
+
+#include "board/chessboard.h"
+
+// Either side to move; budget: how many checks answered off the edge are
+// allowed; kingsNear: the kings must stand two squares apart once the black
+// king is on the edge.
+bool CanWhiteDriveBlackKingToEdge(TChessboard& position, uint8_t budget, bool kingsNear);
+// Black to move after one of White's checks.
+bool CanWhiteDriveBlackKingToEdgeBlack(TChessboard& position, uint8_t budget, bool kingsNear);
+
+// Black, to move, has a move after which no unpinned white piece can take
+// the moved piece and the white king cannot take it safely.
+bool HasBlackUncapturableMove(TChessboard& position);
+// A White pass played by hand on the next ply slot (the king standing
+// still); the copy has Black to move.
+TChessboard* PlayWhitePassOnNextPly(TChessboard& position);
+// White, to move, has a legal capture on the square.
+bool HasLegalWhiteCapturerOfSquare(TChessboard& position, int square);

@@ -1,0 +1,182 @@
+#include "engine/predicates/relaxation_tests.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+#include "board/attack_lists.h"
+#include "board/pins.h"
+#include "engine/heuristics/special_heuristics.h"
+#include "engine/predicates/search_predicates.h"
+#include "engine/runtime/search_data.h"
+
+namespace {
+
+inline bool OnCommonDiagonal(int a, int b)
+{
+    return a != b && std::abs(SquareFile(a) - SquareFile(b)) == std::abs(SquareRank(a) - SquareRank(b));
+}
+
+int MaterialWeight(int queens, int rooks, int minors, int pawns)
+{
+    return 9 * queens + 5 * rooks + 3 * minors + pawns;
+}
+
+}  // namespace
+
+bool IsSomeWhitePieceEnPrise(const TChessboard&)
+{
+    return false;
+}
+
+bool HasConvergingBlackLinePieces(const TChessboard& p, uint16_t value)
+{
+    const int s = value >> 8;
+    if (s >= 64 || IsBlackPiece(p.m_Squares[s]))
+        return false;
+    int recorded[8], n = 0;
+    for (int df = -1; df <= 1; ++df)
+        for (int dr = -1; dr <= 1; ++dr) {
+            if (!df && !dr)
+                continue;
+            const uint8_t mask = df && dr ? 0x84 : 0x88;
+            for (int f = SquareFile(s) + df, r = SquareRank(s) + dr; IsOnBoard(f, r); f += df, r += dr) {
+                const uint8_t code = p.m_Squares[MakeSquare(f, r)];
+                if (!code)
+                    continue;
+                const int bf = SquareFile(s) - df, br = SquareRank(s) - dr;
+                if ((code & mask) == mask && IsBlackPiece(code) && IsOnBoard(bf, br))
+                    recorded[n++] = MakeSquare(bf, br);
+                break;
+            }
+        }
+    if (n >= 3)
+        return true;
+    if (n < 2)
+        return false;
+    const int c = recorded[0], d = recorded[1];
+    if ((SquareFile(c) == SquareFile(s) && SquareFile(d) == SquareFile(s)) ||
+        (SquareRank(c) == SquareRank(s) && SquareRank(d) == SquareRank(s)))
+        return false;
+    if (!OnCommonDiagonal(c, d) || !OnCommonDiagonal(c, s))
+        return true;
+    return !OnCommonDiagonal(d, s);
+}
+
+bool ShouldAssertBlackKingSurrounded(TChessboard& p)
+{
+    const TSearchData& data = *SearchDataOf(p);
+    const int kf = p.m_nBlackKingFile, kr = p.m_nBlackKingRank;
+    const bool onEdge = p.BlackEdgeDistance() == 0;
+    const bool corner = (kf == 0 || kf == 7) && (kr == 0 || kr == 7);
+    // 1. A key rook along the edge line of the king.
+    const int key = data.m_HeuristicBytesA.m_nKeyWhiteFigureSquare;
+    if ((p.m_nHeuristics & SH_KEYWHITEFIGURE) && onEdge && key < 64 && p.m_Squares[key] == WR) {
+        if ((SquareFile(key) == kf && (kf == 0 || kf == 7)) || (SquareRank(key) == kr && (kr == 0 || kr == 7)))
+            return false;
+    }
+    // 2.
+    bool f = p.m_nWhiteQueens && (p.m_nWhiteBishops || p.m_nWhiteKnights);
+    if (p.BlackPieceCount() == 1 && p.m_nBlackRooks == 1) {
+        for (int s = 0; s < 64; ++s)
+            if (p.m_Squares[s] == BR) {
+                if (KingDistance(s, p.BlackKingSquare()) == 1)
+                    f = false;
+                break;
+            }
+    }
+    // 3.
+    if ((p.m_wClassFlags & 0x2) && !f)
+        return false;
+    // 4.
+    const int g = p.WhitePieceCount();
+    if (g <= 2) {
+        if (!f)
+            return false;
+        if (onEdge) {
+            bool open = false;
+            for (int df = -1; df <= 1; ++df)
+                for (int dr = -1; dr <= 1; ++dr) {
+                    const int nf = kf + df, nr = kr + dr;
+                    if ((df || dr) && IsOnBoard(nf, nr) && nf > 0 && nf < 7 && nr > 0 && nr < 7 &&
+                        !IsBlackPiece(p.m_Squares[MakeSquare(nf, nr)]))
+                        open = true;
+                }
+            if (!open)
+                return false;
+            const int wf = p.m_nWhiteKingFile, wr = p.m_nWhiteKingRank;
+            if (KingDistance(p.WhiteKingSquare(), p.BlackKingSquare()) == 2 && p.m_nBlackQueens) {
+                if (corner)
+                    return false;
+                if (std::abs(wf - kf) + std::abs(wr - kr) <= 3 &&
+                    ((kf == 0 && wf == 2) || (kf == 7 && wf == 5) || (kr == 7 && wr == 5) || (kr == 0 && wr == 2)))
+                    return false;
+            }
+        }
+    }
+    // 5.
+    const int white = MaterialWeight(p.m_nWhiteQueens, p.m_nWhiteRooks, p.m_nWhiteBishops + p.m_nWhiteKnights,
+                                     p.m_nWhitePawns);
+    const int black = MaterialWeight(p.m_nBlackQueens, p.m_nBlackRooks, p.m_nBlackBishops + p.m_nBlackKnights,
+                                     p.m_nBlackPawns);
+    if ((p.m_nWhiteQueens + p.m_nWhiteRooks >= 2 && black < white) || (corner && g >= 4 && IsSomeWhitePieceEnPrise(p)))
+        return false;
+    // 6.
+    return CountBlackKingFreeSquaresLifted(p) < 3;
+}
+
+bool CompareControlNearBlackKing(const TChessboard& p, int a, int b)
+{
+    if (!IsBlackMoveSafeFromPin(p, a, b))
+        return false;
+    const int bf = SquareFile(b), br = SquareRank(b);
+    uint8_t attackers[MAX_ATTACKERS];
+    const int w = (b != p.WhiteKingSquare() ? 1 : 0) + ListDirectUnpinnedWhiteAttackersExceptKing(p, bf, br, attackers);
+    if (w == 0)
+        return true;
+    const int listed = ListDirectUnpinnedBlackAttackersExceptKing(p, bf, br, attackers);
+    int o = 0;
+    for (int i = 0; i < listed; ++i)
+        o += (attackers[i] & ATTACKER_SQUARE_MASK) != a;
+    const int k = b != p.BlackKingSquare() ? 1 : 0;
+    if (o + k == 0)
+        return false;
+    if (o > 0)
+        return true;
+    return w == 1;
+}
+
+bool IsBlackBishopDiagonallyAdjacent(const TChessboard& p, int file, int rank)
+{
+    for (int df = -1; df <= 1; df += 2)
+        for (int dr = -1; dr <= 1; dr += 2)
+            if (IsOnBoard(file + df, rank + dr) && p.m_Squares[MakeSquare(file + df, rank + dr)] == BB)
+                return true;
+    return false;
+}
+
+bool IsSquareTouchedByBlockedFigure(const TChessboard& p, int q)
+{
+    if (q >= 64 || !p.m_pSearchData)
+        return false;
+    const TSearchData& data = *SearchDataOf(p);
+    const int count = data.m_nBlockedFigures < 8 ? data.m_nBlockedFigures : 8;
+    for (int i = 0; i < count; ++i) {
+        const int c = data.m_BlockedFigureSquares[i];
+        // Recorded squares may come from outside: anything off the board is
+        // no figure.
+        if (c >= 64 || c == q)
+            continue;
+        const uint8_t piece = p.m_Squares[c];
+        const int df = std::abs(SquareFile(c) - SquareFile(q)), dr = std::abs(SquareRank(c) - SquareRank(q));
+        if (piece & KIND_KNIGHT) {
+            if (df * dr == 2)
+                return true;
+            continue;
+        }
+        if (std::max(df, dr) != 1)
+            continue;
+        if (df && dr ? (piece & KIND_BISHOP) : (piece & KIND_ROOK))
+            return true;
+    }
+    return false;
+}

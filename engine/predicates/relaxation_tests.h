@@ -1,0 +1,24 @@
+// Small tests of the heuristics preparation, selection and relaxation:
+// converging black line pieces, whether the surrounded-king rule suits the
+// position, control near the black king, and the blocked-figure and bishop
+// tests of the mobility collectors.
+#pragma once
+
+#include <cstdint>
+
+#include "board/chessboard.h"
+
+// Black line pieces bear on the square in the high byte of value along at
+// least two different lines.
+bool HasConvergingBlackLinePieces(const TChessboard& position, uint16_t value);
+// SH_ASSERTBLACKKINGSURROUNDED suits the position.
+bool ShouldAssertBlackKingSurrounded(TChessboard& position);
+// The black piece on a, moving to b, would hold b against White's control.
+bool CompareControlNearBlackKing(const TChessboard& position, int a, int b);
+// A black bishop (not a queen) stands diagonally next to (file, rank).
+bool IsBlackBishopDiagonallyAdjacent(const TChessboard& position, int file, int rank);
+// A recorded blocked figure, other than one on the square, attacks it from
+// next to it (a knight from a knight's move away).
+bool IsSquareTouchedByBlockedFigure(const TChessboard& position, int square);
+// Some white piece stands where Black can take it with gain. Least form: no.
+bool IsSomeWhitePieceEnPrise(const TChessboard& position);

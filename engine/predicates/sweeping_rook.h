@@ -1,0 +1,30 @@
+// Tests with which the heuristics selection and relaxation decide on the
+// sweeping white rook and the key white figure, and recognise a black queen
+// or rook that White can hunt down.
+#pragma once
+
+#include <cstdint>
+
+#include "board/chessboard.h"
+
+// White's attack rests on one rook free to use the first rank, every other
+// white line piece pinning something, and Black nearly without moves.
+bool IsSweepingWhiteRookCase(TChessboard& position);
+// The white line piece on the square pins, against the black king, a black
+// piece that cannot move along that line.
+bool IsPinningBlackPieceOnKingLine(const TChessboard& position, int square);
+// The first white rook is not tied to the back rank behind the black king.
+bool IsWhiteRookFreeFromBackRank(const TChessboard& position);
+// A black queen or rook with a single safe direction that White can hunt.
+bool IsBlackHeavyPieceNearlyTrapped(TChessboard& position);
+bool IsBlackRookNearlyTrapped(TChessboard& position, int square);
+
+// Directions from the square along which a rook (four) or a queen (eight)
+// standing there could move to a square White does not cover, the piece on
+// the square lifted meanwhile.
+int CountSafeRookDirections(TChessboard& position, int square);
+int CountSafeQueenDirections(TChessboard& position, int square);
+// Black pieces other than pawns and the king with a move after which White,
+// to move, has no mate in one (counted up to 2); White's turn is passed
+// first when White is to move.
+int CountMobileBlackPieces(TChessboard& position);
