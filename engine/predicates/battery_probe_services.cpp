@@ -50,17 +50,6 @@ bool HasBlackMoveAvoidingMateInOne(TChessboard& p, int square)
     return false;
 }
 
-// A white pawn that can neither push nor take.
-bool IsWhitePawnStuck(const TChessboard& p, int square)
-{
-    if (SquareRank(square) == 7 || !IsBlackPiece(p.m_Squares[square + 8]))
-        return false;
-    const int f = SquareFile(square);
-    for (int side : {-1, 1})
-        if (f + side >= 0 && f + side <= 7 && IsBlackPiece(p.m_Squares[square + 8 + side]))
-            return false;
-    return true;
-}
 
 // Black to move: the number of replies (up to two) that pass the escape
 // test; the last one is written out. A reply giving the line up counts as
@@ -112,27 +101,6 @@ bool FindWhiteKingMoveDiscoveringCheck(TChessboard& p, int excluded, int)
     return false;
 }
 
-int CountTrappedWhitePieces(const TChessboard& p)
-{
-    static constexpr int Jumps[8] = {-17, -15, -10, -6, 6, 10, 15, 17};
-    int count = 0;
-    for (int s = 0; s < 64; ++s) {
-        if (p.m_Squares[s] != WN)
-            continue;
-        bool trapped = true;
-        for (int jump : Jumps) {
-            const int t = s + jump;
-            if (t < 0 || t > 63 || std::abs(SquareFile(t) - SquareFile(s)) > 2)
-                continue;
-            if (p.m_Squares[t] != WP || !IsWhitePawnStuck(p, t)) {
-                trapped = false;
-                break;
-            }
-        }
-        count += trapped;
-    }
-    return count;
-}
 
 bool HasBlackPieceSafeMove(TChessboard& p, int square)
 {

@@ -8,6 +8,7 @@
 #include <cstdint>
 
 #include "board/chessboard.h"
+#include "engine/predicates/selection_patterns.h"
 #include "engine/predicates/black_reply_walk.h"
 
 
@@ -16,9 +17,6 @@
 // The excluded square (255 for none) is not stepped on; depth is accepted
 // for the callers and not used.
 bool FindWhiteKingMoveDiscoveringCheck(TChessboard& position, int excluded, int depth);
-// White knights shut in by their own blocked pawns. Bishops and rooks are
-// not counted here.
-int CountTrappedWhitePieces(const TChessboard& position);
 // The piece on the square (Black to move) has a move the maker accepts
 // after which White has no mate in one, or one that gives the line up.
 // With White to move White passes first (in check, every evasion must leave

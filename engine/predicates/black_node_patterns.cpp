@@ -60,18 +60,6 @@ int WhiteMoves(TChessboard& p, TMove* moves, bool capturesOnly)
     return kept;
 }
 
-bool NetOn(const TChessboard& p, const char* king, const char* queen, const char* pawn, const char* guard,
-           const char* empty)
-{
-    auto sq = [](const char* s) { return MakeSquare(s[0] - 'a', s[1] - '1'); };
-    if (p.BlackKingSquare() != sq(king) || p.m_Squares[sq(queen)] != WQ || p.m_Squares[sq(pawn)] != WP ||
-        KingDistance(p.WhiteKingSquare(), sq(guard)) > 2 || p.m_Squares[sq(empty)])
-        return false;
-    for (const char* s : {queen, pawn})
-        if (IsSquareAttackedByBlackIgnoringKing(p, SquareFile(sq(s)), SquareRank(sq(s))))
-            return false;
-    return true;
-}
 
 }  // namespace
 
@@ -106,10 +94,6 @@ bool CanWhiteStalemateBlack(TChessboard& p)
     return AnyStalemates(p, moves, WhiteMoves(p, moves, false));
 }
 
-bool MatchesQueenPawnNetOnH7(const TChessboard& p)
-{
-    return NetOn(p, "h7", "f7", "g7", "g6", "g8") || NetOn(p, "a7", "c7", "b7", "b6", "b8");
-}
 
 bool IsBlackQueenCheckingRepeatedly(const TChessboard& p)
 {

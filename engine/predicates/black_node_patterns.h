@@ -3,12 +3,10 @@
 #pragma once
 
 #include "board/chessboard.h"
+#include "engine/predicates/last_moved_piece.h"
 
 // Some White move leaves Black, not in check, without a legal move.
 bool CanWhiteStalemateBlack(TChessboard& position);
-// Black king h7, white queen f7, white pawn g7, white king near g6, g8 empty
-// and neither white man attacked (or the mirror on the a-side).
-bool MatchesQueenPawnNetOnH7(const TChessboard& position);
 // The black queen has given check with each of its last three moves.
 bool IsBlackQueenCheckingRepeatedly(const TChessboard& position);
 // The first black rook stands free near its king, out of White's reach.

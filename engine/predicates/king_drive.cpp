@@ -86,27 +86,6 @@ bool HasLegalWhiteCapturerOfSquare(TChessboard& p, int square)
     return false;
 }
 
-bool HasBlackUncapturableMove(TChessboard& p)
-{
-    TMove moves[MAX_MOVES];
-    const int n = GenerateBlackMovesWithPass(p, moves, MAX_MOVES);
-    for (int i = 0; i < n; ++i) {
-        if (moves[i].IsPass())
-            continue;
-        TChessboard* after = CopyToNextPly(p);
-        TMove move = moves[i];
-        if (!MakeBlackMove(*after, &move, 0))
-            continue;
-        const int t = moves[i].m_nTo, tf = SquareFile(t), tr = SquareRank(t);
-        uint8_t found;
-        if (FindUnpinnedWhiteAttackerExceptKing(*after, tf, tr, &found))
-            continue;
-        if (KingDistance(after->WhiteKingSquare(), t) == 1 && !IsSquareAttackedByBlack(*after, tf, tr))
-            continue;
-        return true;
-    }
-    return false;
-}
 
 bool CanWhiteDriveBlackKingToEdge(TChessboard& p, uint8_t budget, bool kingsNear)
 {

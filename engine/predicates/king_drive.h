@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "board/chessboard.h"
+#include "engine/black/defence_predicates.h"
 
 // Either side to move; budget: how many checks answered off the edge are
 // allowed; kingsNear: the kings must stand two squares apart once the black
@@ -14,9 +15,6 @@ bool CanWhiteDriveBlackKingToEdge(TChessboard& position, uint8_t budget, bool ki
 // Black to move after one of White's checks.
 bool CanWhiteDriveBlackKingToEdgeBlack(TChessboard& position, uint8_t budget, bool kingsNear);
 
-// Black, to move, has a move after which no unpinned white piece can take
-// the moved piece and the white king cannot take it safely.
-bool HasBlackUncapturableMove(TChessboard& position);
 // A White pass played by hand on the next ply slot (the king standing
 // still); the copy has Black to move.
 TChessboard* PlayWhitePassOnNextPly(TChessboard& position);

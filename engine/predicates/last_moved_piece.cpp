@@ -62,11 +62,3 @@ bool MatchesQueenPawnNetOnH7(const TChessboard& p)
     return MatchesNet(p, 55, 53, 54, 46, 62) || MatchesNet(p, 48, 50, 49, 41, 57);
 }
 
-int CountWhitePiecesNearBlackKing(const TChessboard& p)
-{
-    const int king = p.BlackKingSquare();
-    int n = 0;
-    for (int s = 0; s < 64; ++s)
-        n += IsWhitePiece(p.m_Squares[s]) && p.m_Squares[s] != WP && KingDistance(s, king) <= 2;
-    return n;
-}

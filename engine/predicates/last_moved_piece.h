@@ -3,6 +3,7 @@
 #pragma once
 
 #include "board/chessboard.h"
+#include "engine/predicates/forced_mate_decision.h"
 
 // White, to move, can win the Black piece that has just moved: a pawn takes
 // it, or White's cheapest attacker is worth less than a queen, or it is not
@@ -12,6 +13,3 @@ bool CanWhiteWinLastMovedPiece(const TChessboard& position);
 // white king near g6, g8 empty, queen and pawn safe from Black's pieces), or
 // the mirror image on the a-file side.
 bool MatchesQueenPawnNetOnH7(const TChessboard& position);
-// White pieces other than pawns, the king included, within two squares of
-// the black king.
-int CountWhitePiecesNearBlackKing(const TChessboard& position);
