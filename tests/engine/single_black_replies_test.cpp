@@ -1,0 +1,230 @@
+// Black's reply probes one ply deep against brute-force mates in one and
+// two on random legal positions of at most eight men, guarded (the position
+// comes back byte for byte, no slot above it written); and the small cases
+// of stalemate, checkmate and the excluded square.
+#include <gtest/gtest.h>
+
+#include <random>
+#include <string>
+#include <vector>
+
+#include "board/move_makers.h"
+#include "board/perft.h"
+#include "board/small_sets.h"
+#include "engine/predicates/battery_probe_services.h"
+#include "engine/predicates/black_reply_probes.h"
+#include "engine/predicates/search_predicates.h"
+#include "engine/predicates/single_black_replies.h"
+#include "engine/runtime/search_move_makers.h"
+#include "predicate_guard.h"
+#include "probe_test_support.h"
+#include "tests/support/board_text.h"
+#include "tests/support/brute_force.h"
+#include "tests/support/test_position.h"
+
+using namespace probe_test;
+using predicate_guard::Guarded;
+
+namespace {
+
+char LetterOf(uint8_t code)
+{
+    char c = 'K';
+    switch (PieceKind(code)) {
+    case KIND_PAWN: c = 'P'; break;
+    case KIND_BISHOP: c = 'B'; break;
+    case KIND_ROOK: c = 'R'; break;
+    case KIND_QUEEN: c = 'Q'; break;
+    case KIND_KNIGHT: c = 'N'; break;
+    default: break;
+    }
+    return IsWhitePiece(code) ? c : static_cast<char>(c - 'A' + 'a');
+}
+
+// Black to move, White not in check, the kings and up to six further men.
+std::string RandomBlackToMoveFen(std::mt19937& rng)
+{
+    for (;;) {
+        uint8_t squares[64];
+        test_position::PlaceRandomMen(rng, squares, static_cast<int>(rng() % 7));
+        char board[64];
+        for (int s = 0; s < 64; ++s)
+            board[s] = squares[s] ? LetterOf(squares[s]) : 0;
+        const std::string fen = board_text::PlacementOfLetters(board) + " b - - 0 1";
+        try {
+            TRootPosition root(fen, 1);
+            if (root.Board().m_nWhiteKingChecker < 0)
+                return fen;
+        } catch (...) {
+        }
+    }
+}
+
+// One legal reply and what brute force says of the position after it.
+struct TReply {
+    TMove move;
+    uint8_t piece;
+    bool mateInOne;
+    bool mateInTwo;
+    bool cheaperCapture;
+    bool givenUp;  // the search's maker gives the line up after it
+};
+
+std::vector<TReply> BruteReplies(TChessboard& p)
+{
+    TMove moves[MAX_MOVES];
+    const int n = GenerateLegalMoves(p, moves, MAX_MOVES);
+    std::vector<TReply> replies;
+    for (int i = 0; i < n; ++i) {
+        const uint8_t piece = p.m_Squares[moves[i].m_nFrom];
+        const uint8_t taken = p.m_Squares[moves[i].m_nTo];
+        TMove made = moves[i];
+        const bool givenUp = MakeBlackMove(*CopyToNextPly(p), &made, 0) == MOVE_NO_MATE_LEFT;
+        TChessboard* after = PlayLegal(p, moves[i]);
+        const bool one = brute::WhiteMatesWithin(*after, 1);
+        const bool two = one || brute::WhiteMatesWithin(*after, 3);
+        const int values[32] = {0, 10, 1, 0, 3, 0, 0, 0, 5, 0, 0, 0, 9, 0, 0, 0, 3};
+        replies.push_back({moves[i], piece, one, two, taken && values[PieceKind(taken)] < values[PieceKind(piece)], givenUp});
+    }
+    return replies;
+}
+
+// The only-reply rule: 1 and the reply for exactly one, 0 for two or more
+// or for a reply after which the line is given up, else 2 when in check or
+// a reply was made, 0 in stalemate.
+int OnlyReplyAnswer(const std::vector<TReply>& replies, bool inCheck, bool (*qualifies)(const TReply&, void*),
+                    void* context, int excluded, TMove* only)
+{
+    int found = 0;
+    bool legal = false;
+    for (const TReply& r : replies) {
+        if (r.move.m_nTo == excluded)
+            continue;
+        if (r.givenUp)
+            return 0;
+        legal = true;
+        if (qualifies(r, context)) {
+            *only = r.move;
+            ++found;
+        }
+    }
+    if (found == 1)
+        return 1;
+    if (found > 1)
+        return 0;
+    return inCheck || legal ? 2 : 0;
+}
+
+struct TCheckContext {
+    bool inCheck;
+    int checker;
+    int king;
+};
+
+TEST(SingleBlackReplies, AgreeWithBruteForceMatesInOneAndTwo)
+{
+    std::mt19937 rng(1404);
+    int seen[3] = {}, everyMated = 0, singleEscape = 0, losing = 0;
+    for (int i = 0; i < 1200; ++i) {
+        const std::string fen = RandomBlackToMoveFen(rng);
+        TRootPosition root(fen, 1);
+        TChessboard& p = root.Board();
+        const std::vector<TReply> replies = BruteReplies(p);
+        const bool inCheck = p.m_nBlackKingChecker >= 0;
+        TCheckContext context{inCheck, p.m_nBlackKingChecker, p.BlackKingSquare()};
+
+        // Every reply mated (mate in two), or checkmate.
+        bool all = replies.empty() ? inCheck : true;
+        for (const TReply& r : replies)
+            all = all && r.mateInTwo && !r.givenUp;
+        ASSERT_EQ(Guarded(p, fen, [&] { return IsEveryBlackMoveMated(p); }), all) << fen;
+        everyMated += all;
+
+        // The only reply that escapes a mate in one, with and without an
+        // excluded square.
+        auto escapesOne = [](const TReply& r, void* c) {
+            const TCheckContext& k = *static_cast<TCheckContext*>(c);
+            return !k.inCheck || r.move.m_nTo == k.checker || r.move.m_nFrom == k.king || !r.mateInOne;
+        };
+        for (int excluded : {-1, replies.empty() ? 5 : static_cast<int>(replies[0].move.m_nTo)}) {
+            TMove want{}, got{};
+            int expected = OnlyReplyAnswer(replies, inCheck, escapesOne, &context, excluded, &want);
+            if (CountBlackKingFreeSquaresLifted(p) > (excluded < 0 ? 1 : 2))
+                expected = 0;
+            const int answer = Guarded(p, fen, [&] { return FindOnlyBlackMoveAvoidingMateInOne(p, &got, excluded); });
+            ASSERT_EQ(answer, expected) << fen << " excluded " << excluded;
+            if (answer == 1) {
+                ASSERT_TRUE(SameMove(got, want)) << fen;
+            }
+            ++seen[answer];
+            if (excluded < 0) {
+                ASSERT_EQ(Guarded(p, fen, [&] { return HasSingleBlackEscapeFromMateInOne(p, &got); }), expected == 1)
+                    << fen;
+            }
+        }
+
+        // The only reply that escapes a mate in two, and the same without
+        // captures of a cheaper piece.
+        auto escapesTwo = [](const TReply& r, void*) { return !r.mateInTwo; };
+        auto escapesTwoDearly = [](const TReply& r, void*) { return !r.mateInTwo && !r.cheaperCapture; };
+        TMove want{}, got{};
+        const bool single = OnlyReplyAnswer(replies, inCheck, escapesTwo, nullptr, -1, &want) == 1;
+        ASSERT_EQ(Guarded(p, fen, [&] { return HasSingleBlackEscape(p, &got); }), single) << fen;
+        if (single) {
+            ASSERT_TRUE(SameMove(got, want)) << fen;
+        }
+        singleEscape += single;
+        const bool dear = OnlyReplyAnswer(replies, inCheck, escapesTwoDearly, nullptr, -1, &want) == 1;
+        ASSERT_EQ(Guarded(p, fen, [&] { return FindOnlyBlackReplyWithoutQuickMate(p, &got); }), dear) << fen;
+        if (dear) {
+            ASSERT_TRUE(SameMove(got, want)) << fen;
+        }
+
+        // Every reply loses: judged here where Black has no rook or queen
+        // move (a king move must be mated at once, any other move fails).
+        bool heavy = false, lose = true;
+        for (const TReply& r : replies) {
+            heavy = heavy || IsBlackRookOrQueen(r.piece);
+            lose = lose && r.piece == BK && r.mateInOne && !r.givenUp;
+        }
+        if (!heavy) {
+            ASSERT_EQ(Guarded(p, fen, [&] { return AreAllBlackMovesLosing(p); }), lose) << fen;
+            losing += lose && !replies.empty();
+        }
+    }
+    // The sweep reaches every kind of answer.
+    EXPECT_GT(seen[0], 0);
+    EXPECT_GT(seen[1], 0);
+    EXPECT_GT(seen[2], 0);
+    EXPECT_GT(everyMated, 0);
+    EXPECT_GT(singleEscape, 0);
+    EXPECT_GT(losing, 0);
+}
+
+// Stalemate, checkmate, two free squares and the excluded square.
+TEST(SingleBlackReplies, SmallCases)
+{
+    struct TCase {
+        const char* fen;
+        int excluded;
+        int answer;
+        bool everyMated;
+    };
+    const TCase cases[] = {
+        {"k7/2Q5/1K6/8/8/8/8/8 b - - 0 1", -1, 0, false},   // stalemate
+        {"k7/1Q6/1K6/8/8/8/8/8 b - - 0 1", -1, 2, true},    // checkmate
+        {"7k/8/8/8/8/8/8/K7 b - - 0 1", -1, 0, false},       // three free squares
+        {"k7/8/1K6/8/8/8/8/7R b - - 0 1", -1, 1, true},      // one reply, Kb8, then Rh8 mate
+        {"k7/8/1K6/8/8/8/8/7R b - - 0 1", 57, 0, true},      // the only reply excluded: none seen
+    };
+    for (const TCase& c : cases) {
+        TRootPosition root(c.fen, 1);
+        TChessboard& p = root.Board();
+        TMove got{};
+        EXPECT_EQ(Guarded(p, c.fen, [&] { return FindOnlyBlackMoveAvoidingMateInOne(p, &got, c.excluded); }), c.answer)
+            << c.fen << " " << c.excluded;
+        EXPECT_EQ(Guarded(p, c.fen, [&] { return IsEveryBlackMoveMated(p); }), c.everyMated) << c.fen;
+    }
+}
+
+}  // namespace
