@@ -13,6 +13,8 @@
 #include "board/probe_attackers.h"
 #include "board/small_sets.h"
 #include "engine/predicates/black_checking_moves.h"
+#include "engine/predicates/black_reply_probes.h"
+#include "engine/runtime/search_move_makers.h"
 #include "predicate_guard.h"
 #include "probe_test_support.h"
 
@@ -78,6 +80,65 @@ void CheckNode(TChessboard& p, const std::string& where)
                 << where << ": " << MoveText(legal[j]) << " listed but gives no check";
         }
     }
+}
+
+// The checks of the list that White cannot meet by taking the checking
+// piece (the moved piece on a double check), judged from White's legal
+// replies: no capture of it by a piece other than the king (en passant
+// aside; not asked on a double check) and none by the king.
+int CountUnanswerableChecks(TChessboard& p)
+{
+    TMove listed[BLACK_CHECKING_MOVES_CAPACITY];
+    const int n = GenerateBlackCheckingMoves(p, listed);
+    TMove legal[MAX_MOVES];
+    const int nl = GenerateLegalMoves(p, legal, MAX_MOVES);
+    int count = 0;
+    for (int i = 0; i < n; ++i) {
+        bool isLegal = false;
+        for (int j = 0; j < nl && !isLegal; ++j)
+            isLegal = SameMove(listed[i], legal[j]);
+        if (!isLegal)
+            continue;
+        TMove made = listed[i];
+        if (MakeBlackMove(*CopyToNextPly(p), &made, 0) == MOVE_NO_MATE_LEFT) {
+            ++count;
+            continue;
+        }
+        TChessboard* after = PlayLegal(p, listed[i]);
+        const int checker = after->m_nWhiteKingChecker;
+        if (checker < 0)
+            continue;
+        const int square = checker >= 64 ? listed[i].m_nTo : checker;
+        TMove replies[MAX_MOVES];
+        const int nr = GenerateLegalMoves(*after, replies, MAX_MOVES);
+        bool taken = false;
+        for (int j = 0; j < nr && !taken; ++j) {
+            const uint8_t piece = after->m_Squares[replies[j].m_nFrom];
+            taken = replies[j].m_nTo == square && (piece == WK || checker < 64);
+        }
+        count += !taken;
+    }
+    return count;
+}
+
+void CheckLossProbe(TChessboard& p, const std::string& where)
+{
+    if (p.IsWhiteToMove())
+        return;
+    ASSERT_EQ(Guarded(p, where, [&] { return ProbeBlackMovesForLoss(p); }), CountUnanswerableChecks(p)) << where;
+}
+
+TEST(BlackCheckingMoves, LossProbeCountsTheChecksWhiteCannotTake)
+{
+    VisitRandomSmallPositions(1415, 4000, [](TChessboard& p, const std::string& where, int) { CheckLossProbe(p, where); });
+    WalkPerftTreeToDepthThree(PerftFens()[1], [](TChessboard& p, const std::string& where, int) { CheckLossProbe(p, where); });
+    TRootPosition inCheck("4k3/8/8/8/8/8/4r3/4K3 w - - 0 1", 1);
+    EXPECT_EQ(ProbeBlackMovesForLoss(inCheck.Board()), 1) << "White in check";
+    // White passes; Black's Ra1+ stands unless the queen on b2 takes it.
+    TRootPosition open("r3k3/8/8/8/8/8/8/4K3 w - - 0 1", 1);
+    EXPECT_EQ(Guarded(open.Board(), "open", [&] { return ProbeBlackMovesForLoss(open.Board()); }), 1);
+    TRootPosition covered("r3k3/8/8/8/8/8/1Q6/4K3 w - - 0 1", 1);
+    EXPECT_EQ(Guarded(covered.Board(), "covered", [&] { return ProbeBlackMovesForLoss(covered.Board()); }), 0);
 }
 
 class BlackCheckingMovesPerftTrees : public ::testing::TestWithParam<std::string> {};
