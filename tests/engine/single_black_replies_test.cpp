@@ -27,20 +27,6 @@ using predicate_guard::Guarded;
 
 namespace {
 
-char LetterOf(uint8_t code)
-{
-    char c = 'K';
-    switch (PieceKind(code)) {
-    case KIND_PAWN: c = 'P'; break;
-    case KIND_BISHOP: c = 'B'; break;
-    case KIND_ROOK: c = 'R'; break;
-    case KIND_QUEEN: c = 'Q'; break;
-    case KIND_KNIGHT: c = 'N'; break;
-    default: break;
-    }
-    return IsWhitePiece(code) ? c : static_cast<char>(c - 'A' + 'a');
-}
-
 // Black to move, White not in check, the kings and up to six further men.
 std::string RandomBlackToMoveFen(std::mt19937& rng)
 {
@@ -49,7 +35,7 @@ std::string RandomBlackToMoveFen(std::mt19937& rng)
         test_position::PlaceRandomMen(rng, squares, static_cast<int>(rng() % 7));
         char board[64];
         for (int s = 0; s < 64; ++s)
-            board[s] = squares[s] ? LetterOf(squares[s]) : 0;
+            board[s] = squares[s] ? board_text::LetterOfCode(squares[s]) : 0;
         const std::string fen = board_text::PlacementOfLetters(board) + " b - - 0 1";
         try {
             TRootPosition root(fen, 1);
