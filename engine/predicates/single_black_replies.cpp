@@ -2,10 +2,12 @@
 
 #include "board/attacks.h"
 #include "board/escapes.h"
+#include "board/movegen.h"
 #include "board/move_makers.h"
 #include "board/small_sets.h"
 #include "engine/predicates/battery_probe_services.h"
 #include "engine/predicates/black_reply_walk.h"
+#include "engine/predicates/legality_filters.h"
 #include "engine/predicates/mate_tests.h"
 #include "engine/predicates/search_predicates.h"
 #include "engine/runtime/search_move_makers.h"
@@ -105,4 +107,28 @@ bool IsEveryBlackMoveMated(TChessboard& p)
         return !ReplyMatesWithinThree(after);
     });
     return walk == TReplyWalk::Done && (made || p.m_nBlackKingChecker >= 0);
+}
+
+int CountMobileBlackOfficers(TChessboard& position)
+{
+    TChessboard* p = &position;
+    if (position.IsWhiteToMove()) {
+        p = MakeWhitePassCopy(position);
+        if (!p)
+            return 0;
+    }
+    const TChessboard* parent = p->m_pParent;
+    const int checkPassSquare =
+        p->m_LastMove.IsPass() && parent && parent->m_nWhiteKingChecker >= 0 ? parent->m_nWhiteKingChecker : -1;
+    int count = 0;
+    for (int s = 0; s < 64 && count < 2; ++s) {
+        const uint8_t code = p->m_Squares[s];
+        if (!IsBlackPiece(code) || PieceKind(code) == KIND_KING || PieceKind(code) == KIND_PAWN)
+            continue;
+        TMove moves[MAX_MOVES];
+        const int n = GetBlackPieceMoves(*p, s, moves, MAX_MOVES);
+        if (s == checkPassSquare || FilterLegalBlackMoves(*p, moves, n) > 0)
+            ++count;
+    }
+    return count;
 }

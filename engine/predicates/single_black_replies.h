@@ -14,6 +14,11 @@
 // written out; 2 when none escapes and Black is in check or had a legal
 // reply (0 in stalemate).
 int FindOnlyBlackMoveAvoidingMateInOne(TChessboard& position, TMove* out, int excluded);
+// Black's pieces other than king and pawns that have a legal move, counted
+// up to two (White passes first when White is to move; 0 when White is in
+// check and cannot pass). After a pass made out of a check, the piece on
+// the checking square counts without a test.
+int CountMobileBlackOfficers(TChessboard& position);
 // Black to move: exactly one reply is met neither by a mate in one nor by
 // the quick mate test and is no capture of a cheaper piece; it is written
 // out.

@@ -187,6 +187,38 @@ TEST(SingleBlackReplies, AgreeWithBruteForceMatesInOneAndTwo)
     EXPECT_GT(losing, 0);
 }
 
+// Black's mobile officers, up to two, against the legal moves; with White
+// to move the count is taken after a White pass, as on the same placement
+// with Black to move.
+TEST(SingleBlackReplies, MobileOfficersAgreeWithTheLegalMoves)
+{
+    int seen[3] = {};
+    VisitRandomSmallPositions(1416, 3000, [&](TChessboard& p, const std::string& where, int) {
+        if (p.m_nWhiteKingChecker >= 0)
+            return;
+        const std::string fen = board_text::PlacementAndSide(p);
+        TRootPosition black(fen.substr(0, fen.size() - 1) + "b - - 0 1", 1);
+        TMove moves[MAX_MOVES];
+        const int n = GenerateLegalMoves(black.Board(), moves, MAX_MOVES);
+        int expected = 0;
+        for (int s = 0; s < 64 && expected < 2; ++s) {
+            const uint8_t code = black.Board().m_Squares[s];
+            if (!IsBlackPiece(code) || code == BK || code == BP)
+                continue;
+            bool hasMove = false;
+            for (int i = 0; i < n; ++i)
+                hasMove = hasMove || moves[i].m_nFrom == s;
+            expected += hasMove;
+        }
+        const int answer = Guarded(p, where, [&] { return CountMobileBlackOfficers(p); });
+        ASSERT_EQ(answer, expected) << where;
+        ++seen[answer];
+    });
+    EXPECT_GT(seen[0], 0);
+    EXPECT_GT(seen[1], 0);
+    EXPECT_GT(seen[2], 0);
+}
+
 // Stalemate, checkmate, two free squares and the excluded square.
 TEST(SingleBlackReplies, SmallCases)
 {
