@@ -1,5 +1,6 @@
 #include "engine/predicates/single_black_replies.h"
 
+#include "board/attack_lists.h"
 #include "board/attacks.h"
 #include "board/escapes.h"
 #include "board/movegen.h"
@@ -10,6 +11,7 @@
 #include "engine/predicates/legality_filters.h"
 #include "engine/predicates/mate_tests.h"
 #include "engine/predicates/search_predicates.h"
+#include "engine/runtime/search_data.h"
 #include "engine/runtime/search_move_makers.h"
 #include "engine/search/mate_search.h"
 
@@ -131,4 +133,68 @@ int CountMobileBlackOfficers(TChessboard& position)
             ++count;
     }
     return count;
+}
+
+int GetWhitePieceCaptures(TChessboard& p, int square, TMove* out)
+{
+    TMove moves[MAX_MOVES];
+    const int n = GetWhitePieceMoves(p, square, moves, MAX_MOVES);
+    int count = 0;
+    for (int i = 0; i < n; ++i) {
+        const int to = moves[i].m_nTo;
+        const bool passant = p.m_Squares[square] == WP && SquareFile(to) != SquareFile(square) && !p.m_Squares[to];
+        if (IsBlackPiece(p.m_Squares[to]) || passant)
+            out[count++] = moves[i];
+    }
+    return count;
+}
+
+namespace {
+
+// Black can take the White piece that just captured on t.
+bool CanBlackTakeBack(TChessboard& c, int t)
+{
+    const int king = c.BlackKingSquare();
+    const int checker = c.m_nBlackKingChecker;
+    const int f = SquareFile(t), r = SquareRank(t);
+    const bool nextToKing = KingDistance(king, t) == 1;
+    if (checker < 0 || checker == t) {
+        uint8_t attacker;
+        return (nextToKing && !IsSquareAttackedByWhiteEx(c, f, r)) || FindUnpinnedBlackAttackerExceptKing(c, f, r, &attacker);
+    }
+    if (!nextToKing)
+        return false;
+    c.m_Squares[king] = 0;
+    const bool guarded = IsSquareAttackedByWhite(c, f, r);
+    c.m_Squares[king] = BK;
+    return !guarded;
+}
+
+}  // namespace
+
+bool FindSafeWhiteCaptureForcingMate(TChessboard& p)
+{
+    for (int s = 0; s < 64; ++s) {
+        if (!IsWhitePiece(p.m_Squares[s]))
+            continue;
+        TMove captures[MAX_MOVES];
+        const int n = GetWhitePieceCaptures(p, s, captures);
+        for (int i = 0; i < n; ++i) {
+            TChessboard* child = CopyToNextPly(p);
+            TMove capture = captures[i];
+            if (MakeWhiteMove(*child, &capture) == MOVE_REFUSED || CanBlackTakeBack(*child, captures[i].m_nTo))
+                continue;
+            bool made = false;
+            const TReplyWalk walk = WalkBlackReplies(*child, [&](const TMove&, TChessboard& after) {
+                made = true;
+                return !IsMateInPliesDeep(after);
+            });
+            if (walk != TReplyWalk::Done || (!made && child->m_nBlackKingChecker < 0))
+                continue;
+            if (p.m_pSearchData && p.m_pSearchData->m_bSearchData)
+                SearchDataOf(p)->m_FirstMatingMove = captures[i];
+            return true;
+        }
+    }
+    return false;
 }

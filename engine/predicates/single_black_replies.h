@@ -32,3 +32,11 @@ bool IsCaptureOfLessValue(const TChessboard& position);
 // The quick mate test of a position after Black's reply: a mate in one with
 // one ply left, else a mate within three plies.
 bool IsQuickMateAfterBlackReply(TChessboard& position);
+// White to move: the first White capture (pieces a1 to h8) that Black
+// cannot take back and after which every Black reply is met by a mate
+// within the plies left (at most seven), or Black is checkmated; stored as
+// the search data's first mating move.
+bool FindSafeWhiteCaptureForcingMate(TChessboard& position);
+// The captures among the moves of the white piece on the square (en
+// passant included); the count.
+int GetWhitePieceCaptures(TChessboard& position, int square, TMove* out);

@@ -15,6 +15,7 @@
 #include "engine/predicates/black_reply_probes.h"
 #include "engine/predicates/search_predicates.h"
 #include "engine/predicates/single_black_replies.h"
+#include "engine/runtime/search_data.h"
 #include "engine/runtime/search_move_makers.h"
 #include "predicate_guard.h"
 #include "probe_test_support.h"
@@ -27,8 +28,9 @@ using predicate_guard::Guarded;
 
 namespace {
 
-// Black to move, White not in check, the kings and up to six further men.
-std::string RandomBlackToMoveFen(std::mt19937& rng)
+// The side to move as given, the other side not in check, the kings and up
+// to six further men.
+std::string RandomFen(std::mt19937& rng, bool whiteToMove)
 {
     for (;;) {
         uint8_t squares[64];
@@ -36,10 +38,10 @@ std::string RandomBlackToMoveFen(std::mt19937& rng)
         char board[64];
         for (int s = 0; s < 64; ++s)
             board[s] = squares[s] ? board_text::LetterOfCode(squares[s]) : 0;
-        const std::string fen = board_text::PlacementOfLetters(board) + " b - - 0 1";
+        const std::string fen = board_text::PlacementOfLetters(board) + (whiteToMove ? " w - - 0 1" : " b - - 0 1");
         try {
             TRootPosition root(fen, 1);
-            if (root.Board().m_nWhiteKingChecker < 0)
+            if ((whiteToMove ? root.Board().m_nBlackKingChecker : root.Board().m_nWhiteKingChecker) < 0)
                 return fen;
         } catch (...) {
         }
@@ -112,7 +114,7 @@ TEST(SingleBlackReplies, AgreeWithBruteForceMatesInOneAndTwo)
     std::mt19937 rng(1404);
     int seen[3] = {}, everyMated = 0, singleEscape = 0, losing = 0;
     for (int i = 0; i < 1200; ++i) {
-        const std::string fen = RandomBlackToMoveFen(rng);
+        const std::string fen = RandomFen(rng, false);
         TRootPosition root(fen, 1);
         TChessboard& p = root.Board();
         const std::vector<TReply> replies = BruteReplies(p);
@@ -217,6 +219,51 @@ TEST(SingleBlackReplies, MobileOfficersAgreeWithTheLegalMoves)
     EXPECT_GT(seen[0], 0);
     EXPECT_GT(seen[1], 0);
     EXPECT_GT(seen[2], 0);
+}
+
+// A White capture that Black cannot take back and after which every reply
+// is mated within three plies (or Black is mated at once), against the
+// legal moves and brute force.
+TEST(SingleBlackReplies, SafeCaptureForcingMateAgreesWithBruteForce)
+{
+    std::mt19937 rng(1417);
+    int found = 0;
+    for (int i = 0; i < 1000; ++i) {
+        const std::string fen = RandomFen(rng, true);
+        TRootPosition root(fen, 1);
+        TChessboard& p = root.Board();
+        TMove moves[MAX_MOVES];
+        const int n = GenerateLegalMoves(p, moves, MAX_MOVES);
+        std::vector<TMove> winning;
+        for (int j = 0; j < n; ++j) {
+            const int t = moves[j].m_nTo;
+            if (!IsBlackPiece(p.m_Squares[t]))
+                continue;
+            TChessboard* after = PlayLegal(p, moves[j]);
+            TMove replies[MAX_MOVES];
+            const int m = GenerateLegalMoves(*after, replies, MAX_MOVES);
+            bool takenBack = false, mated = true;
+            for (int k = 0; k < m; ++k) {
+                takenBack = takenBack || replies[k].m_nTo == t;
+                TMove made = replies[k];
+                if (MakeBlackMove(*CopyToNextPly(*after), &made, 0) == MOVE_NO_MATE_LEFT ||
+                    !brute::WhiteMatesWithin(*PlayLegal(*after, replies[k]), 3))
+                    mated = false;
+            }
+            if (!takenBack && (m ? mated : after->m_nBlackKingChecker >= 0))
+                winning.push_back(moves[j]);
+        }
+        const bool answer = Guarded(p, fen, [&] { return FindSafeWhiteCaptureForcingMate(p); });
+        ASSERT_EQ(answer, !winning.empty()) << fen;
+        if (answer) {
+            bool listed = false;
+            for (const TMove& w : winning)
+                listed = listed || SameMove(w, SearchDataOf(p)->m_FirstMatingMove);
+            ASSERT_TRUE(listed) << fen;
+            ++found;
+        }
+    }
+    EXPECT_GT(found, 10);
 }
 
 // Stalemate, checkmate, two free squares and the excluded square.
