@@ -10,6 +10,7 @@
 #include "board/move_makers.h"
 #include "board/perft.h"
 #include "board/small_sets.h"
+#include "engine/predicates/capture_lists.h"
 #include "engine/predicates/moves_onto_square.h"
 #include "engine/predicates/white_capture_lists.h"
 #include "predicate_guard.h"
@@ -70,6 +71,17 @@ void CheckBlackLists(TChessboard& p, const std::string& where)
             continue;
         n = GenerateLegalBlackCapturesOnSquareExceptKing(p, t, listed);
         ASSERT_EQ(SetOf(listed, n), captures) << where << ": captures on " << t;
+        // The capture tests by kind leave a check on the black king aside.
+        if (p.m_nBlackKingChecker >= 0)
+            continue;
+        bool by[32] = {};
+        for (const auto& move : captures)
+            by[PieceKind(p.m_Squares[std::get<0>(move)])] = true;
+        const int f = SquareFile(t), r = SquareRank(t);
+        ASSERT_EQ(CanBlackKnightCaptureOn(p, f, r), by[KIND_KNIGHT]) << where << t;
+        ASSERT_EQ(CanBlackBishopCaptureOn(p, f, r), by[KIND_BISHOP]) << where << t;
+        ASSERT_EQ(CanBlackRookCaptureOn(p, f, r), by[KIND_ROOK]) << where << t;
+        ASSERT_EQ(CanBlackQueenCaptureOn(p, f, r), by[KIND_QUEEN]) << where << t;
     }
 }
 
@@ -112,6 +124,20 @@ void CheckWhiteLists(TChessboard& p, const std::string& where)
         }
         ASSERT_EQ(judged, all) << where << ": white captures with the king on " << t;
     }
+    // The king's captures, judged by the legal list, are its legal captures.
+    const int king = p.WhiteKingSquare();
+    TMove kingCaptures[8];
+    const int nk = GenerateWhiteKingCaptures(p, SquareFile(king), SquareRank(king), kingCaptures);
+    TMoveSet judged, expected;
+    for (int i = 0; i < nk; ++i) {
+        ASSERT_TRUE(IsBlackPiece(p.m_Squares[kingCaptures[i].m_nTo])) << where;
+        if (legalSet.count({king, kingCaptures[i].m_nTo, 0}))
+            judged.emplace(king, kingCaptures[i].m_nTo, 0);
+    }
+    for (int j = 0; j < nl; ++j)
+        if (legal[j].m_nFrom == king && IsBlackPiece(p.m_Squares[legal[j].m_nTo]))
+            expected.emplace(king, legal[j].m_nTo, 0);
+    ASSERT_EQ(judged, expected) << where << ": king captures";
 }
 
 // The lists run on the position in place; one guard round the node's
