@@ -168,6 +168,17 @@ TEST(SingleBlackReplies, AgreeWithBruteForceMatesInOneAndTwo)
             ASSERT_TRUE(SameMove(got, want)) << fen;
         }
 
+        // A safe move of one black piece: one the maker gives the line up
+        // after, or one White cannot answer with a mate in one.
+        for (int q = 0; q < 64; ++q) {
+            if (!IsBlackPiece(p.m_Squares[q]))
+                continue;
+            bool safe = false;
+            for (const TReply& r : replies)
+                safe = safe || (r.move.m_nFrom == q && (r.givenUp || !r.mateInOne));
+            ASSERT_EQ(Guarded(p, fen, [&] { return HasBlackPieceSafeMove(p, q); }), safe) << fen << " piece " << q;
+        }
+
         // Every reply loses: judged here where Black has no rook or queen
         // move (a king move must be mated at once, any other move fails).
         bool heavy = false, lose = true;
