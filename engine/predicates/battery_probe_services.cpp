@@ -51,23 +51,6 @@ bool HasBlackMoveAvoidingMateInOne(TChessboard& p, int square)
 }
 
 
-// Black to move: the number of replies (up to two) that pass the escape
-// test; the last one is written out. A reply giving the line up counts as
-// two.
-template <class Escapes>
-int CountEscapes(TChessboard& p, TMove* escape, Escapes&& escapes)
-{
-    int count = 0;
-    const TReplyWalk walk = WalkBlackReplies(p, [&](const TMove& reply, TChessboard& after) {
-        if (escapes(reply, after)) {
-            *escape = reply;
-            ++count;
-        }
-        return count == 2;
-    });
-    return walk == TReplyWalk::GivenUp ? 2 : count;
-}
-
 }  // namespace
 
 TChessboard* MakeWhitePassCopy(TChessboard& p)
@@ -152,28 +135,4 @@ bool IsPromotionSquareGuardedOnlyByBlack(TChessboard& p, int square)
         return false;
     uint8_t attackers[MAX_ATTACKERS];
     return ListBlackAttackersOfSquare(p, f, 7, attackers) == 1;
-}
-
-bool HasSingleBlackEscapeFromMateInOne(TChessboard& p, TMove* escape)
-{
-    if (CountBlackKingFreeSquaresLifted(p) > 1)
-        return false;
-    const bool inCheck = p.m_nBlackKingChecker >= 0;
-    const int checker = p.m_nBlackKingChecker;
-    const int king = p.BlackKingSquare();
-    return CountEscapes(p, escape, [&](const TMove& reply, TChessboard& after) {
-               return !inCheck || reply.m_nTo == checker || reply.m_nFrom == king || after.m_nMoves == 0 ||
-                      !HasWhiteMateInOne(after);
-           }) == 1;
-}
-
-bool HasSingleBlackEscape(TChessboard& p, TMove* escape)
-{
-    return CountEscapes(p, escape, [](const TMove&, TChessboard& after) {
-               if (after.m_nMoves == 0)
-                   return true;
-               if (HasWhiteMateInOne(after))
-                   return false;
-               return after.m_nMoves == 1 || !HasWhiteMateInTwo(after);
-           }) == 1;
 }

@@ -158,21 +158,6 @@ bool HasBlackMoveOffLine(TChessboard& p, int file, int rank, int fileStep, int r
     return false;
 }
 
-int ListLegalBlackCapturersOfSquare(TChessboard& p, int square, TMove* out)
-{
-    int count = 0;
-    for (int s = 0; s < 64; ++s) {
-        if (!IsBlackPiece(p.m_Squares[s]))
-            continue;
-        TMove moves[32];
-        const int n = ListSafeBlackPieceMoves(p, s, moves);
-        for (int i = 0; i < n && count < MAX_MOVES; ++i)
-            if (moves[i].m_nTo == square)
-                out[count++] = moves[i];
-    }
-    return count;
-}
-
 int ListBlackPromotionSquares(const TChessboard& p, int pawn, int* out)
 {
     const int f = SquareFile(pawn);

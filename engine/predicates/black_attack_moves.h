@@ -8,6 +8,7 @@
 #include <cstdint>
 
 #include "board/chessboard.h"
+#include "engine/predicates/moves_onto_square.h"
 
 // The moves of the black piece on from that leave its own king safe (the
 // king: to squares White does not attack); castling is not listed.
@@ -38,5 +39,3 @@ bool HasBlackMoveOffLine(TChessboard& position, int file, int rank, int fileStep
 // (the square in front empty), then the captures of white pieces to the
 // left and to the right; the count. Pins are not looked at.
 int ListBlackPromotionSquares(const TChessboard& position, int pawn, int* out);
-// The legal black moves onto square.
-int ListLegalBlackCapturersOfSquare(TChessboard& position, int square, TMove* out);

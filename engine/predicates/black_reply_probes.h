@@ -39,3 +39,10 @@ bool AreAllBlackMovesLooseHeavyPieceMoves(TChessboard& position);
 // in one, a rook or queen move to the loss of that piece; any other move
 // answers false.
 bool AreAllBlackMovesLosing(TChessboard& position);
+// The number of Black's checks that White cannot meet by taking the
+// checking piece (the moved piece on a double check): a check counts when
+// no unpinned White piece but the king takes it (not asked on a double
+// check) and the king stands away from it or it is defended; a check that
+// gives the line up counts too. With White to move: 1 in check, else White
+// passes first.
+int ProbeBlackMovesForLoss(TChessboard& position);

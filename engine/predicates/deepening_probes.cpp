@@ -172,11 +172,6 @@ bool FindPrecalcEntryByMaterial(const TChessboard& /*position*/)
     return false;
 }
 
-int ScoreBlackReplies(TChessboard& /*position*/, TMove* /*moves*/, int count)
-{
-    return count;
-}
-
 bool IsRefutingBlackReply(TChessboard& /*position*/)
 {
     return false;

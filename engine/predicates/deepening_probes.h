@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "board/chessboard.h"
+#include "engine/predicates/black_reply_scores.h"
 
 // Decides whether the deepening probe is worth it for the position (White to
 // move, far enough from the root) and how deep it may go; 0 or its verdict.
@@ -31,9 +32,6 @@ bool IsIndicatedMoveWinning(TChessboard& position, const TMove& move);
 int8_t AuxiliaryProbeWhiteNode(TChessboard& position, uint16_t depth);
 // Precalculated data for the position's material: none until it is built.
 bool FindPrecalcEntryByMaterial(const TChessboard& position);
-// Orders Black's replies worth playing; 255 when one refutes at once. Until
-// the scoring is built every reply is played in generation order.
-int ScoreBlackReplies(TChessboard& position, TMove* moves, int count);
 // The Black reply just made refutes White at once: not known yet, so no.
 bool IsRefutingBlackReply(TChessboard& position);
 // White with a queen mates or wins the last black rook within the depth:

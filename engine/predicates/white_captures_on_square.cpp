@@ -25,6 +25,26 @@ namespace {
 
 inline int Sign(int v) { return (v > 0) - (v < 0); }
 
+// The white pawns beside a black pawn that just made its double step onto
+// target, which may take it en passant without exposing their king (the
+// lower file first).
+int ListEnPassantCapturers(TChessboard& p, int target, uint8_t* out)
+{
+    const int file = SquareFile(target);
+    if (SquareRank(target) != 4 || (p.m_Squares[target] & ~PIECE_MARKER) != BP || !p.m_pParent ||
+        !p.IsWhiteToMove() || p.m_LastMove.m_nTo != target || p.m_LastMove.m_nFrom != target + 16)
+        return 0;
+    int n = 0;
+    for (int side : {-1, 1}) {
+        const int pawn = target + side;
+        if (file + side < 0 || file + side > 7 || p.m_Squares[pawn] != WP)
+            continue;
+        if (!IsWhiteMoveExposingKing(p, MakeMove(pawn, target + 8)))
+            out[n++] = static_cast<uint8_t>(pawn);
+    }
+    return n;
+}
+
 // Moving the capturer from `from` to `landing` uncovers a white line piece
 // onto the black king.
 bool DiscoversCheck(TChessboard& p, int from, int landing)
@@ -93,17 +113,7 @@ int CollectWhiteCapturers(TChessboard& p, int file, int rank, uint8_t* out, bool
     if (CanKingTakeOnSquare(p, target, true))
         candidates[n++] = static_cast<uint8_t>(king);
     const int firstEnPassant = n;
-    const TChessboard* parent = p.m_pParent;
-    if (rank == 4 && (p.m_Squares[target] & ~PIECE_MARKER) == BP && parent && p.IsWhiteToMove() &&
-        p.m_LastMove.m_nTo == target && p.m_LastMove.m_nFrom == target + 16) {
-        for (int side : {-1, 1}) {
-            const int pawn = target + side;
-            if (file + side < 0 || file + side > 7 || p.m_Squares[pawn] != WP)
-                continue;
-            if (!IsWhiteMoveExposingKing(p, MakeMove(pawn, target + 8)))
-                candidates[n++] = static_cast<uint8_t>(pawn);
-        }
-    }
+    n += ListEnPassantCapturers(p, target, candidates + n);
     // 3. The survivors, in the order listed.
     int kept = 0;
     for (int i = 0; i < n; ++i) {
@@ -180,4 +190,21 @@ int BestWhiteCaptureValue(TChessboard& p)
             best = value;
     }
     return best;
+}
+
+bool FindWhiteAttackerWithSquaresCleared(TChessboard& p, int file, int rank, int a, int b)
+{
+    bool found;
+    {
+        TScopedLift liftA(p, a);
+        TScopedLift liftB(p, b);
+        const int8_t checker = p.m_nWhiteKingChecker;
+        p.m_nWhiteKingChecker = -1;
+        const int target = MakeSquare(file, rank);
+        uint8_t attackers[2];
+        found = CanKingTakeOnSquare(p, target, true) || FindUnpinnedWhiteAttackerExceptKing(p, file, rank, attackers) ||
+                ListEnPassantCapturers(p, target, attackers) > 0;
+        p.m_nWhiteKingChecker = checker;
+    }
+    return found;
 }

@@ -13,6 +13,10 @@ constexpr int WHITE_CAPTURERS_CAPACITY = MAX_ATTACKERS + 3;
 // white king (on a neighbour Black does not then attack) or an unpinned
 // white piece attacks the first-rank square of `file`.
 bool CanWhiteCoverFirstRankSquareWithPieceLifted(TChessboard& position, int file, int square);
+// With the pieces on a and b lifted (a first) and White's check marker
+// cleared, the white king (on a square Black does not then attack), an
+// unpinned white piece or an en-passant pawn can take on the square.
+bool FindWhiteAttackerWithSquaresCleared(TChessboard& position, int file, int rank, int a, int b);
 // The White pieces that can take on the square and survive there: in check
 // from elsewhere only the king; otherwise unpinned attackers, the king on an
 // unguarded square and en-passant capturers, each kept when Black cannot

@@ -42,15 +42,19 @@ inline std::string PlacementOfLetters(const char (&board)[64])
     return fen;
 }
 
+// The FEN letter of a piece code (0 for an empty square).
+inline char LetterOfCode(uint8_t c)
+{
+    const char* names = " KP B   R   Q   N";
+    return c ? static_cast<char>(IsWhitePiece(c) ? names[PieceKind(c)] : names[PieceKind(c)] + 32) : 0;
+}
+
 // The FEN placement and side to move of a position, for failure messages.
 inline std::string PlacementAndSide(const TChessboard& p)
 {
     char letters[64];
-    for (int s = 0; s < 64; ++s) {
-        const uint8_t c = p.m_Squares[s];
-        const char* names = " KP B   R   Q   N";
-        letters[s] = c ? static_cast<char>(IsWhitePiece(c) ? names[PieceKind(c)] : names[PieceKind(c)] + 32) : 0;
-    }
+    for (int s = 0; s < 64; ++s)
+        letters[s] = LetterOfCode(p.m_Squares[s]);
     return PlacementOfLetters(letters) + (p.IsWhiteToMove() ? " w" : " b");
 }
 
