@@ -75,24 +75,6 @@ int FindSingleEscapingReply(TChessboard& p, TMove* out, int excludedDestination,
     return played || p.m_nBlackKingChecker >= 0 ? REPLIES_ALL_MET : REPLIES_UNDECIDED;
 }
 
-// The free squares next to the black king with the king lifted: on the
-// board, no black man on them, not attacked by White.
-int CountBlackKingFreeSquares(TChessboard& p)
-{
-    const int king = p.BlackKingSquare();
-    const uint8_t saved = p.m_Squares[king];
-    p.m_Squares[king] = 0;
-    int free = 0;
-    for (int df = -1; df <= 1; ++df)
-        for (int dr = -1; dr <= 1; ++dr) {
-            const int f = p.m_nBlackKingFile + df, r = p.m_nBlackKingRank + dr;
-            if ((df || dr) && IsOnBoard(f, r) && !IsBlackPiece(p.m_Squares[MakeSquare(f, r)]) &&
-                !IsSquareAttackedByWhite(p, f, r))
-                ++free;
-        }
-    p.m_Squares[king] = saved;
-    return free;
-}
 
 }  // namespace
 
@@ -102,16 +84,6 @@ int FindSingleBlackDefenceToMateInOne(TChessboard& p, TMove* defence)
                                    [](const TMove&, TChessboard& after) { return !WhiteMatesInOneAfter(after); });
 }
 
-int FindOnlyBlackMoveAvoidingMateInOne(TChessboard& p, TMove* escape, int excludedDestination)
-{
-    if (CountBlackKingFreeSquares(p) > (excludedDestination < 0 ? 1 : 2))
-        return REPLIES_UNDECIDED;
-    const int checker = p.m_nBlackKingChecker;
-    const int king = p.BlackKingSquare();
-    return FindSingleEscapingReply(p, escape, excludedDestination, [&](const TMove& reply, TChessboard& after) {
-        return checker < 0 || reply.m_nTo == checker || reply.m_nFrom == king || !WhiteMatesInOneAfter(after);
-    });
-}
 
 bool HasBlackDefenceOtherThanMove(TChessboard& p, uint16_t excluded)
 {

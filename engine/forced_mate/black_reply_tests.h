@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "board/chessboard.h"
+#include "engine/predicates/single_black_replies.h"
 #include "board/move_makers.h"
 #include "engine/runtime/search_move_makers.h"
 
@@ -23,14 +24,6 @@ enum : int {
 // reply the black maker answers with "no mate left": 0.
 int FindSingleBlackDefenceToMateInOne(TChessboard& position, TMove* defence);
 
-// Black to move after a White move: at most one free square of the black
-// king (two with an excluded destination), and the replies, those to the
-// excluded destination (-1 none) left out, judged by escape: every reply
-// escapes after a White move that gave no check; otherwise a king move, a
-// capture of the checking piece, and a reply after which White has no mate
-// in one escape. Answers as FindSingleBlackDefenceToMateInOne, 0 also when
-// the king has too many free squares.
-int FindOnlyBlackMoveAvoidingMateInOne(TChessboard& position, TMove* escape, int excludedDestination);
 
 // Black to move has a defence other than the excluded move (from in the
 // high byte, to in the low byte): a reply after which White has no mate in
