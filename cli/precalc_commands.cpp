@@ -26,7 +26,12 @@ const char* const PrecalcUsageText =
     "Endgame data (the program's own, in ./Precalc):\n"
     "       brenmoor-cli [--threads N] --generate TYPE   make the endgame data of a material\n"
     "                      type (KQK, KBNK, KQKR; sub-types first) in ./Precalc\n"
-    "       brenmoor-cli [--threads N] --check TYPE      recompute and compare the stored values\n"
+    "       brenmoor-cli [--threads N] --check TYPE      recompute and compare the stored values;\n"
+    "                      faults are listed in ./PrecalcFailuresTYPE.txt\n"
+    "         --fix          write the fixable faults (a stored 0, a too long mate) into the data\n"
+    "         --second-pass  only the indexes of the failure log and the stored 0s\n"
+    "         --partial      data of an unfinished generation: mates longer than the longest\n"
+    "                        stored one are no faults\n"
     "       brenmoor-cli --value FEN                     the stored value: mate in N, no mate, unknown\n";
 
 namespace {
@@ -114,16 +119,19 @@ int Generate(const std::string& type, int threads, std::FILE* out, std::FILE* er
     return CLI_OK;
 }
 
-int Check(const std::string& type, int threads, std::FILE* out, std::FILE* err)
+int Check(const std::string& type, const TPrecalcCheckSettings& settings, std::FILE* out, std::FILE* err)
 {
     TPrecalcCheckResult result;
     std::string error;
-    if (!CheckPrecalculatedData(type, threads, result, error)) {
+    if (!CheckPrecalculatedData(type, settings, result, error)) {
         Print(err, "brenmoor-cli: " + error);
         return CLI_BAD_INPUT;
     }
     Print(out, DisplayName(type) + ": " + std::to_string(result.m_nChecked) + " positions checked, " +
-                   std::to_string(result.m_nFaults) + (result.m_nFaults == 1 ? " fault" : " faults"));
+                   std::to_string(result.m_nFaults) + (result.m_nFaults == 1 ? " fault" : " faults") + " (" +
+                   std::to_string(result.m_nFixable) + " fixable, " + std::to_string(result.m_nFixed) + " fixed)");
+    if (result.m_nFaults)
+        Print(out, "  listed in " + NativePath(PrecalcFailureLogName(type, settings.m_bSecondPass)));
     for (uint64_t index : result.m_FaultIndexes)
         Print(out, "  fault at index " + std::to_string(index));
     return result.m_nFaults ? CLI_BAD_INPUT : CLI_OK;
@@ -187,6 +195,8 @@ bool TryRunPrecalcCommand(int argc, const char* const* argv, std::FILE* out, std
 {
     std::string command, operand;
     int threads = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+    TPrecalcCheckSettings check;
+    bool checkOptions = false;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         if (arg == "--generate" || arg == "--check" || arg == "--value") {
@@ -197,6 +207,14 @@ bool TryRunPrecalcCommand(int argc, const char* const* argv, std::FILE* out, std
             }
             command = arg;
             operand = argv[++i];
+        } else if (arg == "--fix" || arg == "--second-pass" || arg == "--partial") {
+            checkOptions = true;
+            if (arg == "--fix")
+                check.m_nFixChoice = 1;
+            else if (arg == "--second-pass")
+                check.m_bSecondPass = true;
+            else
+                check.m_bPartial = true;
         } else if (arg == "--threads" && i + 1 < argc) {
             char* end = nullptr;
             errno = 0;
@@ -215,8 +233,13 @@ bool TryRunPrecalcCommand(int argc, const char* const* argv, std::FILE* out, std
             return true;
         }
     }
-    if (command.empty())
+    if (command.empty() && !checkOptions)
         return false;
+    if (checkOptions && command != "--check") {
+        Print(err, "brenmoor-cli: --fix, --second-pass and --partial go with --check");
+        status = CLI_USAGE;
+        return true;
+    }
     if (command == "--value") {
         status = Value(operand, out, err);
         return true;
@@ -227,6 +250,7 @@ bool TryRunPrecalcCommand(int argc, const char* const* argv, std::FILE* out, std
         status = CLI_USAGE;
         return true;
     }
-    status = command == "--generate" ? Generate(type, threads, out, err) : Check(type, threads, out, err);
+    check.m_nThreads = threads;
+    status = command == "--generate" ? Generate(type, threads, out, err) : Check(type, check, out, err);
     return true;
 }

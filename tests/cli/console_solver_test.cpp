@@ -479,7 +479,14 @@ TEST(ConsoleSolverTest, EndgameDataCommands)
 
     run = RunCli({"--check", "kqk"});
     EXPECT_EQ(run.m_nExit, CLI_OK) << run.m_sErr;
-    EXPECT_NE(run.m_sOut.find("KQK: 40959 positions checked, 0 faults"), std::string::npos) << run.m_sOut;
+    EXPECT_NE(run.m_sOut.find("KQK: 40959 positions checked, 0 faults (0 fixable, 0 fixed)"), std::string::npos)
+        << run.m_sOut;
+    run = RunCli({"--fix", "--check", "KQK"});
+    EXPECT_EQ(run.m_nExit, CLI_OK) << run.m_sErr;
+    // A second pass needs the log of a first pass with faults.
+    EXPECT_EQ(RunCli({"--check", "KQK", "--second-pass"}).m_nExit, CLI_BAD_INPUT);
+    EXPECT_EQ(RunCli({"--fix", "--value", "8/8/8/8/8/8/2Q5/k1K5 w - - 0 1"}).m_nExit, CLI_USAGE);
+    EXPECT_EQ(RunCli({"--fix"}).m_nExit, CLI_USAGE);
 
     struct Row {
         const char* fen;

@@ -237,6 +237,109 @@ TEST_F(ThreeMen, CheckFindsNoFaultAndExactlyTheFlippedValue)
     GlobalRegisterCache().DropGlobalRegisterOfType(TypeKeyFromString("Q"));
 }
 
+// Faults go to the failure log; the fixable ones (a stored 0, a mate said
+// longer than the successors give) are repaired in the plain file when
+// allowed, a mate said shorter never is. Longest mates are changed, so that
+// no other position's recomputation changes with them.
+TEST_F(ThreeMen, FailureLogRepairsAndSecondPass)
+{
+    platform::ui::SetProgramLogSink([](const std::string&) {});
+    TGlobalRegisterPtr reg = GlobalRegisterCache().GetGlobalRegisterForKey(TypeKeyFromString("R"));
+    std::vector<uint64_t> longest;
+    for (uint64_t i = 1; i < reg->PositionTypeDataSize() && longest.size() < 3; ++i)
+        if (reg->ValueAtIndex(i) == 31)
+            longest.push_back(i);
+    ASSERT_EQ(longest.size(), 3u);
+    reg.reset();
+    const fs::path plain = PlainFile("R");
+    const std::string whole = ReadBytes(plain);
+    std::string bytes = whole;
+    bytes[longest[0]] = 0;   // no mate: fixable
+    bytes[longest[1]] = 18;  // too long: fixable
+    bytes[longest[2]] = 15;   // too short: a fault, not fixable
+    fs::remove(plain.string() + ".lz4");
+    auto writePlain = [&](const std::string& b) { std::ofstream(plain, std::ios::binary | std::ios::trunc) << b; };
+    const fs::path log = NativePath(PrecalcFailureLogName("R", false));
+    const fs::path log2 = NativePath(PrecalcFailureLogName("R", true));
+    fs::remove(log);
+    fs::remove(log2);
+
+    struct Case {
+        const char* name;
+        int fixChoice;
+        bool partial;
+        int headless;
+        uint64_t faults, fixable, fixed;
+    };
+    const Case cases[] = {
+        {"no repairs", 0, false, platform::ui::IDYES, 3, 2, 0},
+        {"asked, answered no", -1, false, platform::ui::IDNO, 3, 2, 0},
+        // Longest stored 16 (the 18 put back): the stored 0 recomputed as a
+        // mate in 16 lies beyond the levels made so far.
+        {"partial data", 0, true, platform::ui::IDYES, 1, 0, 0},
+        {"repairs", 1, false, platform::ui::IDYES, 3, 2, 2},
+    };
+    TPrecalcCheckResult result;
+    std::string error;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove(log);
+        platform::ui::SetHeadlessAnswer(c.headless);
+        TPrecalcCheckSettings settings;
+        settings.m_nThreads = 4;
+        settings.m_nFixChoice = c.fixChoice;
+        settings.m_bPartial = c.partial;
+        std::string image = bytes;
+        if (c.partial)
+            image[longest[1]] = 16;
+        writePlain(image);
+        ASSERT_TRUE(CheckPrecalculatedData("R", settings, result, error)) << error;
+        EXPECT_EQ(result.m_nFaults, c.faults);
+        EXPECT_EQ(result.m_nFixable, c.fixable);
+        EXPECT_EQ(result.m_nFixed, c.fixed);
+    }
+    platform::ui::SetHeadlessAnswer(platform::ui::IDYES);
+    // The log of the last run: one line a fault, "index,FEN,stored,recomputed".
+    std::ifstream in(log);
+    std::set<std::string> lines;
+    for (std::string line; std::getline(in, line);)
+        lines.insert(line);
+    ASSERT_EQ(lines.size(), 3u);
+    uint8_t sq[64];
+    TGlobalRegister q(TypeKeyFromString("R"));
+    ASSERT_TRUE(q.SquaresOfIndex(longest[0], sq));
+    EXPECT_TRUE(lines.count(std::to_string(longest[0]) + "," + FenOf(sq, true) + ",0,31")) << *lines.begin();
+    ASSERT_TRUE(q.SquaresOfIndex(longest[2], sq));
+    EXPECT_TRUE(lines.count(std::to_string(longest[2]) + "," + FenOf(sq, true) + ",29,31"));
+    // The file holds the repairs, the too-short mate stays.
+    const std::string mended = ReadBytes(plain);
+    EXPECT_EQ(mended[longest[0]], 16);
+    EXPECT_EQ(mended[longest[1]], 16);
+    EXPECT_EQ(mended[longest[2]], 15);
+    // The second pass looks at the logged indexes and the stored 0s only.
+    TPrecalcCheckSettings second;
+    second.m_nThreads = 4;
+    second.m_bSecondPass = true;
+    ASSERT_TRUE(CheckPrecalculatedData("R", second, result, error)) << error;
+    EXPECT_EQ(result.m_nFaults, 1u);
+    EXPECT_LT(result.m_nChecked, 40959u / 2);
+    reg = GlobalRegisterCache().GetGlobalRegisterForKey(TypeKeyFromString("R"));
+    uint64_t zeros = 0;
+    for (uint64_t i = 1; i < reg->PositionTypeDataSize(); ++i)
+        zeros += reg->ValueAtIndex(i) == 0;
+    reg.reset();
+    EXPECT_EQ(result.m_nChecked, zeros + 3);
+    // Its own log must be merged by hand before another second pass.
+    EXPECT_TRUE(fs::exists(log2));
+    EXPECT_FALSE(CheckPrecalculatedData("R", second, result, error));
+    fs::remove(log);
+    fs::remove(log2);
+    EXPECT_FALSE(CheckPrecalculatedData("R", second, result, error));  // no first-pass log
+    writePlain(whole);
+    GlobalRegisterCache().DropGlobalRegisterOfType(TypeKeyFromString("R"));
+    platform::ui::SetProgramLogSink(nullptr);
+}
+
 // A plain file of the wrong size is refused: no lookup may read past it.
 TEST_F(ThreeMen, WrongSizedFileIsRefused)
 {
