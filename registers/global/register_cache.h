@@ -38,6 +38,8 @@ bool LoadPackedIntoLzwBuffer(TGlobalRegister& reg, const std::wstring& name, boo
 int16_t CollectMaxMateIndexes(TGlobalRegister& reg, std::set<uint64_t>& indexes, uint64_t limit, bool useCache);
 // Writes the ".packed.lzw" copy of the type's plain data file.
 bool WritePackedLzwCopy(const TGlobalRegister& reg);
+// The same for a plain file and a copy named by the caller.
+bool WritePackedLzwCopy(const TGlobalRegister& reg, const std::wstring& plain, const std::wstring& packed);
 
 class TGlobalRegisterFileCache {
 public:

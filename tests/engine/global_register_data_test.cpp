@@ -15,6 +15,7 @@
 #include "registers/global/endgame_moves.h"
 #include "storage/lz4_codec.h"
 #include "registers/global/generator.h"
+#include "registers/global/packed_versions.h"
 #include "registers/global/position_type.h"
 #include "registers/global/precalc_files.h"
 #include "registers/global/register_cache.h"
@@ -252,7 +253,7 @@ TEST_F(ThreeMen, FailureLogRepairsAndSecondPass)
     ASSERT_EQ(longest.size(), 3u);
     reg.reset();
     const fs::path plain = PlainFile("R");
-    const std::string whole = ReadBytes(plain);
+    const std::string whole = ReadBytes(plain), lz4 = ReadBytes(plain.string() + ".lz4");
     std::string bytes = whole;
     bytes[longest[0]] = 0;   // no mate: fixable
     bytes[longest[1]] = 18;  // too long: fixable
@@ -336,6 +337,7 @@ TEST_F(ThreeMen, FailureLogRepairsAndSecondPass)
     fs::remove(log2);
     EXPECT_FALSE(CheckPrecalculatedData("R", second, result, error));  // no first-pass log
     writePlain(whole);
+    std::ofstream(plain.string() + ".lz4", std::ios::binary | std::ios::trunc) << lz4;
     GlobalRegisterCache().DropGlobalRegisterOfType(TypeKeyFromString("R"));
     platform::ui::SetProgramLogSink(nullptr);
 }
@@ -440,6 +442,137 @@ TEST_F(ThreeMen, StorageFormsReadTheSameValues)
     for (auto& t : threads)
         t.join();
     EXPECT_EQ(mismatches, 0);
+}
+
+// The alternate data folder ("PrecalcPath") with its men sub-folder holds
+// the data as well as the program's own folder.
+TEST_F(ThreeMen, AlternateFolderHoldsTheData)
+{
+    const uint64_t key = TypeKeyFromString("R");
+    TGlobalRegister r(key);
+    EXPECT_TRUE(GetPrecalcFileName(r, PRECALC_PLAIN, false, true).empty());  // no alternate folder
+    TGlobalRegisterPtr own = GlobalRegisterCache().GetGlobalRegisterForKey(key);
+    ASSERT_TRUE(own);
+    const fs::path plain = PlainFile("R");
+    const fs::path alternate = s_pFolder->Path() / "elsewhere";
+    const fs::path moved = alternate / "3pieces-pawns" / plain.filename();
+    fs::create_directories(moved.parent_path());
+    const std::string whole = ReadBytes(plain);
+    fs::remove(plain.string() + ".lz4");
+    fs::remove(plain.string() + ".packed.lzw");
+    fs::rename(plain, moved);
+    GlobalRegisterCache().DropGlobalRegisterOfType(key);
+    EXPECT_FALSE(GlobalRegisterCache().GetGlobalRegisterForKey(key));  // nothing in the own folder
+
+    SetPrecalcAlternateDirectory(ToWide(alternate.string()) + L"/");
+    EXPECT_EQ(fs::path(NativePath(GetPrecalcFileName(r, PRECALC_PLAIN, false, true))), moved);
+    GlobalRegisterCache().DropGlobalRegisterOfType(key);
+    TGlobalRegisterPtr there = GlobalRegisterCache().GetGlobalRegisterForKey(key);
+    ASSERT_TRUE(there);
+    for (uint64_t i = 1; i < own->PositionTypeDataSize(); i += 97)
+        ASSERT_EQ(there->ValueAtIndex(i), own->ValueAtIndex(i)) << i;
+    there.reset();
+    // An ".lz4" copy there serves too.
+    ASSERT_TRUE(WriteLz4eFile(reinterpret_cast<const uint8_t*>(whole.data()), whole.size(),
+                              ToWide(moved.string() + ".lz4")));
+    fs::remove(moved);
+    GlobalRegisterCache().DropGlobalRegisterOfType(key);
+    there = GlobalRegisterCache().GetGlobalRegisterForKey(key);
+    ASSERT_TRUE(there);
+    EXPECT_EQ(there->ValueAtIndex(12345), own->ValueAtIndex(12345));
+    there.reset();
+    SetPrecalcAlternateDirectory(L"");
+    // Back to the own folder for the other tests.
+    std::ofstream(plain, std::ios::binary) << whole;
+    fs::remove_all(alternate);
+    own.reset();
+    GlobalRegisterCache().DropGlobalRegisterOfType(key);
+    EXPECT_TRUE(GlobalRegisterCache().GetGlobalRegisterForKey(key));
+}
+
+// Data that still hold "no value" (255) are loaded with a warning: a
+// generation that ran through leaves none.
+TEST_F(ThreeMen, UnfinishedDataAreReported)
+{
+    std::string logged;
+    platform::ui::SetProgramLogSink([&](const std::string& line) { logged += line + "\n"; });
+    const uint64_t key = TypeKeyFromString("Q");
+    const fs::path plain = PlainFile("Q");
+    const std::string whole = ReadBytes(plain), lz4 = ReadBytes(plain.string() + ".lz4");
+    fs::remove(plain.string() + ".lz4");
+    std::string unfinished = whole;
+    unfinished[777] = static_cast<char>(255);
+    std::ofstream(plain, std::ios::binary | std::ios::trunc) << unfinished;
+    GlobalRegisterCache().DropGlobalRegisterOfType(key);
+    TGlobalRegisterPtr reg = GlobalRegisterCache().GetGlobalRegisterForKey(key, true);
+    ASSERT_TRUE(reg);
+    EXPECT_EQ(reg->ValueAtIndex(777), GLOBAL_VALUE_UNKNOWN);
+    EXPECT_NE(logged.find("Dane dla pozycji typu Q wyglądają na nie do końca wygenerowane."), std::string::npos)
+        << logged;
+    reg.reset();
+    std::ofstream(plain, std::ios::binary | std::ios::trunc) << whole;
+    std::ofstream(plain.string() + ".lz4", std::ios::binary | std::ios::trunc) << lz4;
+    GlobalRegisterCache().DropGlobalRegisterOfType(key);
+    platform::ui::SetProgramLogSink(nullptr);
+}
+
+// After a load in disk mode the user is offered the packed versions, as far
+// as "AskForGlobalRegisterRecompression" goes; the copies made read back the
+// same values. (The offers look at the type's letters: a five-man register
+// is too large for the suite, so a three-man register is given five-man
+// letters.)
+TEST_F(ThreeMen, OffersOfPackedVersions)
+{
+    const uint64_t key = TypeKeyFromString("R");
+    const fs::path plain = PlainFile("R");
+    fs::remove(plain.string() + ".packed.lzw");
+    std::vector<std::wstring> asked;
+    auto previous = platform::ui::SetMessageBoxBackend(
+        [&](platform::ui::TWindowHandle, const std::wstring& text, const std::wstring&, unsigned flags) {
+            if ((flags & 0xF) == platform::ui::MB_YESNO)
+                asked.push_back(text);
+            return (flags & 0xF) == platform::ui::MB_YESNO ? platform::ui::IDYES : platform::ui::IDOK;
+        });
+    const uint64_t budget = GetPrecalcMemoryBudget();
+    struct Case {
+        int offers;
+        int level;
+        std::string letters;
+        size_t questions;
+    } cases[] = {
+        {0, 3, "RBN", 0},  // no offers wanted
+        {3, 0, "RBN", 0},  // after a load into memory
+        {3, 3, "R", 0},    // three men: nothing worth packing
+        {1, 3, "RBN", 2},  // the run-length image and its saving ratio
+        {2, 3, "RBBN", 1}, // the LZW copy (the image only for five men)
+        {3, 3, "RBN", 4},  // the image with its ratio, the LZW copy, the LZ4e copy
+    };
+    const std::wstring target = ToWide((s_pFolder->Path() / "offered").string());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.letters + " " + std::to_string(c.offers) + " " + std::to_string(c.level));
+        fs::remove(NativePath(target + L".packed.lzw"));
+        fs::remove(NativePath(target + L".packed.lz4"));
+        asked.clear();
+        TGlobalRegister reg(key);
+        SetPrecalcMemoryBudget(0);  // disk mode
+        ASSERT_TRUE(LoadGlobalRegisterData(reg, false));
+        SetPrecalcMemoryBudget(budget);
+        ASSERT_TRUE(reg.m_pDiskFile);
+        reg.m_sTypeString = c.letters;
+        SetRecompressionOffers(c.offers);
+        PreparePackedVersions(reg, target, c.level);
+        EXPECT_EQ(asked.size(), c.questions);
+        reg.m_sTypeString = "R";
+        if (c.offers >= 2 && c.questions) {
+            TGlobalRegister packed(key);
+            ASSERT_TRUE(LoadPackedIntoLzwBuffer(packed, target + L".packed.lzw", false));
+            for (uint64_t i = 1; i < reg.PositionTypeDataSize(); i += 101)
+                ASSERT_EQ(packed.ValueAtIndex(i), reg.ValueAtIndex(i)) << i;
+        }
+        EXPECT_EQ(fs::exists(NativePath(target + L".packed.lz4")), c.offers != 2 && c.questions > 0);
+    }
+    SetRecompressionOffers(0);
+    platform::ui::SetMessageBoxBackend(previous);
 }
 
 // Unloading the cache while a holder reads a register: the holder's data
