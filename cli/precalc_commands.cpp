@@ -21,6 +21,7 @@
 #include "registers/global/position_type.h"
 #include "registers/global/precalc_files.h"
 #include "registers/global/register_cache.h"
+#include "registers/global/register_tools.h"
 
 const char* const PrecalcUsageText =
     "Endgame data (the program's own, in ./Precalc):\n"
@@ -28,6 +29,8 @@ const char* const PrecalcUsageText =
     "                      type (KQK, KBNK, KQKR; sub-types first) in ./Precalc\n"
     "       brenmoor-cli [--threads N] --check TYPE      recompute and compare the stored values;\n"
     "                      faults are listed in ./PrecalcFailuresTYPE.txt\n"
+    "       brenmoor-cli [--threads N] --check all       list the types without data and check\n"
+    "                      every type that has data\n"
     "         --fix          write the fixable faults (a stored 0, a too long mate) into the data\n"
     "         --second-pass  only the indexes of the failure log and the stored 0s\n"
     "         --partial      data of an unfinished generation: mates longer than the longest\n"
@@ -137,6 +140,30 @@ int Check(const std::string& type, const TPrecalcCheckSettings& settings, std::F
     return result.m_nFaults ? CLI_BAD_INPUT : CLI_OK;
 }
 
+// The file check: every material type of 3 to 7 men.
+int CheckAll(int threads, std::FILE* out)
+{
+    TFileCheckResult result;
+    VerifyPrecalculatedFiles(true, "", threads, result, [](const TFileCheckStage&, bool) { return true; });
+    uint64_t faults = 0;
+    for (const TFileCheckVerification& v : result.m_Verified) {
+        Print(out, DisplayName(v.m_sType) + ": " +
+                       (v.m_bFailed ? std::string("not checked (data of a sub-type missing)")
+                                    : std::to_string(v.m_nFaults) + (v.m_nFaults == 1 ? " fault" : " faults")));
+        faults += v.m_nFaults + (v.m_bFailed ? 1 : 0);
+    }
+    for (const TFileCheckStage& stage : result.m_Stages) {
+        if (stage.m_Missing.empty())
+            continue;
+        std::string list;
+        for (const std::string& m : stage.m_Missing)
+            list += (list.empty() ? "" : " ") + DisplayName(m);
+        Print(out, "missing, " + std::to_string(stage.m_nMen) + " men " + (stage.m_bPawns ? "with" : "without") +
+                       " pawns: " + list);
+    }
+    return faults ? CLI_BAD_INPUT : CLI_OK;
+}
+
 std::string ValueText(uint16_t plies)
 {
     if (plies == GLOBAL_VALUE_UNKNOWN)
@@ -242,6 +269,10 @@ bool TryRunPrecalcCommand(int argc, const char* const* argv, std::FILE* out, std
     }
     if (command == "--value") {
         status = Value(operand, out, err);
+        return true;
+    }
+    if (command == "--check" && operand == "all" && !checkOptions) {
+        status = CheckAll(threads, out);
         return true;
     }
     const std::string type = TypeOfArgument(operand);

@@ -428,6 +428,20 @@ size_t TGlobalRegisterFileCache::CachedTypeCount()
     return m_Registers.size();
 }
 
+void TGlobalRegisterFileCache::VisitEntries(
+    const std::function<void(uint64_t key, const TGlobalRegisterPtr& reg)>& visit)
+{
+    std::lock_guard<std::mutex> lock(m_MapLock);
+    for (const auto& [key, reg] : m_Registers)
+        visit(key, reg);
+}
+
+size_t TGlobalRegisterFileCache::PendingLoadCount()
+{
+    std::lock_guard<std::mutex> lock(m_MapLock);
+    return m_PendingLoads.size();
+}
+
 TGlobalRegisterFileCache& GlobalRegisterCache()
 {
     static TGlobalRegisterFileCache cache;

@@ -7,6 +7,7 @@
 #pragma once
 
 #include <condition_variable>
+#include <functional>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -63,6 +64,10 @@ public:
     // (least recently used first) when they must.
     bool CheckSubRegisterMemoryQuota(uint64_t size, uint64_t key);
     size_t CachedTypeCount();
+    // Calls visit for every entry under the map lock, in key order (a null
+    // register: a failed load); visit must not call the cache.
+    void VisitEntries(const std::function<void(uint64_t key, const TGlobalRegisterPtr& reg)>& visit);
+    size_t PendingLoadCount();
 
 private:
     // Registers held plus loads under way of other types; m_MapLock held.

@@ -11,13 +11,16 @@
 #include <set>
 #include <thread>
 
+#include "board/fen_placement.h"
 #include "board/perft.h"
+#include "board/validation.h"
 #include "registers/global/endgame_moves.h"
 #include "storage/lz4_codec.h"
 #include "registers/global/generator.h"
 #include "registers/global/packed_versions.h"
 #include "registers/global/position_type.h"
 #include "registers/global/precalc_files.h"
+#include "registers/global/register_tools.h"
 #include "registers/global/register_cache.h"
 #include "platform/file_utils.h"
 #include "platform/text_utils.h"
@@ -573,6 +576,156 @@ TEST_F(ThreeMen, OffersOfPackedVersions)
     }
     SetRecompressionOffers(0);
     platform::ui::SetMessageBoxBackend(previous);
+}
+
+// The file check walks every material type of 3 to 7 men: the stage sizes
+// of the walk, the types that need no data, and one run over the 3-man data.
+TEST(RegisterTools, MaterialWalk)
+{
+    const int sizes[] = {4, 1, 26, 14, 100, 85, 295, 350, 736, 1140};
+    int stage = 0;
+    for (int k = 1; k <= 5; ++k)
+        for (bool pawns : {false, true}) {
+            std::string letters(static_cast<size_t>(k), 'Q');
+            std::vector<std::string> seen;
+            do
+                if (!pawns || letters.find_first_of("Pp") != std::string::npos)
+                    seen.push_back(letters);
+            while (NextMaterialString(k, letters.data(), pawns));
+            EXPECT_EQ(static_cast<int>(seen.size()), sizes[stage++]) << k << pawns;
+            for (const std::string& t : seen)
+                EXPECT_NE(TypeKeyFromString(t), 0u) << t;  // letters in key order
+            if (k == 2 && pawns)
+                EXPECT_EQ(seen, (std::vector<std::string>{"QP", "Qp", "RP", "Rp", "BP", "Bp", "NP", "Np", "PP", "Pq",
+                                                          "Pr", "Pb", "Pn", "Pp"}));
+        }
+    for (const char* t : {"B", "N", "NN", "Nq", "Bp", "NNq", "Brp", "Bqq", "Nnp"})
+        EXPECT_TRUE(NeedsNoPrecalculatedData(t)) << t;
+    for (const char* t : {"Q", "R", "P", "BB", "BN", "Np", "NNN", "BNq", "Bqpp"})
+        EXPECT_FALSE(NeedsNoPrecalculatedData(t)) << t;
+}
+
+TEST_F(ThreeMen, FileCheckVerifiesAndListsMissingTypes)
+{
+    std::vector<std::wstring> shown;
+    auto previous = platform::ui::SetMessageBoxBackend(
+        [&](platform::ui::TWindowHandle, const std::wstring& text, const std::wstring&, unsigned) {
+            shown.push_back(text);
+            return platform::ui::IDNO;
+        });
+    std::string logged;
+    platform::ui::SetProgramLogSink([&](const std::string& line) { logged += line + "\n"; });
+    TFileCheckResult result;
+    VerifyPrecalculatedFiles(true, "", 4, result);
+    // Three men without pawns: B and N need no data; with pawns P is
+    // missing, and No ends the walk there.
+    ASSERT_EQ(result.m_Stages.size(), 2u);
+    EXPECT_TRUE(result.m_Stages[0].m_Missing.empty());
+    EXPECT_EQ(result.m_Stages[1].m_Missing, std::vector<std::string>{"P"});
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0], L"List of missing precalculated data for positions with 3 pieces with pawns:\nP\n\n"
+                        L"Should program look for missing precalculated data for positions with more pieces?");
+    ASSERT_EQ(result.m_Verified.size(), 2u);
+    EXPECT_EQ(result.m_Verified[0].m_sType, "Q");
+    EXPECT_EQ(result.m_Verified[1].m_nFaults, 0u);
+    EXPECT_NE(logged.find("Starting verification of precalculated data for position type R\n"
+                          "Verification of precalculated data for position type R complete - all OK"),
+              std::string::npos)
+        << logged;
+    // From a start type on; without verifying only the lists.
+    VerifyPrecalculatedFiles(true, "R", 4, result);
+    ASSERT_EQ(result.m_Verified.size(), 1u);
+    EXPECT_EQ(result.m_Verified[0].m_sType, "R");
+    VerifyPrecalculatedFiles(false, "", 4, result);
+    EXPECT_TRUE(result.m_Verified.empty());
+    platform::ui::SetMessageBoxBackend(previous);
+    platform::ui::SetProgramLogSink(nullptr);
+}
+
+TEST_F(ThreeMen, StatusOfLoadedRegisters)
+{
+    GlobalRegisterCache().UnloadGlobalRegisterFiles(false);
+    EXPECT_EQ(GlobalRegisterStatusText(0), L"Current size of global register in memory: 0 MB");
+    TGlobalRegisterPtr held = GlobalRegisterCache().GetGlobalRegisterForKey(TypeKeyFromString("Q"));
+    ASSERT_TRUE(held);
+    GlobalRegisterCache().GetGlobalRegisterForKey(TypeKeyFromString("R"));
+    EXPECT_FALSE(GlobalRegisterCache().GetGlobalRegisterForKey(TypeKeyFromString("P")));  // no data
+    const uint64_t now = GlobalRegisterCache().FindLoadedGlobalRegister(TypeKeyFromString("R"))->m_nLastAccess + 1500;
+    const std::wstring text = GlobalRegisterStatusText(now);
+    EXPECT_NE(text.find(L"\n\nDetails:\nQ 0 MB AllocCount=1\nR 0 MB LastAccess 2 sec(s). ago\n"
+                        L"P - unavailable/redundant/not enough memory\n"),
+              std::wstring::npos)
+        << platform::ui::ToUtf8(text);
+    std::map<std::string, TGlobalRegisterInfo> info;
+    CollectGlobalRegisterInfo(info);
+    EXPECT_EQ(info["P"].m_nDataSize, -1);
+    EXPECT_EQ(info["Q"].m_nDataSize, 40960);
+}
+
+// Browsing the positions of a type from a shown position.
+TEST_F(ThreeMen, BrowsingPositionsOfAType)
+{
+    TOwnedChessboard board(false);
+    ReadFenPlacement("8/8/8/8/3k4/8/8/KQ6 w - - 0 1", *board);
+    ValidatePositionQuiet(*board, true);
+    board->m_nMoves = board->m_nRootMoves = 13;  // White to move
+    TGlobalRegisterPtr reg = GlobalRegisterCache().GetGlobalRegisterForKey(TypeKeyFromString("Q"));
+    const uint64_t index = reg->IndexOfSquares(board->m_Squares);
+    const uint16_t v = reg->ValueAtIndex(index);
+    EXPECT_EQ(PositionInformationText(*board),
+              L"#" + std::to_wstring(v / 2 + 1) + L" (index of this position: " + std::to_wstring(index) + L")");
+    EXPECT_EQ(GlobalRegisterInfoText(*board), L"2+1  DB: #" + std::to_wstring(v / 2 + 1));
+
+    // Neighbours: the next and the previous valid index.
+    ASSERT_TRUE(GoToAdjacentPositionOfType(*board, 1));
+    const uint64_t next = reg->IndexOfSquares(board->m_Squares);
+    EXPECT_GT(next, index);
+    for (uint64_t i = index + 1; i < next; ++i) {
+        uint8_t sq[64];
+        EXPECT_FALSE(reg->SquaresOfIndex(i, sq)) << i;
+    }
+    ASSERT_TRUE(GoToAdjacentPositionOfType(*board, -1));
+    EXPECT_EQ(reg->IndexOfSquares(board->m_Squares), index);
+
+    // By index, as typed or pasted (the index of a valid position).
+    const std::string n = std::to_string(next);
+    struct Row {
+        std::string text;
+        bool shown;
+    } rows[] = {{"  " + n, true},  {n, true},   {n.substr(0, 1) + " " + n.substr(1), false},
+                {n + "\n", false}, {"x1", false}, {"", false}, {"99999999999999999999999", false}, {"40960", false}};
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.text);
+        std::wstring error;
+        EXPECT_EQ(ShowPositionOfTypeByIndex(row.text, *board, error), row.shown) << platform::ui::ToUtf8(error);
+        if (row.shown)
+            EXPECT_EQ(reg->IndexOfSquares(board->m_Squares), next);
+    }
+
+    // The longest mates, forward to the end and back.
+    TMaxMateWalk walk;
+    EXPECT_EQ(walk.Step(*board, false), 10);
+    EXPECT_EQ(walk.Shown(), 1);
+    const uint64_t first = reg->IndexOfSquares(board->m_Squares);
+    EXPECT_EQ(reg->ValueAtIndex(first), 19);
+    const size_t count = walk.Count();
+    ASSERT_GE(count, 2u);
+    for (size_t i = 1; i < count; ++i)
+        EXPECT_EQ(walk.Step(*board, false), 10);
+    EXPECT_TRUE(walk.AtEnd());
+    EXPECT_EQ(walk.Step(*board, false), -1);
+    for (size_t i = 1; i < count; ++i)
+        EXPECT_EQ(walk.Step(*board, true), 10);
+    EXPECT_EQ(walk.Shown(), 1);
+    EXPECT_EQ(reg->IndexOfSquares(board->m_Squares), first);
+    EXPECT_EQ(walk.Step(*board, true), -1);
+    walk.Restart();
+    EXPECT_EQ(walk.Step(*board, false), 10);
+    EXPECT_EQ(reg->IndexOfSquares(board->m_Squares), first);
+
+    // Black to move has no information.
+    board->m_nMoves = 2;
+    EXPECT_EQ(PositionInformationText(*board), L"No information about positions before Black's move");
 }
 
 // Unloading the cache while a holder reads a register: the holder's data
