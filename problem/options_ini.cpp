@@ -161,6 +161,8 @@ void ReadOptionsIni()
     g_nAskIfSaveAfterDecompressAllToMem = ReadBool(path, "AskIfSaveAfterDecompressAllToMem", 0);
     SetPrecalcAlternateDirectory(g_sPrecalcPath);
     SetRecompressionOffers(g_nAskForGlobalRegisterRecompression);
+    SetPackedForRandomAccess(g_nUseDataPackedForRandomAccess);
+    SetAskIfSaveAfterUnpacking(g_nAskIfSaveAfterDecompressAllToMem != 0);
     if (g_nLogMoves)
         ShowStartWarning(L"Program został otwarty z opcją zapisu pełnego loga analizy - opcja jest niezalecana "
                          L"(wydłuża czas analizy i produkowane są b.duże pliki)",

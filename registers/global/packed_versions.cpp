@@ -2,6 +2,9 @@
 
 #include <atomic>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <new>
 #include <memory>
 #include <sys/types.h>
 
@@ -9,6 +12,7 @@
 #include "platform/ui/message.h"
 #include "registers/global/global_register.h"
 #include "registers/global/precalc_files.h"
+#include "registers/global/register_cache.h"
 #include "registers/temporary/register_settings.h"
 #include "storage/lz4_codec.h"
 #include "storage/packed_buffer.h"
@@ -16,6 +20,9 @@
 namespace {
 
 std::atomic<int> g_nRecompressionOffers{0};
+std::atomic<int> g_nPackedForRandomAccess{2};
+std::atomic<bool> g_bAskIfSaveAfterUnpacking{false};
+std::atomic<int> g_nUnpackAnswer{-1};  // -1 not asked yet, 0 no, 1 yes
 
 int Language()
 {
@@ -81,6 +88,69 @@ void SetRecompressionOffers(int level)
 int GetRecompressionOffers()
 {
     return g_nRecompressionOffers.load();
+}
+
+void SetPackedForRandomAccess(int use)
+{
+    g_nPackedForRandomAccess = use;
+}
+
+int GetPackedForRandomAccess()
+{
+    return g_nPackedForRandomAccess.load();
+}
+
+void SetAskIfSaveAfterUnpacking(bool ask)
+{
+    g_bAskIfSaveAfterUnpacking = ask;
+}
+
+bool GetAskIfSaveAfterUnpacking()
+{
+    return g_bAskIfSaveAfterUnpacking.load();
+}
+
+bool UnpackLzwWhole(TGlobalRegister& reg, const std::wstring& packedName, const std::wstring& plainName)
+{
+    if (!LoadPackedIntoLzwBuffer(reg, packedName, false))
+        return false;
+    const auto [array, count] = reg.m_pPackedBuffer->UnpackAll();
+    const uint64_t bytes = count * reg.m_nElementSize;
+    std::unique_ptr<uint8_t[]> data(array ? new (std::nothrow) uint8_t[bytes] : nullptr);
+    if (data)
+        std::memcpy(data.get(), array, bytes);
+    std::free(array);
+    if (!data) {
+        // The answer holds for the rest of the run.
+        int answer = g_nUnpackAnswer.load();
+        if (answer < 0) {
+            answer = platform::ui::ShowMessageBox(
+                         nullptr,
+                         L"Not enough memory to load all the data unpacked.\n\nLet program use some data from disk "
+                         L"and decompress?",
+                         InformationCaption(), platform::ui::MB_YESNO) == platform::ui::IDYES
+                         ? 1
+                         : 0;
+            g_nUnpackAnswer = answer;
+        }
+        return answer == 1;  // the packed buffer stays the storage
+    }
+    reg.m_pPackedBuffer.reset();
+    reg.m_pData = std::move(data);
+    reg.m_nDataBytes = bytes;
+    reg.m_nStorageKind = STORAGE_RAW;
+    if (GetAskIfSaveAfterUnpacking() && !plainName.empty() &&
+        Ask(L"Save full decompressed data file " + plainName + L"?")) {
+        std::FILE* f = std::fopen(NativePath(plainName).c_str(), "wb");
+        const bool saved = f && std::fwrite(reg.m_pData.get(), 1, bytes, f) == bytes;
+        if (f && std::fclose(f) != 0)
+            platform::DeleteFile(plainName);
+        if (saved)
+            platform::ui::ShowMessageBox(nullptr, L"File saved.", L"Info", platform::ui::MB_OK);
+        else
+            Inform(L"Error saving file " + plainName);
+    }
+    return true;
 }
 
 void PreparePackedVersions(TGlobalRegister& reg, const std::wstring& name, int level)

@@ -14,6 +14,22 @@ struct TGlobalRegister;
 void SetRecompressionOffers(int level);
 int GetRecompressionOffers();
 
+// How ".packed.lzw" files are used ("UseDataPackedForRandomAccess"): 2 or
+// more as random-access packed buffers, 0 or 1 unpacked whole into memory;
+// 3 or more: an existing ".packed.lz4" file makes a load fail that found no
+// ".packed.lzw" file.
+void SetPackedForRandomAccess(int use);
+int GetPackedForRandomAccess();
+// Whether data unpacked whole are offered to be saved as a plain data file
+// ("AskIfSaveAfterDecompressAllToMem").
+void SetAskIfSaveAfterUnpacking(bool ask);
+bool GetAskIfSaveAfterUnpacking();
+// Unpacks a ".packed.lzw" file whole into the register's array (the plain
+// data file `plainName` is offered to be written from it). Short of memory
+// the user is asked, once a run, whether the packed buffer may serve
+// instead, reading blocks as needed.
+bool UnpackLzwWhole(TGlobalRegister& reg, const std::wstring& packedName, const std::wstring& plainName);
+
 // Offers the packed versions of `name`, the data file just loaded into the
 // register, up to `level` (0 after a load into memory: nothing is asked; 3
 // after a load in disk mode).

@@ -231,11 +231,16 @@ bool LoadGlobalRegisterData(TGlobalRegister& reg, bool inMemory)
         if (!n.m_Lz4.empty() && FileExists(n.m_Lz4) && cache.CheckSubRegisterMemoryQuota(indexes, reg.m_nTypeKey) &&
             LoadLz4DataFile(reg, n.m_Lz4))
             return true;
-    // The random-access copy: the alternate folder's first.
-    auto loadPacked = [&]() {
+    // The random-access copy, the alternate folder's first: as a packed
+    // buffer, or unpacked whole when no plain file exists.
+    auto loadPacked = [&](bool plainExists) {
+        const int use = GetPackedForRandomAccess();
         for (int a : {1, 0})
-            if (!names[a].m_Lzw.empty() && FileExists(names[a].m_Lzw))
-                return LoadPackedIntoLzwBuffer(reg, names[a].m_Lzw, false);
+            if (!names[a].m_Lzw.empty() && FileExists(names[a].m_Lzw)) {
+                if (use >= 2)
+                    return LoadPackedIntoLzwBuffer(reg, names[a].m_Lzw, false);
+                return !plainExists && UnpackLzwWhole(reg, names[a].m_Lzw, names[0].m_Plain);
+            }
         return false;
     };
     // 2. The plain file, the alternate folder's first: its size must be the
@@ -245,7 +250,7 @@ bool LoadGlobalRegisterData(TGlobalRegister& reg, bool inMemory)
         if (chosen < 0 && !names[a].m_Plain.empty() && FileExists(names[a].m_Plain))
             chosen = a;
     if (chosen < 0 || !ApplyDataFlags(reg, ReadFirstByteOfFile(names[chosen].m_Plain)))
-        return loadPacked();
+        return loadPacked(false);
     const std::wstring& plain = names[chosen].m_Plain;
     const uint64_t expected = reg.PositionTypeDataSize() * reg.m_nElementSize;
     const int64_t size = GetFileSize64(plain);
@@ -279,7 +284,7 @@ bool LoadGlobalRegisterData(TGlobalRegister& reg, bool inMemory)
         reg.m_pData.reset();
         std::rewind(f);
     }
-    if (loadPacked()) {
+    if (loadPacked(true)) {
         std::fclose(f);
         return true;
     }

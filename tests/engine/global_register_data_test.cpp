@@ -728,6 +728,61 @@ TEST_F(ThreeMen, BrowsingPositionsOfAType)
     EXPECT_EQ(PositionInformationText(*board), L"No information about positions before Black's move");
 }
 
+// Only a ".packed.lzw" copy at hand: it serves as a packed buffer, or, when
+// random-access packing is off, unpacked whole into memory, and then the
+// plain file may be written again from it.
+TEST_F(ThreeMen, PackedCopyUnpackedWhole)
+{
+    const uint64_t key = TypeKeyFromString("R");
+    const fs::path plain = PlainFile("R");
+    const std::string whole = ReadBytes(plain), lz4 = ReadBytes(plain.string() + ".lz4");
+    {
+        TGlobalRegister writer(key);
+        ASSERT_TRUE(WritePackedLzwCopy(writer));
+    }
+    fs::remove(plain);
+    fs::remove(plain.string() + ".lz4");
+    std::vector<std::wstring> asked;
+    auto previous = platform::ui::SetMessageBoxBackend(
+        [&](platform::ui::TWindowHandle, const std::wstring& text, const std::wstring&, unsigned) {
+            asked.push_back(text);
+            return platform::ui::IDYES;
+        });
+    struct Case {
+        int use;
+        bool askSave;
+        uint8_t storage;
+        bool plainWritten;
+    } cases[] = {{2, true, STORAGE_PACKED, false}, {1, false, STORAGE_RAW, false}, {0, true, STORAGE_RAW, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.use);
+        asked.clear();
+        SetPackedForRandomAccess(c.use);
+        SetAskIfSaveAfterUnpacking(c.askSave);
+        TGlobalRegister reg(key);
+        ASSERT_TRUE(LoadGlobalRegisterData(reg, false));
+        EXPECT_EQ(reg.m_nStorageKind, c.storage);
+        EXPECT_EQ(reg.m_pPackedBuffer != nullptr, c.storage == STORAGE_PACKED);
+        for (uint64_t i = 1; i < whole.size(); i += 37)
+            ASSERT_EQ(reg.ValueAtIndex(i), whole[i] ? 2 * whole[i] - 1 : 0) << i;
+        EXPECT_EQ(fs::exists(plain), c.plainWritten);
+        if (c.plainWritten) {
+            EXPECT_EQ(ReadBytes(plain), whole);
+            ASSERT_EQ(asked.size(), 2u);  // the question and "File saved."
+            EXPECT_EQ(asked[0], L"Save full decompressed data file " + ToWide(plain.string()) + L"?");
+        } else {
+            EXPECT_TRUE(asked.empty());
+        }
+    }
+    SetPackedForRandomAccess(2);
+    SetAskIfSaveAfterUnpacking(false);
+    platform::ui::SetMessageBoxBackend(previous);
+    std::ofstream(plain, std::ios::binary | std::ios::trunc) << whole;
+    std::ofstream(plain.string() + ".lz4", std::ios::binary | std::ios::trunc) << lz4;
+    fs::remove(plain.string() + ".packed.lzw");
+    GlobalRegisterCache().DropGlobalRegisterOfType(key);
+}
+
 // Unloading the cache while a holder reads a register: the holder's data
 // stay until it lets go.
 TEST_F(ThreeMen, UnloadKeepsRegistersInUse)
