@@ -142,12 +142,15 @@ void VerifyPrecalculatedFiles(bool verify, const std::string& startType, int thr
                 if (pawns && letters.find_first_of("Pp") == std::string::npos)
                     continue;
                 const uint64_t key = TypeKeyFromString(letters);
-                if (!GlobalRegisterCache().GetGlobalRegisterForKey(key)) {
+                const bool present = GlobalRegisterCache().GetGlobalRegisterForKey(key) != nullptr;
+                // Not kept: the walk would fill the cache, and a type without
+                // data would stay refused after it was made.
+                GlobalRegisterCache().DropGlobalRegisterOfType(key);
+                if (!present) {
                     if (!NeedsNoPrecalculatedData(letters))
                         stage.m_Missing.push_back(letters);
                     continue;
                 }
-                GlobalRegisterCache().DropGlobalRegisterOfType(key);
                 if (verify && letters == startType)
                     verifying = true;
                 if (!verifying)

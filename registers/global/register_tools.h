@@ -85,6 +85,9 @@ bool ShowPositionOfTypeByIndex(const std::string& text, TChessboard& position, s
 // The walk through the positions of a type with the longest mate.
 class TMaxMateWalk {
 public:
+    TMaxMateWalk() = default;
+    TMaxMateWalk(const TMaxMateWalk&) = delete;  // the cursor points into the list
+    TMaxMateWalk& operator=(const TMaxMateWalk&) = delete;
     // The next (or, backward, the previous) position of the list into the
     // position's squares: its value in moves, or -1 at the end of the list
     // (forward) or at its beginning (backward). A position of another type

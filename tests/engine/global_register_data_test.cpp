@@ -638,6 +638,7 @@ TEST_F(ThreeMen, FileCheckVerifiesAndListsMissingTypes)
     EXPECT_EQ(result.m_Verified[0].m_sType, "R");
     VerifyPrecalculatedFiles(false, "", 4, result);
     EXPECT_TRUE(result.m_Verified.empty());
+    EXPECT_EQ(GlobalRegisterCache().CachedTypeCount(), 0u);  // the walk keeps nothing
     platform::ui::SetMessageBoxBackend(previous);
     platform::ui::SetProgramLogSink(nullptr);
 }
