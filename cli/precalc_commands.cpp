@@ -126,7 +126,19 @@ int Check(const std::string& type, const TPrecalcCheckSettings& settings, std::F
 {
     TPrecalcCheckResult result;
     std::string error;
-    if (!CheckPrecalculatedData(type, settings, result, error)) {
+    TPrecalcCheckSettings shown = settings;
+    bool progressShown = false;
+    shown.m_Progress = [&](double done, const TPrecalcCheckResult& sofar) {
+        std::fprintf(out, "\r%0.1f%% (%llu fault(s) found, %llu fixable, %llu fixed)   ", 100.0 * done,
+                     static_cast<unsigned long long>(sofar.m_nFaults), static_cast<unsigned long long>(sofar.m_nFixable),
+                     static_cast<unsigned long long>(sofar.m_nFixed));
+        std::fflush(out);
+        progressShown = true;
+    };
+    const bool checked = CheckPrecalculatedData(type, shown, result, error);
+    if (progressShown)
+        std::fputc('\n', out);
+    if (!checked) {
         Print(err, "brenmoor-cli: " + error);
         return CLI_BAD_INPUT;
     }

@@ -608,6 +608,28 @@ bool CheckPrecalculatedData(const std::string& typeString, const TPrecalcCheckSe
     }
 
     std::mutex logLock;  // the log, the update file and the counters below
+    uint64_t faultCount = 0;
+    std::mutex progressLock;
+    std::atomic<uint64_t> processed{0};
+    uint64_t reported = 0;  // under progressLock
+    auto progress = [&]() {
+        const uint64_t now = ++processed;
+        if (!settings.m_Progress || now < reported + settings.m_nProgressEvery)
+            return;
+        std::lock_guard<std::mutex> lock(progressLock);
+        if (now < reported + settings.m_nProgressEvery)
+            return;
+        reported = now;
+        TPrecalcCheckResult sofar;
+        {
+            std::lock_guard<std::mutex> counters(logLock);
+            sofar.m_nFaults = faultCount;
+            sofar.m_nFixable = result.m_nFixable;
+            sofar.m_nFixed = result.m_nFixed;
+        }
+        sofar.m_nChecked = now;
+        settings.m_Progress(static_cast<double>(now) / static_cast<double>(size), sofar);
+    };
     std::vector<std::pair<uint64_t, int16_t>> repairs;
     std::vector<std::vector<uint64_t>> faults(static_cast<size_t>(threads));
     std::atomic<uint64_t> checked{0};
@@ -615,6 +637,7 @@ bool CheckPrecalculatedData(const std::string& typeString, const TPrecalcCheckSe
         uint8_t sq[64];
         uint64_t mine = 0;
         for (uint64_t i = 1 + static_cast<uint64_t>(x); i < size; i += static_cast<uint64_t>(threads)) {
+            progress();
             const uint16_t stored = reg->ValueAtIndex(i);
             if (settings.m_bSecondPass && !firstPass[static_cast<size_t>(i)] && stored != 0)
                 continue;
@@ -632,6 +655,7 @@ bool CheckPrecalculatedData(const std::string& typeString, const TPrecalcCheckSe
             const bool fixable = expected != GLOBAL_VALUE_UNKNOWN && stored != GLOBAL_VALUE_UNKNOWN &&
                                  (stored == 0 || (expected > 0 && expected < stored));
             std::lock_guard<std::mutex> lock(logLock);
+            ++faultCount;
             if (fixChoice == -1 && stored == 0)
                 fixChoice = platform::ui::ShowMessageBox(nullptr, L"Error encountered. Try fix?", L"Question",
                                                          platform::ui::MB_YESNO | platform::ui::MB_ICONQUESTION) ==

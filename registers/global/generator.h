@@ -85,6 +85,10 @@ struct TPrecalcCheckSettings {
     // Data of a generation still under way: a stored 0 whose recomputed
     // mate is at least as long as the longest stored one is not a fault.
     bool m_bPartial = false;
+    // Called every m_nProgressEvery indexes with the share done (0 to 1)
+    // and the counters so far (one call at a time).
+    std::function<void(double done, const TPrecalcCheckResult& sofar)> m_Progress;
+    uint64_t m_nProgressEvery = 500000;
 };
 
 // The failure log of a check, "PrecalcFailures<type>.txt" (second pass:

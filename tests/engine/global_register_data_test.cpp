@@ -210,6 +210,19 @@ TEST_F(ThreeMen, CheckFindsNoFaultAndExactlyTheFlippedValue)
     ASSERT_TRUE(CheckPrecalculatedData("Q", 4, result, error)) << error;
     EXPECT_EQ(result.m_nFaults, 0u);
     EXPECT_EQ(result.m_nChecked, 40959u);
+    // Progress comes in steps of the given count, the share done rising.
+    TPrecalcCheckSettings reporting;
+    reporting.m_nThreads = 4;
+    reporting.m_nProgressEvery = 10000;
+    std::vector<double> shares;
+    reporting.m_Progress = [&](double done, const TPrecalcCheckResult& sofar) {
+        shares.push_back(done);
+        EXPECT_EQ(sofar.m_nFaults, 0u);
+    };
+    ASSERT_TRUE(CheckPrecalculatedData("Q", reporting, result, error)) << error;
+    EXPECT_EQ(shares.size(), 4u);
+    EXPECT_TRUE(std::is_sorted(shares.begin(), shares.end()));
+    EXPECT_LE(shares.back(), 1.0);
     // More threads asked for than there are worker slots: the pool keeps
     // its 64 workers, each with its own slot.
     ASSERT_TRUE(CheckPrecalculatedData("Q", 200, result, error)) << error;
