@@ -611,7 +611,7 @@ bool CheckPrecalculatedData(const std::string& typeString, const TPrecalcCheckSe
     uint64_t faultCount = 0;
     std::mutex progressLock;
     std::atomic<uint64_t> processed{0};
-    uint64_t reported = 0;  // under progressLock
+    std::atomic<uint64_t> reported{0};  // written under progressLock
     auto progress = [&]() {
         const uint64_t now = ++processed;
         if (!settings.m_Progress || now < reported + settings.m_nProgressEvery)
