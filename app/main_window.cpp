@@ -22,6 +22,7 @@
 
 #include "app/piece_drawing.h"
 #include "platform/ini_file.h"
+#include "platform/system.h"
 #include "platform/text_utils.h"
 #include "platform/ui/message.h"
 #include "problem/chess_problem.h"
@@ -29,6 +30,8 @@
 #include "problem/display_services.h"
 #include "problem/options_ini.h"
 #include "problem/problem_collection.h"
+#include "registers/global/packed_versions.h"
+#include "registers/global/register_tools.h"
 #include "shell/program_shell.h"
 #include "shell/window_solve.h"
 #include "shell/window_texts.h"
@@ -332,6 +335,14 @@ void TMainWindow::RunCommand(uint16_t id)
         break;
     case CMD_NEXT_PROBLEM:
         StepProblem(+1);
+        break;
+    case CMD_GLOBAL_REGISTER_STATUS:
+        Tell(this, QString::fromStdWString(InformationCaption()), QString::fromStdWString(GlobalRegisterStatusText(platform::GetTickCount64())),
+             platform::ui::MB_ICONINFORMATION);
+        break;
+    case CMD_POSITION_INFORMATION:
+        if (m_pShownBoard)
+            SetStatus(QString::fromStdWString(PositionInformationText(*m_pShownBoard)));
         break;
     case CMD_PREVIOUS_PROBLEM:
         StepProblem(-1);

@@ -7,6 +7,27 @@
 
 namespace {
 
+char PieceLetter(uint8_t code)
+{
+    char letter;
+    if (PieceKind(code) == KIND_PAWN) {
+        if (code != WP && code != BP)
+            return ' ';
+        letter = 'P';
+    } else {
+        switch (PieceKind(code)) {
+        case KIND_KING: letter = 'K'; break;
+        case KIND_QUEEN: letter = 'Q'; break;
+        case KIND_ROOK: letter = 'R'; break;
+        case KIND_BISHOP: letter = 'B'; break;
+        case KIND_KNIGHT: letter = 'N'; break;
+        default: letter = 'E'; break;
+        }
+    }
+    return (code & BLACK) ? static_cast<char>(letter - 'A' + 'a') : letter;
+}
+
+
 uint8_t PieceFromFenLetter(char c)
 {
     switch (c) {
@@ -58,4 +79,28 @@ bool ReadFenPlacement(const std::string& fen, TChessboard& position)
     if (!side.empty() && side != "w" && side != "b")
         throw ChessException("Invalid FEN side to move.");
     return side != "b";
+}
+
+std::string WriteFenPlacement(const uint8_t squares[64])
+{
+    std::string out;
+    for (int rank = 7; rank >= 0; --rank) {
+        int empty = 0;
+        for (int file = 0; file < 8; ++file) {
+            const uint8_t code = squares[MakeSquare(file, rank)];
+            if (code == 0) {
+                ++empty;
+                continue;
+            }
+            if (empty)
+                out += static_cast<char>('0' + empty);
+            empty = 0;
+            out += PieceLetter(code);
+        }
+        if (empty)
+            out += static_cast<char>('0' + empty);
+        if (rank)
+            out += '/';
+    }
+    return out;
 }

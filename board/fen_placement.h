@@ -1,4 +1,4 @@
-// Reading the placement and side-to-move fields of a FEN into a position.
+// Reading and writing the placement and side-to-move fields of a FEN into a position.
 #pragma once
 
 #include <string>
@@ -9,3 +9,5 @@
 // whether White is to move (the second field, "w" when absent). Throws
 // ChessException on a malformed placement; the position is not validated.
 bool ReadFenPlacement(const std::string& fen, TChessboard& position);
+// The placement field of a FEN for 64 square bytes (a1 first).
+std::string WriteFenPlacement(const uint8_t squares[64]);

@@ -21,12 +21,20 @@
 #include "registers/global/position_type.h"
 #include "registers/global/precalc_files.h"
 #include "registers/global/register_cache.h"
+#include "registers/global/register_tools.h"
 
 const char* const PrecalcUsageText =
     "Endgame data (the program's own, in ./Precalc):\n"
     "       brenmoor-cli [--threads N] --generate TYPE   make the endgame data of a material\n"
     "                      type (KQK, KBNK, KQKR; sub-types first) in ./Precalc\n"
-    "       brenmoor-cli [--threads N] --check TYPE      recompute and compare the stored values\n"
+    "       brenmoor-cli [--threads N] --check TYPE      recompute and compare the stored values;\n"
+    "                      faults are listed in ./PrecalcFailuresTYPE.txt\n"
+    "       brenmoor-cli [--threads N] --check all       list the types without data and check\n"
+    "                      every type that has data\n"
+    "         --fix          write the fixable faults (a stored 0, a too long mate) into the data\n"
+    "         --second-pass  only the indexes of the failure log and the stored 0s\n"
+    "         --partial      data of an unfinished generation: mates longer than the longest\n"
+    "                        stored one are no faults\n"
     "       brenmoor-cli --value FEN                     the stored value: mate in N, no mate, unknown\n";
 
 namespace {
@@ -114,19 +122,58 @@ int Generate(const std::string& type, int threads, std::FILE* out, std::FILE* er
     return CLI_OK;
 }
 
-int Check(const std::string& type, int threads, std::FILE* out, std::FILE* err)
+int Check(const std::string& type, const TPrecalcCheckSettings& settings, std::FILE* out, std::FILE* err)
 {
     TPrecalcCheckResult result;
     std::string error;
-    if (!CheckPrecalculatedData(type, threads, result, error)) {
+    TPrecalcCheckSettings shown = settings;
+    bool progressShown = false;
+    shown.m_Progress = [&](double done, const TPrecalcCheckResult& sofar) {
+        std::fprintf(out, "\r%0.1f%% (%llu fault(s) found, %llu fixable, %llu fixed)   ", 100.0 * done,
+                     static_cast<unsigned long long>(sofar.m_nFaults), static_cast<unsigned long long>(sofar.m_nFixable),
+                     static_cast<unsigned long long>(sofar.m_nFixed));
+        std::fflush(out);
+        progressShown = true;
+    };
+    const bool checked = CheckPrecalculatedData(type, shown, result, error);
+    if (progressShown)
+        std::fputc('\n', out);
+    if (!checked) {
         Print(err, "brenmoor-cli: " + error);
         return CLI_BAD_INPUT;
     }
     Print(out, DisplayName(type) + ": " + std::to_string(result.m_nChecked) + " positions checked, " +
-                   std::to_string(result.m_nFaults) + (result.m_nFaults == 1 ? " fault" : " faults"));
+                   std::to_string(result.m_nFaults) + (result.m_nFaults == 1 ? " fault" : " faults") + " (" +
+                   std::to_string(result.m_nFixable) + " fixable, " + std::to_string(result.m_nFixed) + " fixed)");
+    if (result.m_nFaults)
+        Print(out, "  listed in " + NativePath(PrecalcFailureLogName(type, settings.m_bSecondPass)));
     for (uint64_t index : result.m_FaultIndexes)
         Print(out, "  fault at index " + std::to_string(index));
     return result.m_nFaults ? CLI_BAD_INPUT : CLI_OK;
+}
+
+// The file check: every material type of 3 to 7 men.
+int CheckAll(int threads, std::FILE* out)
+{
+    TFileCheckResult result;
+    VerifyPrecalculatedFiles(true, "", threads, result, [](const TFileCheckStage&, bool) { return true; });
+    uint64_t faults = 0;
+    for (const TFileCheckVerification& v : result.m_Verified) {
+        Print(out, DisplayName(v.m_sType) + ": " +
+                       (v.m_bFailed ? std::string("not checked (data of a sub-type missing)")
+                                    : std::to_string(v.m_nFaults) + (v.m_nFaults == 1 ? " fault" : " faults")));
+        faults += v.m_nFaults + (v.m_bFailed ? 1 : 0);
+    }
+    for (const TFileCheckStage& stage : result.m_Stages) {
+        if (stage.m_Missing.empty())
+            continue;
+        std::string list;
+        for (const std::string& m : stage.m_Missing)
+            list += (list.empty() ? "" : " ") + DisplayName(m);
+        Print(out, "missing, " + std::to_string(stage.m_nMen) + " men " + (stage.m_bPawns ? "with" : "without") +
+                       " pawns: " + list);
+    }
+    return faults ? CLI_BAD_INPUT : CLI_OK;
 }
 
 std::string ValueText(uint16_t plies)
@@ -187,6 +234,8 @@ bool TryRunPrecalcCommand(int argc, const char* const* argv, std::FILE* out, std
 {
     std::string command, operand;
     int threads = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+    TPrecalcCheckSettings check;
+    bool checkOptions = false;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         if (arg == "--generate" || arg == "--check" || arg == "--value") {
@@ -197,6 +246,14 @@ bool TryRunPrecalcCommand(int argc, const char* const* argv, std::FILE* out, std
             }
             command = arg;
             operand = argv[++i];
+        } else if (arg == "--fix" || arg == "--second-pass" || arg == "--partial") {
+            checkOptions = true;
+            if (arg == "--fix")
+                check.m_nFixChoice = 1;
+            else if (arg == "--second-pass")
+                check.m_bSecondPass = true;
+            else
+                check.m_bPartial = true;
         } else if (arg == "--threads" && i + 1 < argc) {
             char* end = nullptr;
             errno = 0;
@@ -215,10 +272,19 @@ bool TryRunPrecalcCommand(int argc, const char* const* argv, std::FILE* out, std
             return true;
         }
     }
-    if (command.empty())
+    if (command.empty() && !checkOptions)
         return false;
+    if (checkOptions && command != "--check") {
+        Print(err, "brenmoor-cli: --fix, --second-pass and --partial go with --check");
+        status = CLI_USAGE;
+        return true;
+    }
     if (command == "--value") {
         status = Value(operand, out, err);
+        return true;
+    }
+    if (command == "--check" && operand == "all" && !checkOptions) {
+        status = CheckAll(threads, out);
         return true;
     }
     const std::string type = TypeOfArgument(operand);
@@ -227,6 +293,7 @@ bool TryRunPrecalcCommand(int argc, const char* const* argv, std::FILE* out, std
         status = CLI_USAGE;
         return true;
     }
-    status = command == "--generate" ? Generate(type, threads, out, err) : Check(type, threads, out, err);
+    check.m_nThreads = threads;
+    status = command == "--generate" ? Generate(type, threads, out, err) : Check(type, check, out, err);
     return true;
 }

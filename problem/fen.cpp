@@ -7,31 +7,12 @@
 #include <vector>
 
 #include "board/chessboard_id.h"
+#include "board/fen_placement.h"
 #include "board/notation.h"
 #include "platform/text_utils.h"
 #include "board/validation.h"
 
 namespace {
-
-char PieceLetter(uint8_t code)
-{
-    char letter;
-    if (PieceKind(code) == KIND_PAWN) {
-        if (code != WP && code != BP)
-            return ' ';
-        letter = 'P';
-    } else {
-        switch (PieceKind(code)) {
-        case KIND_KING: letter = 'K'; break;
-        case KIND_QUEEN: letter = 'Q'; break;
-        case KIND_ROOK: letter = 'R'; break;
-        case KIND_BISHOP: letter = 'B'; break;
-        case KIND_KNIGHT: letter = 'N'; break;
-        default: letter = 'E'; break;
-        }
-    }
-    return (code & BLACK) ? static_cast<char>(letter - 'A' + 'a') : letter;
-}
 
 // True when no move of the line from the root ended on square.
 bool LineLeftSquare(const TChessboard& position, int square)
@@ -67,33 +48,10 @@ void CastlingRights(const TChessboard& position, bool rights[4])
     rights[3] = black && Stands(position, root, 56, BR);
 }
 
-std::string Placement(const uint8_t squares[64])
-{
-    std::string out;
-    for (int rank = 7; rank >= 0; --rank) {
-        int empty = 0;
-        for (int file = 0; file < 8; ++file) {
-            const uint8_t code = squares[MakeSquare(file, rank)];
-            if (code == 0) {
-                ++empty;
-                continue;
-            }
-            if (empty)
-                out += static_cast<char>('0' + empty);
-            empty = 0;
-            out += PieceLetter(code);
-        }
-        if (empty)
-            out += static_cast<char>('0' + empty);
-        if (rank)
-            out += '/';
-    }
-    return out;
-}
 
 std::string FenText(const TChessboard& position, bool placementOnly, uint16_t moveNumber)
 {
-    std::string out = Placement(position.m_Squares);
+    std::string out = WriteFenPlacement(position.m_Squares);
     if (placementOnly)
         return out;
     out += position.IsWhiteToMove() ? " w " : " b ";
@@ -294,7 +252,7 @@ size_t FenLetterToPiece(const std::string& placement, size_t index, uint8_t squa
 
 uint8_t FenPlacementDistance(const TChessboard& position, const std::string& placement, bool withTransforms)
 {
-    const std::string mine = Placement(position.m_Squares);
+    const std::string mine = WriteFenPlacement(position.m_Squares);
     uint8_t best = PlainDistance(mine, placement);
     if (!withTransforms)
         return best;

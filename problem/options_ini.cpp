@@ -14,6 +14,8 @@
 #include "platform/text_utils.h"
 #include "platform/ui/message.h"
 #include "problem/options.h"
+#include "registers/global/packed_versions.h"
+#include "registers/global/precalc_files.h"
 #include "registers/temporary/register_settings.h"
 
 namespace {
@@ -157,6 +159,10 @@ void ReadOptionsIni()
         g_nAskForGlobalRegisterRecompression = g_nUseDataPackedForRandomAccess;
     }
     g_nAskIfSaveAfterDecompressAllToMem = ReadBool(path, "AskIfSaveAfterDecompressAllToMem", 0);
+    SetPrecalcAlternateDirectory(g_sPrecalcPath);
+    SetRecompressionOffers(g_nAskForGlobalRegisterRecompression);
+    SetPackedForRandomAccess(g_nUseDataPackedForRandomAccess);
+    SetAskIfSaveAfterUnpacking(g_nAskIfSaveAfterDecompressAllToMem != 0);
     if (g_nLogMoves)
         ShowStartWarning(L"Program został otwarty z opcją zapisu pełnego loga analizy - opcja jest niezalecana "
                          L"(wydłuża czas analizy i produkowane są b.duże pliki)",

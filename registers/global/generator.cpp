@@ -1,15 +1,22 @@
 #include "registers/global/generator.h"
 
 #include <algorithm>
+#include <cerrno>
+#include <cstdlib>
+#include <mutex>
 #include <atomic>
 #include <cstring>
 #include <filesystem>
 #include <memory>
 #include <set>
+#include <sstream>
 #include <system_error>
 #include <thread>
 
+#include "board/fen_placement.h"
 #include "platform/file_utils.h"
+#include "platform/text_utils.h"
+#include "platform/ui/message.h"
 #include "platform/system.h"
 #include "registers/global/endgame_moves.h"
 #include "registers/global/position_type.h"
@@ -509,39 +516,192 @@ uint8_t GeneratePrecalculatedData(TGlobalRegister& reg, const TGeneratorSettings
     return GENERATION_DONE;
 }
 
-bool CheckPrecalculatedData(const std::string& typeString, int threads, TPrecalcCheckResult& result,
-                            std::string& error)
+namespace {
+
+// The indexes named by a first-pass failure log: the number before the first
+// comma of each line; lines without a comma are passed over.
+bool ReadFirstPassIndexes(const std::wstring& log, uint64_t size, std::vector<bool>& marked)
+{
+    std::string text;
+    if (!ReadFileToString(log, text))
+        return false;
+    marked.assign(static_cast<size_t>(size), false);
+    std::istringstream lines(text);
+    for (std::string line; std::getline(lines, line);) {
+        const size_t comma = line.find(',');
+        if (comma == std::string::npos || comma == 0 ||
+            line.find_first_not_of("0123456789") != comma)
+            continue;
+        errno = 0;
+        const unsigned long long index = std::strtoull(line.c_str(), nullptr, 10);
+        if (errno == 0 && index < size)
+            marked[static_cast<size_t>(index)] = true;
+    }
+    return true;
+}
+
+int SignedPlies(uint16_t plies)
+{
+    return plies == GLOBAL_VALUE_UNKNOWN ? -1 : plies;
+}
+
+}  // namespace
+
+std::wstring PrecalcFailureLogName(const std::string& typeString, bool secondPass)
+{
+    return GetPrecalcBaseDirectory() + L"/PrecalcFailures" + ToWide(typeString) + (secondPass ? L"_pass2.txt" : L".txt");
+}
+
+bool CheckPrecalculatedData(const std::string& typeString, const TPrecalcCheckSettings& settings,
+                            TPrecalcCheckResult& result, std::string& error)
 {
     result = {};
     const uint64_t key = TypeKeyFromString(typeString);
+    if (key)
+        GlobalRegisterCache().DropGlobalRegisterOfType(key);  // the files as they are now
     TGlobalRegisterPtr reg = key ? GlobalRegisterCache().GetGlobalRegisterForKey(key, true) : nullptr;
     if (!reg) {
-        error = "No data of the type " + typeString;
+        error = "No information about positions of this type";
         return false;
     }
-    threads = std::clamp(threads, 1, 64);
+    const int threads = std::clamp(settings.m_nThreads, 1, 64);
     const uint64_t size = reg->PositionTypeDataSize();
+
+    // 1. Second pass: the first pass's log must exist, and the second-pass
+    //    log must have been merged into it by hand.
+    const std::wstring firstLog = PrecalcFailureLogName(typeString, false);
+    const std::wstring log = PrecalcFailureLogName(typeString, settings.m_bSecondPass);
+    std::vector<bool> firstPass;
+    if (settings.m_bSecondPass) {
+        if (FileExists(log)) {
+            error = "The second-pass log " + NativePath(log) + " exists already: merge it by hand into " +
+                    NativePath(firstLog) + " first";
+            return false;
+        }
+        if (!ReadFirstPassIndexes(firstLog, size, firstPass)) {
+            error = "Cannot open file " + NativePath(firstLog);
+            return false;
+        }
+    }
+    // 2. Partially generated data: a stored 0 is no fault while the
+    //    recomputed mate is at least as long as the longest stored.
+    uint16_t partialLimit = 0;
+    if (settings.m_bPartial) {
+        std::set<uint64_t> none;
+        const int16_t longest = CollectMaxMateIndexes(*reg, none, 0, false);
+        if (longest > 0)
+            partialLimit = static_cast<uint16_t>(2 * longest - 1);
+    }
+    // 3. Repairs go into the plain data file, unless it is missing or marks
+    //    no complete data.
+    const std::wstring main = GetPrecalcFileName(*reg, PRECALC_PLAIN, false, false);
+    const int flags = ReadFirstByteOfFile(main);
+    const int elementSize = flags >= 0 && (flags & GLOBAL_FLAG_TWO_BYTES) ? 2 : 1;
+    std::FILE* update = nullptr;
+    std::atomic<int> fixChoice{settings.m_nFixChoice};
+    if (fixChoice != 0 && flags != 255)
+        update = std::fopen(NativePath(main).c_str(), "rb+");
+    if (!update && fixChoice != 0) {
+        fixChoice = 0;
+        platform::ui::WriteProgramLog("Cannot open file " + NativePath(main) +
+                                      " for update.\nAny detected incoherencies will not be fixed.");
+    }
+
+    std::mutex logLock;  // the log, the update file and the counters below
+    uint64_t faultCount = 0;
+    std::mutex progressLock;
+    std::atomic<uint64_t> processed{0};
+    std::atomic<uint64_t> reported{0};  // written under progressLock
+    auto progress = [&]() {
+        const uint64_t now = ++processed;
+        if (!settings.m_Progress || now < reported + settings.m_nProgressEvery)
+            return;
+        std::lock_guard<std::mutex> lock(progressLock);
+        if (now < reported + settings.m_nProgressEvery)
+            return;
+        reported = now;
+        TPrecalcCheckResult sofar;
+        {
+            std::lock_guard<std::mutex> counters(logLock);
+            sofar.m_nFaults = faultCount;
+            sofar.m_nFixable = result.m_nFixable;
+            sofar.m_nFixed = result.m_nFixed;
+        }
+        sofar.m_nChecked = now;
+        settings.m_Progress(static_cast<double>(now) / static_cast<double>(size), sofar);
+    };
+    std::vector<std::pair<uint64_t, int16_t>> repairs;
     std::vector<std::vector<uint64_t>> faults(static_cast<size_t>(threads));
     std::atomic<uint64_t> checked{0};
     const std::string missing = RunWorkers(threads, nullptr, nullptr, [&](int x, TLookup& lookup) {
         uint8_t sq[64];
         uint64_t mine = 0;
         for (uint64_t i = 1 + static_cast<uint64_t>(x); i < size; i += static_cast<uint64_t>(threads)) {
+            progress();
             const uint16_t stored = reg->ValueAtIndex(i);
+            if (settings.m_bSecondPass && !firstPass[static_cast<size_t>(i)] && stored != 0)
+                continue;
             uint16_t expected = 0;
             if (reg->SquaresOfIndex(i, sq) && !IsEndgameKingInCheck(sq, false))
                 expected = Recompute(lookup, sq);
             ++mine;
-            // An unknown value is a fault, never a fix: nothing is written here.
-            if (stored != expected || stored == GLOBAL_VALUE_UNKNOWN)
-                faults[static_cast<size_t>(x)].push_back(i);
+            // An unknown value is a fault, never a fix.
+            bool fault = stored != expected || stored == GLOBAL_VALUE_UNKNOWN;
+            if (fault && partialLimit && stored == 0 && expected >= partialLimit)
+                fault = false;
+            if (!fault)
+                continue;
+            faults[static_cast<size_t>(x)].push_back(i);
+            const bool fixable = expected != GLOBAL_VALUE_UNKNOWN && stored != GLOBAL_VALUE_UNKNOWN &&
+                                 (stored == 0 || (expected > 0 && expected < stored));
+            std::lock_guard<std::mutex> lock(logLock);
+            ++faultCount;
+            if (fixChoice == -1 && stored == 0)
+                fixChoice = platform::ui::ShowMessageBox(nullptr, L"Error encountered. Try fix?", L"Question",
+                                                         platform::ui::MB_YESNO | platform::ui::MB_ICONQUESTION) ==
+                                    platform::ui::IDYES
+                                ? 1
+                                : 0;
+            if (std::FILE* f = std::fopen(NativePath(log).c_str(), "ab")) {
+                const std::string line = std::to_string(i) + "," + WriteFenPlacement(sq) + " w - - 0 1," +
+                                         std::to_string(SignedPlies(stored)) + "," +
+                                         std::to_string(SignedPlies(expected)) + "\n";
+                std::fwrite(line.data(), 1, line.size(), f);
+                std::fclose(f);
+            }
+            if (!fixable)
+                continue;
+            ++result.m_nFixable;
+            if (fixChoice != 1 || !update)
+                continue;
+            const int16_t moves = static_cast<int16_t>(expected / 2 + 1);
+            const uint8_t bytes[2] = {static_cast<uint8_t>(moves), static_cast<uint8_t>(moves >> 8)};
+            if (fseeko(update, static_cast<off_t>(i * elementSize), SEEK_SET) == 0 &&
+                std::fwrite(bytes, 1, static_cast<size_t>(elementSize), update) == static_cast<size_t>(elementSize)) {
+                ++result.m_nFixed;
+                repairs.emplace_back(i, moves);
+            }
         }
         checked += mine;
     });
+    if (update)
+        std::fclose(update);
     if (!missing.empty()) {
         error = "The data of the type " + missing + " are needed first";
         return false;
     }
+    // 4. The register in memory takes the repairs after the loop, so that no
+    //    recomputation reads a value another worker is writing. Its packed
+    //    copies are older than the mended file now and are made again at
+    //    the next load.
+    for (const auto& [index, moves] : repairs) {
+        try {
+            reg->SetMateByIndex(index, moves);
+        } catch (const std::string&) {
+        }
+    }
+    if (!repairs.empty())
+        GlobalRegisterCache().DropGlobalRegisterOfType(key);
     result.m_nChecked = checked;
     for (const auto& f : faults) {
         result.m_nFaults += f.size();
@@ -551,4 +711,12 @@ bool CheckPrecalculatedData(const std::string& typeString, int threads, TPrecalc
     if (result.m_FaultIndexes.size() > 100)
         result.m_FaultIndexes.resize(100);
     return true;
+}
+
+bool CheckPrecalculatedData(const std::string& typeString, int threads, TPrecalcCheckResult& result,
+                            std::string& error)
+{
+    TPrecalcCheckSettings settings;
+    settings.m_nThreads = threads;
+    return CheckPrecalculatedData(typeString, settings, result, error);
 }

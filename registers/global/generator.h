@@ -70,9 +70,38 @@ uint16_t RecomputeValueFromSuccessors(const uint8_t squares[64]);
 struct TPrecalcCheckResult {
     uint64_t m_nChecked = 0;
     uint64_t m_nFaults = 0;
+    uint64_t m_nFixable = 0;  // a stored 0, or a longer mate than the successors give
+    uint64_t m_nFixed = 0;    // written to the plain data file
     std::vector<uint64_t> m_FaultIndexes;  // the first ones found
 };
+
+struct TPrecalcCheckSettings {
+    int m_nThreads = 1;
+    // Repairs of fixable faults: 1 write them, 0 never, -1 ask at the first
+    // fault whose stored value is 0 ("Error encountered. Try fix?").
+    int m_nFixChoice = 0;
+    // Only the indexes of the first pass's failure log and the stored 0s.
+    bool m_bSecondPass = false;
+    // Data of a generation still under way: a stored 0 whose recomputed
+    // mate is at least as long as the longest stored one is not a fault.
+    bool m_bPartial = false;
+    // Called every m_nProgressEvery indexes with the share done (0 to 1)
+    // and the counters so far (one call at a time).
+    std::function<void(double done, const TPrecalcCheckResult& sofar)> m_Progress;
+    uint64_t m_nProgressEvery = 500000;
+};
+
+// The failure log of a check, "PrecalcFailures<type>.txt" (second pass:
+// "PrecalcFailures<type>_pass2.txt") in the data's base folder. One line a
+// fault: "index,FEN,stored plies,recomputed plies" (-1 for no value).
+std::wstring PrecalcFailureLogName(const std::string& typeString, bool secondPass);
+
 // The precalculation check: every index of the type recomputed from its
-// successors and compared with the stored value.
+// successors and compared with the stored value. Faults go to the failure
+// log; fixable ones are written to the plain data file and to the loaded
+// register when the settings allow it. An unknown recomputed value is never
+// a fix.
+bool CheckPrecalculatedData(const std::string& typeString, const TPrecalcCheckSettings& settings,
+                            TPrecalcCheckResult& result, std::string& error);
 bool CheckPrecalculatedData(const std::string& typeString, int threads, TPrecalcCheckResult& result,
                             std::string& error);

@@ -6,6 +6,9 @@
 #include <cstring>
 #include <filesystem>
 #include <mutex>
+#include <new>
+#include <sys/types.h>
+#include <vector>
 
 #include "platform/file_utils.h"
 #include "platform/text_utils.h"
@@ -17,6 +20,7 @@ namespace {
 
 std::mutex g_BaseLock;
 std::wstring g_BaseDirectory;  // guarded by g_BaseLock; empty: the program directory
+std::wstring g_AlternateDirectory;  // guarded by g_BaseLock; "PrecalcPath", empty: none
 
 }  // namespace
 
@@ -30,6 +34,21 @@ std::wstring GetPrecalcBaseDirectory()
 {
     std::lock_guard<std::mutex> lock(g_BaseLock);
     return g_BaseDirectory.empty() ? ProgramDirectory : g_BaseDirectory;
+}
+
+void SetPrecalcAlternateDirectory(const std::wstring& directory)
+{
+    std::lock_guard<std::mutex> lock(g_BaseLock);
+    g_AlternateDirectory = directory;
+    while (!g_AlternateDirectory.empty() &&
+           (g_AlternateDirectory.back() == L'/' || g_AlternateDirectory.back() == L'\\'))
+        g_AlternateDirectory.pop_back();
+}
+
+std::wstring GetPrecalcAlternateDirectory()
+{
+    std::lock_guard<std::mutex> lock(g_BaseLock);
+    return g_AlternateDirectory;
 }
 
 std::string TypeStringToFileName(const std::string& t)
@@ -61,10 +80,11 @@ const wchar_t* KindSuffix(int kind)
     return kind >= 0 && kind < 4 ? Suffixes[kind] : L"";
 }
 
-// "<dir>/Precalc/" or its men sub-folder, + the file name + ".precalc".
-std::wstring PlainDataName(const std::string& typeString)
+// "<dir>/Precalc/" (or the alternate folder itself) or its men sub-folder,
+// + the file name + ".precalc".
+std::wstring PlainDataName(const std::string& typeString, const std::wstring& alternate = {})
 {
-    std::wstring folder = GetPrecalcBaseDirectory() + L"/Precalc/";
+    std::wstring folder = alternate.empty() ? GetPrecalcBaseDirectory() + L"/Precalc/" : alternate + L"/";
     const bool pawns = typeString.find_first_of("Pp") != std::string::npos;
     const std::wstring sub =
         folder + std::to_wstring(typeString.size() + 2) + L"pieces" + (pawns ? L"+pawns" : L"-pawns");
@@ -83,11 +103,12 @@ std::wstring GetPrecalcFileNameOfType(const std::string& typeString, int kind)
 
 std::wstring GetPrecalcFileName(const TGlobalRegister& reg, int kind, bool details, bool alternate)
 {
-    if (alternate)
-        return {};  // no alternate folder (PrecalcPath) in this program yet
     if (!reg.m_sCustomFileName.empty())
         return GetPrecalcBaseDirectory() + L"/" + reg.m_sCustomFileName;
-    return PlainDataName(reg.m_sTypeString) + (details ? L".details" : L"") + KindSuffix(kind);
+    std::wstring folder;
+    if (alternate && (folder = GetPrecalcAlternateDirectory()).empty())
+        return {};
+    return PlainDataName(reg.m_sTypeString, folder) + (details ? L".details" : L"") + KindSuffix(kind);
 }
 
 bool WriteLz4eFile(const uint8_t* data, uint64_t size, const std::wstring& path)
@@ -186,11 +207,30 @@ bool BuildRunLengthImage(const uint8_t* data, uint64_t count, std::vector<uint8_
 
 bool PackSimpleRandomAccess(const TGlobalRegister& reg, const std::wstring& dataFileName)
 {
-    if (!reg.m_pData || reg.m_nStorageKind != STORAGE_RAW || reg.m_nElementSize != 1)
+    if (reg.m_nStorageKind != STORAGE_RAW || reg.m_nElementSize != 1 || (!reg.m_pData && !reg.m_pDiskFile))
         return false;
-    std::vector<uint8_t> image;
     const uint64_t count = reg.PositionTypeDataSize();
-    if (!BuildRunLengthImage(reg.m_pData.get(), count, image))
+    // In disk mode the data are read whole for the image (the register
+    // itself stays on disk).
+    const uint8_t* data = reg.m_pData.get();
+    std::vector<uint8_t> fromDisk;
+    if (!data) {
+        try {
+            fromDisk.resize(static_cast<size_t>(count));
+        } catch (const std::bad_alloc&) {
+            platform::ui::ShowMessageBox(nullptr, L"Not enough memory", L"Error", platform::ui::MB_OK | platform::ui::MB_ICONINFORMATION);
+            return false;
+        }
+        if (fseeko(reg.m_pDiskFile, 0, SEEK_SET) != 0 ||
+            std::fread(fromDisk.data(), 1, fromDisk.size(), reg.m_pDiskFile) != fromDisk.size()) {
+            platform::ui::ShowMessageBox(nullptr, L"Error reading data from disk", L"Error",
+                                         platform::ui::MB_OK | platform::ui::MB_ICONINFORMATION);
+            return false;
+        }
+        data = fromDisk.data();
+    }
+    std::vector<uint8_t> image;
+    if (!BuildRunLengthImage(data, count, image))
         return false;
     wchar_t ratio[64];
     std::swprintf(ratio, 64, L"%0.2f", 100.0 * static_cast<double>(image.size()) / static_cast<double>(count));

@@ -21,6 +21,12 @@ enum : int { PRECALC_PLAIN = 0, PRECALC_LZ4 = 1, PRECALC_PACKED_LZW = 2, PRECALC
 void SetPrecalcBaseDirectory(const std::wstring& directory);
 std::wstring GetPrecalcBaseDirectory();
 
+// The alternate folder of the data ("PrecalcPath" of options.ini; empty:
+// none). It takes the place of "<dir>/Precalc" for the second set of names,
+// with the same men sub-folders.
+void SetPrecalcAlternateDirectory(const std::wstring& directory);
+std::wstring GetPrecalcAlternateDirectory();
+
 std::string TypeStringToFileName(const std::string& typeString);
 // The data file of one kind; empty for an alternate name without PrecalcPath.
 std::wstring GetPrecalcFileName(const TGlobalRegister& reg, int kind, bool details, bool alternate);

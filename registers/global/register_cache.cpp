@@ -11,6 +11,8 @@
 #include "platform/sync.h"
 #include "platform/system.h"
 #include "platform/ui/message.h"
+#include "platform/text_utils.h"
+#include "registers/global/packed_versions.h"
 #include "registers/global/position_type.h"
 #include "registers/global/precalc_files.h"
 #include "storage/lz4_codec.h"
@@ -44,7 +46,7 @@ bool ApplyDataFlags(TGlobalRegister& reg, int flags)
 void WarnAboutData(const std::wstring& text)
 {
     if (platform::ui::IsGuiThread())
-        platform::ui::ShowMessageBox(nullptr, text, L"Warning", platform::ui::MB_OK | platform::ui::MB_ICONWARNING);
+        platform::ui::ShowMessageBox(nullptr, text, WarningCaption(), platform::ui::MB_OK | platform::ui::MB_ICONWARNING);
     else
         platform::ui::WriteProgramLog(platform::ui::ToUtf8(text));
 }
@@ -127,7 +129,12 @@ bool LoadPackedIntoLzwBuffer(TGlobalRegister& reg, const std::wstring& name, boo
 
 bool WritePackedLzwCopy(const TGlobalRegister& reg)
 {
-    const std::wstring plain = GetPrecalcFileName(reg, PRECALC_PLAIN, false, false);
+    return WritePackedLzwCopy(reg, GetPrecalcFileName(reg, PRECALC_PLAIN, false, false),
+                              GetPrecalcFileName(reg, PRECALC_PACKED_LZW, false, false));
+}
+
+bool WritePackedLzwCopy(const TGlobalRegister& reg, const std::wstring& plain, const std::wstring& packed)
+{
     const int flags = ReadFirstByteOfFile(plain);
     if (flags < 0)
         return false;
@@ -136,7 +143,7 @@ bool WritePackedLzwCopy(const TGlobalRegister& reg)
         return false;
     const bool wide = (flags & GLOBAL_FLAG_TWO_BYTES) != 0;
     std::unique_ptr<CRandomAccessPackedBufferBase> writer(MakeRandomAccessLZWBuffer(wide, 16384, 1, true));
-    const bool written = writer->SaveIncremental(GetPrecalcFileName(reg, PRECALC_PACKED_LZW, false, false), in,
+    const bool written = writer->SaveIncremental(packed, in,
                                                  reg.PositionTypeDataSize(),
                                                  static_cast<uint16_t>(flags & (GLOBAL_FLAG_MAPPINGS | GLOBAL_FLAG_TWO_BYTES)));
     std::fclose(in);
@@ -203,20 +210,48 @@ bool LoadGlobalRegisterData(TGlobalRegister& reg, bool inMemory)
     if (reg.m_sTypeString.empty())
         return false;
     TGlobalRegisterFileCache& cache = GlobalRegisterCache();
-    // 1. The ".lz4" copy, whole into memory, unless the plain file is newer.
-    const std::wstring lz4 = GetPrecalcFileName(reg, PRECALC_LZ4, false, false);
-    const std::wstring plain = GetPrecalcFileName(reg, PRECALC_PLAIN, false, false);
-    const std::wstring lzw = GetPrecalcFileName(reg, PRECALC_PACKED_LZW, false, false);
-    const bool staleLz4 = RemoveStaleCopy(plain, lz4);
-    if (RemoveStaleCopy(plain, lzw))
-        WritePackedLzwCopy(reg);
+    // The names in the program's folder [0] and in the alternate one [1]
+    // (empty without "PrecalcPath").
+    struct TNames {
+        std::wstring m_Plain, m_Lz4, m_Lzw;
+    } names[2];
+    bool staleLz4[2] = {};
+    for (int a = 0; a < 2; ++a) {
+        names[a] = {GetPrecalcFileName(reg, PRECALC_PLAIN, false, a), GetPrecalcFileName(reg, PRECALC_LZ4, false, a),
+                    GetPrecalcFileName(reg, PRECALC_PACKED_LZW, false, a)};
+        if (names[a].m_Plain.empty())
+            continue;
+        staleLz4[a] = RemoveStaleCopy(names[a].m_Plain, names[a].m_Lz4);
+        if (RemoveStaleCopy(names[a].m_Plain, names[a].m_Lzw))
+            WritePackedLzwCopy(reg, names[a].m_Plain, names[a].m_Lzw);
+    }
+    // 1. An ".lz4" copy, whole into memory: the program's folder first.
     const uint64_t indexes = reg.PositionTypeDataSize();
-    if (FileExists(lz4) && cache.CheckSubRegisterMemoryQuota(indexes, reg.m_nTypeKey) && LoadLz4DataFile(reg, lz4))
-        return true;
-    // 2. The plain file: its size must be the type's, else it is refused, so
-    //    that no index ever reads past the data.
-    if (!FileExists(plain) || !ApplyDataFlags(reg, ReadFirstByteOfFile(plain)))
-        return LoadPackedIntoLzwBuffer(reg, lzw, false);
+    for (const TNames& n : names)
+        if (!n.m_Lz4.empty() && FileExists(n.m_Lz4) && cache.CheckSubRegisterMemoryQuota(indexes, reg.m_nTypeKey) &&
+            LoadLz4DataFile(reg, n.m_Lz4))
+            return true;
+    // The random-access copy, the alternate folder's first: as a packed
+    // buffer, or unpacked whole when no plain file exists.
+    auto loadPacked = [&](bool plainExists) {
+        const int use = GetPackedForRandomAccess();
+        for (int a : {1, 0})
+            if (!names[a].m_Lzw.empty() && FileExists(names[a].m_Lzw)) {
+                if (use >= 2)
+                    return LoadPackedIntoLzwBuffer(reg, names[a].m_Lzw, false);
+                return !plainExists && UnpackLzwWhole(reg, names[a].m_Lzw, names[0].m_Plain);
+            }
+        return false;
+    };
+    // 2. The plain file, the alternate folder's first: its size must be the
+    //    type's, else it is refused, so that no index ever reads past the data.
+    int chosen = -1;
+    for (int a : {1, 0})
+        if (chosen < 0 && !names[a].m_Plain.empty() && FileExists(names[a].m_Plain))
+            chosen = a;
+    if (chosen < 0 || !ApplyDataFlags(reg, ReadFirstByteOfFile(names[chosen].m_Plain)))
+        return loadPacked(false);
+    const std::wstring& plain = names[chosen].m_Plain;
     const uint64_t expected = reg.PositionTypeDataSize() * reg.m_nElementSize;
     const int64_t size = GetFileSize64(plain);
     if (size < 0 || static_cast<uint64_t>(size) != expected) {
@@ -236,19 +271,26 @@ bool LoadGlobalRegisterData(TGlobalRegister& reg, bool inMemory)
             std::fclose(f);
             reg.m_nDataBytes = expected;
             reg.m_nStorageKind = STORAGE_RAW;
-            if (staleLz4)
-                WriteLz4eFile(reg.m_pData.get(), expected, lz4);
+            // 255 is "no value" in one-byte data: a complete generation
+            // leaves none.
+            if (reg.m_nElementSize == 1 && std::find(reg.m_pData.get() + 1, reg.m_pData.get() + expected, 255) !=
+                                               reg.m_pData.get() + expected)
+                WarnAboutData(L"Dane dla pozycji typu " + ToWide(reg.m_sTypeString) +
+                              L" wyglądają na nie do końca wygenerowane.");
+            if (staleLz4[chosen])
+                WriteLz4eFile(reg.m_pData.get(), expected, names[chosen].m_Lz4);
             return true;
         }
         reg.m_pData.reset();
         std::rewind(f);
     }
-    if (LoadPackedIntoLzwBuffer(reg, lzw, false)) {
+    if (loadPacked(true)) {
         std::fclose(f);
         return true;
     }
     reg.m_pDiskFile = f;
     reg.m_nStorageKind = STORAGE_RAW;
+    PreparePackedVersions(reg, plain, 3);
     return true;
 }
 
@@ -389,6 +431,20 @@ size_t TGlobalRegisterFileCache::CachedTypeCount()
 {
     std::lock_guard<std::mutex> lock(m_MapLock);
     return m_Registers.size();
+}
+
+void TGlobalRegisterFileCache::VisitEntries(
+    const std::function<void(uint64_t key, const TGlobalRegisterPtr& reg)>& visit)
+{
+    std::lock_guard<std::mutex> lock(m_MapLock);
+    for (const auto& [key, reg] : m_Registers)
+        visit(key, reg);
+}
+
+size_t TGlobalRegisterFileCache::PendingLoadCount()
+{
+    std::lock_guard<std::mutex> lock(m_MapLock);
+    return m_PendingLoads.size();
 }
 
 TGlobalRegisterFileCache& GlobalRegisterCache()

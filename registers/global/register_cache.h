@@ -7,6 +7,7 @@
 #pragma once
 
 #include <condition_variable>
+#include <functional>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -38,6 +39,8 @@ bool LoadPackedIntoLzwBuffer(TGlobalRegister& reg, const std::wstring& name, boo
 int16_t CollectMaxMateIndexes(TGlobalRegister& reg, std::set<uint64_t>& indexes, uint64_t limit, bool useCache);
 // Writes the ".packed.lzw" copy of the type's plain data file.
 bool WritePackedLzwCopy(const TGlobalRegister& reg);
+// The same for a plain file and a copy named by the caller.
+bool WritePackedLzwCopy(const TGlobalRegister& reg, const std::wstring& plain, const std::wstring& packed);
 
 class TGlobalRegisterFileCache {
 public:
@@ -61,6 +64,10 @@ public:
     // (least recently used first) when they must.
     bool CheckSubRegisterMemoryQuota(uint64_t size, uint64_t key);
     size_t CachedTypeCount();
+    // Calls visit for every entry under the map lock, in key order (a null
+    // register: a failed load); visit must not call the cache.
+    void VisitEntries(const std::function<void(uint64_t key, const TGlobalRegisterPtr& reg)>& visit);
+    size_t PendingLoadCount();
 
 private:
     // Registers held plus loads under way of other types; m_MapLock held.

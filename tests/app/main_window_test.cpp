@@ -297,3 +297,16 @@ TEST_F(MainWindowTest, ClicksPlayAMoveAndAnInvalidStartTakesNone)
     EXPECT_EQ(m_pWindow->ShownSquares()[MakeSquare(6, 1)], 0);
     EXPECT_EQ(Shown().size(), 1u);
 }
+
+// The global register's status and the register's information about the
+// shown position, from the Advanced menu.
+TEST_F(MainWindowTest, GlobalRegisterStatusAndPositionInformation)
+{
+    ASSERT_TRUE(m_pWindow->OpenCollection(SampleCollection));
+    m_pWindow->RunCommand(CMD_GLOBAL_REGISTER_STATUS);
+    ASSERT_EQ(Shown().size(), 1u);
+    EXPECT_EQ(Shown()[0].rfind("Information: Current size of global register in memory: ", 0), 0u) << Shown()[0];
+    // The first sample has more men than any register holds.
+    m_pWindow->RunCommand(CMD_POSITION_INFORMATION);
+    EXPECT_EQ(m_pWindow->StatusText().toStdString(), "No information about positions of this type");
+}

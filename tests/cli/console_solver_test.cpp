@@ -479,7 +479,21 @@ TEST(ConsoleSolverTest, EndgameDataCommands)
 
     run = RunCli({"--check", "kqk"});
     EXPECT_EQ(run.m_nExit, CLI_OK) << run.m_sErr;
-    EXPECT_NE(run.m_sOut.find("KQK: 40959 positions checked, 0 faults"), std::string::npos) << run.m_sOut;
+    EXPECT_NE(run.m_sOut.find("KQK: 40959 positions checked, 0 faults (0 fixable, 0 fixed)"), std::string::npos)
+        << run.m_sOut;
+    run = RunCli({"--fix", "--check", "KQK"});
+    EXPECT_EQ(run.m_nExit, CLI_OK) << run.m_sErr;
+    // A second pass needs the log of a first pass with faults.
+    EXPECT_EQ(RunCli({"--check", "KQK", "--second-pass"}).m_nExit, CLI_BAD_INPUT);
+    EXPECT_EQ(RunCli({"--fix", "--value", "8/8/8/8/8/8/2Q5/k1K5 w - - 0 1"}).m_nExit, CLI_USAGE);
+    EXPECT_EQ(RunCli({"--fix"}).m_nExit, CLI_USAGE);
+    // The file check of every type: KQK checked, the missing listed (the
+    // headless policy answers Yes to going on).
+    run = RunCli({"--check", "all"});
+    EXPECT_EQ(run.m_nExit, CLI_OK) << run.m_sErr;
+    EXPECT_NE(run.m_sOut.find("KQK: 0 faults\nmissing, 3 men without pawns: KRK\nmissing, 3 men with pawns: KPK\n"),
+              std::string::npos)
+        << run.m_sOut;
 
     struct Row {
         const char* fen;

@@ -11,12 +11,16 @@
 #include <set>
 #include <thread>
 
+#include "board/fen_placement.h"
 #include "board/perft.h"
+#include "board/validation.h"
 #include "registers/global/endgame_moves.h"
 #include "storage/lz4_codec.h"
 #include "registers/global/generator.h"
+#include "registers/global/packed_versions.h"
 #include "registers/global/position_type.h"
 #include "registers/global/precalc_files.h"
+#include "registers/global/register_tools.h"
 #include "registers/global/register_cache.h"
 #include "platform/file_utils.h"
 #include "platform/text_utils.h"
@@ -206,6 +210,19 @@ TEST_F(ThreeMen, CheckFindsNoFaultAndExactlyTheFlippedValue)
     ASSERT_TRUE(CheckPrecalculatedData("Q", 4, result, error)) << error;
     EXPECT_EQ(result.m_nFaults, 0u);
     EXPECT_EQ(result.m_nChecked, 40959u);
+    // Progress comes in steps of the given count, the share done rising.
+    TPrecalcCheckSettings reporting;
+    reporting.m_nThreads = 4;
+    reporting.m_nProgressEvery = 10000;
+    std::vector<double> shares;
+    reporting.m_Progress = [&](double done, const TPrecalcCheckResult& sofar) {
+        shares.push_back(done);
+        EXPECT_EQ(sofar.m_nFaults, 0u);
+    };
+    ASSERT_TRUE(CheckPrecalculatedData("Q", reporting, result, error)) << error;
+    EXPECT_EQ(shares.size(), 4u);
+    EXPECT_TRUE(std::is_sorted(shares.begin(), shares.end()));
+    EXPECT_LE(shares.back(), 1.0);
     // More threads asked for than there are worker slots: the pool keeps
     // its 64 workers, each with its own slot.
     ASSERT_TRUE(CheckPrecalculatedData("Q", 200, result, error)) << error;
@@ -235,6 +252,110 @@ TEST_F(ThreeMen, CheckFindsNoFaultAndExactlyTheFlippedValue)
     bytes[victim] = 10;
     std::ofstream(plain, std::ios::binary | std::ios::trunc) << bytes;
     GlobalRegisterCache().DropGlobalRegisterOfType(TypeKeyFromString("Q"));
+}
+
+// Faults go to the failure log; the fixable ones (a stored 0, a mate said
+// longer than the successors give) are repaired in the plain file when
+// allowed, a mate said shorter never is. Longest mates are changed, so that
+// no other position's recomputation changes with them.
+TEST_F(ThreeMen, FailureLogRepairsAndSecondPass)
+{
+    platform::ui::SetProgramLogSink([](const std::string&) {});
+    TGlobalRegisterPtr reg = GlobalRegisterCache().GetGlobalRegisterForKey(TypeKeyFromString("R"));
+    std::vector<uint64_t> longest;
+    for (uint64_t i = 1; i < reg->PositionTypeDataSize() && longest.size() < 3; ++i)
+        if (reg->ValueAtIndex(i) == 31)
+            longest.push_back(i);
+    ASSERT_EQ(longest.size(), 3u);
+    reg.reset();
+    const fs::path plain = PlainFile("R");
+    const std::string whole = ReadBytes(plain), lz4 = ReadBytes(plain.string() + ".lz4");
+    std::string bytes = whole;
+    bytes[longest[0]] = 0;   // no mate: fixable
+    bytes[longest[1]] = 18;  // too long: fixable
+    bytes[longest[2]] = 15;   // too short: a fault, not fixable
+    fs::remove(plain.string() + ".lz4");
+    auto writePlain = [&](const std::string& b) { std::ofstream(plain, std::ios::binary | std::ios::trunc) << b; };
+    const fs::path log = NativePath(PrecalcFailureLogName("R", false));
+    const fs::path log2 = NativePath(PrecalcFailureLogName("R", true));
+    fs::remove(log);
+    fs::remove(log2);
+
+    struct Case {
+        const char* name;
+        int fixChoice;
+        bool partial;
+        int headless;
+        uint64_t faults, fixable, fixed;
+    };
+    const Case cases[] = {
+        {"no repairs", 0, false, platform::ui::IDYES, 3, 2, 0},
+        {"asked, answered no", -1, false, platform::ui::IDNO, 3, 2, 0},
+        // Longest stored 16 (the 18 put back): the stored 0 recomputed as a
+        // mate in 16 lies beyond the levels made so far.
+        {"partial data", 0, true, platform::ui::IDYES, 1, 0, 0},
+        {"repairs", 1, false, platform::ui::IDYES, 3, 2, 2},
+    };
+    TPrecalcCheckResult result;
+    std::string error;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove(log);
+        platform::ui::SetHeadlessAnswer(c.headless);
+        TPrecalcCheckSettings settings;
+        settings.m_nThreads = 4;
+        settings.m_nFixChoice = c.fixChoice;
+        settings.m_bPartial = c.partial;
+        std::string image = bytes;
+        if (c.partial)
+            image[longest[1]] = 16;
+        writePlain(image);
+        ASSERT_TRUE(CheckPrecalculatedData("R", settings, result, error)) << error;
+        EXPECT_EQ(result.m_nFaults, c.faults);
+        EXPECT_EQ(result.m_nFixable, c.fixable);
+        EXPECT_EQ(result.m_nFixed, c.fixed);
+    }
+    platform::ui::SetHeadlessAnswer(platform::ui::IDYES);
+    // The log of the last run: one line a fault, "index,FEN,stored,recomputed".
+    std::ifstream in(log);
+    std::set<std::string> lines;
+    for (std::string line; std::getline(in, line);)
+        lines.insert(line);
+    ASSERT_EQ(lines.size(), 3u);
+    uint8_t sq[64];
+    TGlobalRegister q(TypeKeyFromString("R"));
+    ASSERT_TRUE(q.SquaresOfIndex(longest[0], sq));
+    EXPECT_TRUE(lines.count(std::to_string(longest[0]) + "," + FenOf(sq, true) + ",0,31")) << *lines.begin();
+    ASSERT_TRUE(q.SquaresOfIndex(longest[2], sq));
+    EXPECT_TRUE(lines.count(std::to_string(longest[2]) + "," + FenOf(sq, true) + ",29,31"));
+    // The file holds the repairs, the too-short mate stays.
+    const std::string mended = ReadBytes(plain);
+    EXPECT_EQ(mended[longest[0]], 16);
+    EXPECT_EQ(mended[longest[1]], 16);
+    EXPECT_EQ(mended[longest[2]], 15);
+    // The second pass looks at the logged indexes and the stored 0s only.
+    TPrecalcCheckSettings second;
+    second.m_nThreads = 4;
+    second.m_bSecondPass = true;
+    ASSERT_TRUE(CheckPrecalculatedData("R", second, result, error)) << error;
+    EXPECT_EQ(result.m_nFaults, 1u);
+    EXPECT_LT(result.m_nChecked, 40959u / 2);
+    reg = GlobalRegisterCache().GetGlobalRegisterForKey(TypeKeyFromString("R"));
+    uint64_t zeros = 0;
+    for (uint64_t i = 1; i < reg->PositionTypeDataSize(); ++i)
+        zeros += reg->ValueAtIndex(i) == 0;
+    reg.reset();
+    EXPECT_EQ(result.m_nChecked, zeros + 3);
+    // Its own log must be merged by hand before another second pass.
+    EXPECT_TRUE(fs::exists(log2));
+    EXPECT_FALSE(CheckPrecalculatedData("R", second, result, error));
+    fs::remove(log);
+    fs::remove(log2);
+    EXPECT_FALSE(CheckPrecalculatedData("R", second, result, error));  // no first-pass log
+    writePlain(whole);
+    std::ofstream(plain.string() + ".lz4", std::ios::binary | std::ios::trunc) << lz4;
+    GlobalRegisterCache().DropGlobalRegisterOfType(TypeKeyFromString("R"));
+    platform::ui::SetProgramLogSink(nullptr);
 }
 
 // A plain file of the wrong size is refused: no lookup may read past it.
@@ -337,6 +458,343 @@ TEST_F(ThreeMen, StorageFormsReadTheSameValues)
     for (auto& t : threads)
         t.join();
     EXPECT_EQ(mismatches, 0);
+}
+
+// The alternate data folder ("PrecalcPath") with its men sub-folder holds
+// the data as well as the program's own folder.
+TEST_F(ThreeMen, AlternateFolderHoldsTheData)
+{
+    const uint64_t key = TypeKeyFromString("R");
+    TGlobalRegister r(key);
+    EXPECT_TRUE(GetPrecalcFileName(r, PRECALC_PLAIN, false, true).empty());  // no alternate folder
+    TGlobalRegisterPtr own = GlobalRegisterCache().GetGlobalRegisterForKey(key);
+    ASSERT_TRUE(own);
+    const fs::path plain = PlainFile("R");
+    const fs::path alternate = s_pFolder->Path() / "elsewhere";
+    const fs::path moved = alternate / "3pieces-pawns" / plain.filename();
+    fs::create_directories(moved.parent_path());
+    const std::string whole = ReadBytes(plain);
+    fs::remove(plain.string() + ".lz4");
+    fs::remove(plain.string() + ".packed.lzw");
+    fs::rename(plain, moved);
+    GlobalRegisterCache().DropGlobalRegisterOfType(key);
+    EXPECT_FALSE(GlobalRegisterCache().GetGlobalRegisterForKey(key));  // nothing in the own folder
+
+    SetPrecalcAlternateDirectory(ToWide(alternate.string()) + L"/");
+    EXPECT_EQ(fs::path(NativePath(GetPrecalcFileName(r, PRECALC_PLAIN, false, true))), moved);
+    GlobalRegisterCache().DropGlobalRegisterOfType(key);
+    TGlobalRegisterPtr there = GlobalRegisterCache().GetGlobalRegisterForKey(key);
+    ASSERT_TRUE(there);
+    for (uint64_t i = 1; i < own->PositionTypeDataSize(); i += 97)
+        ASSERT_EQ(there->ValueAtIndex(i), own->ValueAtIndex(i)) << i;
+    there.reset();
+    // An ".lz4" copy there serves too.
+    ASSERT_TRUE(WriteLz4eFile(reinterpret_cast<const uint8_t*>(whole.data()), whole.size(),
+                              ToWide(moved.string() + ".lz4")));
+    fs::remove(moved);
+    GlobalRegisterCache().DropGlobalRegisterOfType(key);
+    there = GlobalRegisterCache().GetGlobalRegisterForKey(key);
+    ASSERT_TRUE(there);
+    EXPECT_EQ(there->ValueAtIndex(12345), own->ValueAtIndex(12345));
+    there.reset();
+    SetPrecalcAlternateDirectory(L"");
+    // Back to the own folder for the other tests.
+    std::ofstream(plain, std::ios::binary) << whole;
+    fs::remove_all(alternate);
+    own.reset();
+    GlobalRegisterCache().DropGlobalRegisterOfType(key);
+    EXPECT_TRUE(GlobalRegisterCache().GetGlobalRegisterForKey(key));
+}
+
+// Data that still hold "no value" (255) are loaded with a warning: a
+// generation that ran through leaves none.
+TEST_F(ThreeMen, UnfinishedDataAreReported)
+{
+    std::string logged;
+    platform::ui::SetProgramLogSink([&](const std::string& line) { logged += line + "\n"; });
+    const uint64_t key = TypeKeyFromString("Q");
+    const fs::path plain = PlainFile("Q");
+    const std::string whole = ReadBytes(plain), lz4 = ReadBytes(plain.string() + ".lz4");
+    fs::remove(plain.string() + ".lz4");
+    std::string unfinished = whole;
+    unfinished[777] = static_cast<char>(255);
+    std::ofstream(plain, std::ios::binary | std::ios::trunc) << unfinished;
+    GlobalRegisterCache().DropGlobalRegisterOfType(key);
+    TGlobalRegisterPtr reg = GlobalRegisterCache().GetGlobalRegisterForKey(key, true);
+    ASSERT_TRUE(reg);
+    EXPECT_EQ(reg->ValueAtIndex(777), GLOBAL_VALUE_UNKNOWN);
+    EXPECT_NE(logged.find("Dane dla pozycji typu Q wyglądają na nie do końca wygenerowane."), std::string::npos)
+        << logged;
+    reg.reset();
+    std::ofstream(plain, std::ios::binary | std::ios::trunc) << whole;
+    std::ofstream(plain.string() + ".lz4", std::ios::binary | std::ios::trunc) << lz4;
+    GlobalRegisterCache().DropGlobalRegisterOfType(key);
+    platform::ui::SetProgramLogSink(nullptr);
+}
+
+// After a load in disk mode the user is offered the packed versions, as far
+// as "AskForGlobalRegisterRecompression" goes; the copies made read back the
+// same values. (The offers look at the type's letters: a five-man register
+// is too large for the suite, so a three-man register is given five-man
+// letters.)
+TEST_F(ThreeMen, OffersOfPackedVersions)
+{
+    const uint64_t key = TypeKeyFromString("R");
+    const fs::path plain = PlainFile("R");
+    fs::remove(plain.string() + ".packed.lzw");
+    std::vector<std::wstring> asked;
+    auto previous = platform::ui::SetMessageBoxBackend(
+        [&](platform::ui::TWindowHandle, const std::wstring& text, const std::wstring&, unsigned flags) {
+            if ((flags & 0xF) == platform::ui::MB_YESNO)
+                asked.push_back(text);
+            return (flags & 0xF) == platform::ui::MB_YESNO ? platform::ui::IDYES : platform::ui::IDOK;
+        });
+    const uint64_t budget = GetPrecalcMemoryBudget();
+    struct Case {
+        int offers;
+        int level;
+        std::string letters;
+        size_t questions;
+    } cases[] = {
+        {0, 3, "RBN", 0},  // no offers wanted
+        {3, 0, "RBN", 0},  // after a load into memory
+        {3, 3, "R", 0},    // three men: nothing worth packing
+        {1, 3, "RBN", 2},  // the run-length image and its saving ratio
+        {2, 3, "RBBN", 1}, // the LZW copy (the image only for five men)
+        {3, 3, "RBN", 4},  // the image with its ratio, the LZW copy, the LZ4e copy
+    };
+    const std::wstring target = ToWide((s_pFolder->Path() / "offered").string());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.letters + " " + std::to_string(c.offers) + " " + std::to_string(c.level));
+        fs::remove(NativePath(target + L".packed.lzw"));
+        fs::remove(NativePath(target + L".packed.lz4"));
+        asked.clear();
+        TGlobalRegister reg(key);
+        SetPrecalcMemoryBudget(0);  // disk mode
+        ASSERT_TRUE(LoadGlobalRegisterData(reg, false));
+        SetPrecalcMemoryBudget(budget);
+        ASSERT_TRUE(reg.m_pDiskFile);
+        reg.m_sTypeString = c.letters;
+        SetRecompressionOffers(c.offers);
+        PreparePackedVersions(reg, target, c.level);
+        EXPECT_EQ(asked.size(), c.questions);
+        reg.m_sTypeString = "R";
+        if (c.offers >= 2 && c.questions) {
+            TGlobalRegister packed(key);
+            ASSERT_TRUE(LoadPackedIntoLzwBuffer(packed, target + L".packed.lzw", false));
+            for (uint64_t i = 1; i < reg.PositionTypeDataSize(); i += 101)
+                ASSERT_EQ(packed.ValueAtIndex(i), reg.ValueAtIndex(i)) << i;
+        }
+        EXPECT_EQ(fs::exists(NativePath(target + L".packed.lz4")), c.offers != 2 && c.questions > 0);
+    }
+    SetRecompressionOffers(0);
+    platform::ui::SetMessageBoxBackend(previous);
+}
+
+// The file check walks every material type of 3 to 7 men: the stage sizes
+// of the walk, the types that need no data, and one run over the 3-man data.
+TEST(RegisterTools, MaterialWalk)
+{
+    const int sizes[] = {4, 1, 26, 14, 100, 85, 295, 350, 736, 1140};
+    int stage = 0;
+    for (int k = 1; k <= 5; ++k)
+        for (bool pawns : {false, true}) {
+            std::string letters(static_cast<size_t>(k), 'Q');
+            std::vector<std::string> seen;
+            do
+                if (!pawns || letters.find_first_of("Pp") != std::string::npos)
+                    seen.push_back(letters);
+            while (NextMaterialString(k, letters.data(), pawns));
+            EXPECT_EQ(static_cast<int>(seen.size()), sizes[stage++]) << k << pawns;
+            for (const std::string& t : seen)
+                EXPECT_NE(TypeKeyFromString(t), 0u) << t;  // letters in key order
+            if (k == 2 && pawns)
+                EXPECT_EQ(seen, (std::vector<std::string>{"QP", "Qp", "RP", "Rp", "BP", "Bp", "NP", "Np", "PP", "Pq",
+                                                          "Pr", "Pb", "Pn", "Pp"}));
+        }
+    for (const char* t : {"B", "N", "NN", "Nq", "Bp", "NNq", "Brp", "Bqq", "Nnp"})
+        EXPECT_TRUE(NeedsNoPrecalculatedData(t)) << t;
+    for (const char* t : {"Q", "R", "P", "BB", "BN", "Np", "NNN", "BNq", "Bqpp"})
+        EXPECT_FALSE(NeedsNoPrecalculatedData(t)) << t;
+}
+
+TEST_F(ThreeMen, FileCheckVerifiesAndListsMissingTypes)
+{
+    std::vector<std::wstring> shown;
+    auto previous = platform::ui::SetMessageBoxBackend(
+        [&](platform::ui::TWindowHandle, const std::wstring& text, const std::wstring&, unsigned) {
+            shown.push_back(text);
+            return platform::ui::IDNO;
+        });
+    std::string logged;
+    platform::ui::SetProgramLogSink([&](const std::string& line) { logged += line + "\n"; });
+    TFileCheckResult result;
+    VerifyPrecalculatedFiles(true, "", 4, result);
+    // Three men without pawns: B and N need no data; with pawns P is
+    // missing, and No ends the walk there.
+    ASSERT_EQ(result.m_Stages.size(), 2u);
+    EXPECT_TRUE(result.m_Stages[0].m_Missing.empty());
+    EXPECT_EQ(result.m_Stages[1].m_Missing, std::vector<std::string>{"P"});
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0], L"List of missing precalculated data for positions with 3 pieces with pawns:\nP\n\n"
+                        L"Should program look for missing precalculated data for positions with more pieces?");
+    ASSERT_EQ(result.m_Verified.size(), 2u);
+    EXPECT_EQ(result.m_Verified[0].m_sType, "Q");
+    EXPECT_EQ(result.m_Verified[1].m_nFaults, 0u);
+    EXPECT_NE(logged.find("Starting verification of precalculated data for position type R\n"
+                          "Verification of precalculated data for position type R complete - all OK"),
+              std::string::npos)
+        << logged;
+    // From a start type on; without verifying only the lists.
+    VerifyPrecalculatedFiles(true, "R", 4, result);
+    ASSERT_EQ(result.m_Verified.size(), 1u);
+    EXPECT_EQ(result.m_Verified[0].m_sType, "R");
+    VerifyPrecalculatedFiles(false, "", 4, result);
+    EXPECT_TRUE(result.m_Verified.empty());
+    EXPECT_EQ(GlobalRegisterCache().CachedTypeCount(), 0u);  // the walk keeps nothing
+    platform::ui::SetMessageBoxBackend(previous);
+    platform::ui::SetProgramLogSink(nullptr);
+}
+
+TEST_F(ThreeMen, StatusOfLoadedRegisters)
+{
+    GlobalRegisterCache().UnloadGlobalRegisterFiles(false);
+    EXPECT_EQ(GlobalRegisterStatusText(0), L"Current size of global register in memory: 0 MB");
+    TGlobalRegisterPtr held = GlobalRegisterCache().GetGlobalRegisterForKey(TypeKeyFromString("Q"));
+    ASSERT_TRUE(held);
+    GlobalRegisterCache().GetGlobalRegisterForKey(TypeKeyFromString("R"));
+    EXPECT_FALSE(GlobalRegisterCache().GetGlobalRegisterForKey(TypeKeyFromString("P")));  // no data
+    const uint64_t now = GlobalRegisterCache().FindLoadedGlobalRegister(TypeKeyFromString("R"))->m_nLastAccess + 1500;
+    const std::wstring text = GlobalRegisterStatusText(now);
+    EXPECT_NE(text.find(L"\n\nDetails:\nQ 0 MB AllocCount=1\nR 0 MB LastAccess 2 sec(s). ago\n"
+                        L"P - unavailable/redundant/not enough memory\n"),
+              std::wstring::npos)
+        << platform::ui::ToUtf8(text);
+    std::map<std::string, TGlobalRegisterInfo> info;
+    CollectGlobalRegisterInfo(info);
+    EXPECT_EQ(info["P"].m_nDataSize, -1);
+    EXPECT_EQ(info["Q"].m_nDataSize, 40960);
+}
+
+// Browsing the positions of a type from a shown position.
+TEST_F(ThreeMen, BrowsingPositionsOfAType)
+{
+    TOwnedChessboard board(false);
+    ReadFenPlacement("8/8/8/8/3k4/8/8/KQ6 w - - 0 1", *board);
+    ValidatePositionQuiet(*board, true);
+    board->m_nMoves = board->m_nRootMoves = 13;  // White to move
+    TGlobalRegisterPtr reg = GlobalRegisterCache().GetGlobalRegisterForKey(TypeKeyFromString("Q"));
+    const uint64_t index = reg->IndexOfSquares(board->m_Squares);
+    const uint16_t v = reg->ValueAtIndex(index);
+    EXPECT_EQ(PositionInformationText(*board),
+              L"#" + std::to_wstring(v / 2 + 1) + L" (index of this position: " + std::to_wstring(index) + L")");
+    EXPECT_EQ(GlobalRegisterInfoText(*board), L"2+1  DB: #" + std::to_wstring(v / 2 + 1));
+
+    // Neighbours: the next and the previous valid index.
+    ASSERT_TRUE(GoToAdjacentPositionOfType(*board, 1));
+    const uint64_t next = reg->IndexOfSquares(board->m_Squares);
+    EXPECT_GT(next, index);
+    for (uint64_t i = index + 1; i < next; ++i) {
+        uint8_t sq[64];
+        EXPECT_FALSE(reg->SquaresOfIndex(i, sq)) << i;
+    }
+    ASSERT_TRUE(GoToAdjacentPositionOfType(*board, -1));
+    EXPECT_EQ(reg->IndexOfSquares(board->m_Squares), index);
+
+    // By index, as typed or pasted (the index of a valid position).
+    const std::string n = std::to_string(next);
+    struct Row {
+        std::string text;
+        bool shown;
+    } rows[] = {{"  " + n, true},  {n, true},   {n.substr(0, 1) + " " + n.substr(1), false},
+                {n + "\n", false}, {"x1", false}, {"", false}, {"99999999999999999999999", false}, {"40960", false}};
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.text);
+        std::wstring error;
+        EXPECT_EQ(ShowPositionOfTypeByIndex(row.text, *board, error), row.shown) << platform::ui::ToUtf8(error);
+        if (row.shown)
+            EXPECT_EQ(reg->IndexOfSquares(board->m_Squares), next);
+    }
+
+    // The longest mates, forward to the end and back.
+    TMaxMateWalk walk;
+    EXPECT_EQ(walk.Step(*board, false), 10);
+    EXPECT_EQ(walk.Shown(), 1);
+    const uint64_t first = reg->IndexOfSquares(board->m_Squares);
+    EXPECT_EQ(reg->ValueAtIndex(first), 19);
+    const size_t count = walk.Count();
+    ASSERT_GE(count, 2u);
+    for (size_t i = 1; i < count; ++i)
+        EXPECT_EQ(walk.Step(*board, false), 10);
+    EXPECT_TRUE(walk.AtEnd());
+    EXPECT_EQ(walk.Step(*board, false), -1);
+    for (size_t i = 1; i < count; ++i)
+        EXPECT_EQ(walk.Step(*board, true), 10);
+    EXPECT_EQ(walk.Shown(), 1);
+    EXPECT_EQ(reg->IndexOfSquares(board->m_Squares), first);
+    EXPECT_EQ(walk.Step(*board, true), -1);
+    walk.Restart();
+    EXPECT_EQ(walk.Step(*board, false), 10);
+    EXPECT_EQ(reg->IndexOfSquares(board->m_Squares), first);
+
+    // Black to move has no information.
+    board->m_nMoves = 2;
+    EXPECT_EQ(PositionInformationText(*board), L"No information about positions before Black's move");
+}
+
+// Only a ".packed.lzw" copy at hand: it serves as a packed buffer, or, when
+// random-access packing is off, unpacked whole into memory, and then the
+// plain file may be written again from it.
+TEST_F(ThreeMen, PackedCopyUnpackedWhole)
+{
+    const uint64_t key = TypeKeyFromString("R");
+    const fs::path plain = PlainFile("R");
+    const std::string whole = ReadBytes(plain), lz4 = ReadBytes(plain.string() + ".lz4");
+    {
+        TGlobalRegister writer(key);
+        ASSERT_TRUE(WritePackedLzwCopy(writer));
+    }
+    fs::remove(plain);
+    fs::remove(plain.string() + ".lz4");
+    std::vector<std::wstring> asked;
+    auto previous = platform::ui::SetMessageBoxBackend(
+        [&](platform::ui::TWindowHandle, const std::wstring& text, const std::wstring&, unsigned) {
+            asked.push_back(text);
+            return platform::ui::IDYES;
+        });
+    struct Case {
+        int use;
+        bool askSave;
+        uint8_t storage;
+        bool plainWritten;
+    } cases[] = {{2, true, STORAGE_PACKED, false}, {1, false, STORAGE_RAW, false}, {0, true, STORAGE_RAW, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.use);
+        asked.clear();
+        SetPackedForRandomAccess(c.use);
+        SetAskIfSaveAfterUnpacking(c.askSave);
+        TGlobalRegister reg(key);
+        ASSERT_TRUE(LoadGlobalRegisterData(reg, false));
+        EXPECT_EQ(reg.m_nStorageKind, c.storage);
+        EXPECT_EQ(reg.m_pPackedBuffer != nullptr, c.storage == STORAGE_PACKED);
+        for (uint64_t i = 1; i < whole.size(); i += 37)
+            ASSERT_EQ(reg.ValueAtIndex(i), whole[i] ? 2 * whole[i] - 1 : 0) << i;
+        EXPECT_EQ(fs::exists(plain), c.plainWritten);
+        if (c.plainWritten) {
+            EXPECT_EQ(ReadBytes(plain), whole);
+            ASSERT_EQ(asked.size(), 2u);  // the question and "File saved."
+            EXPECT_EQ(asked[0], L"Save full decompressed data file " + ToWide(plain.string()) + L"?");
+        } else {
+            EXPECT_TRUE(asked.empty());
+        }
+    }
+    SetPackedForRandomAccess(2);
+    SetAskIfSaveAfterUnpacking(false);
+    platform::ui::SetMessageBoxBackend(previous);
+    std::ofstream(plain, std::ios::binary | std::ios::trunc) << whole;
+    std::ofstream(plain.string() + ".lz4", std::ios::binary | std::ios::trunc) << lz4;
+    fs::remove(plain.string() + ".packed.lzw");
+    GlobalRegisterCache().DropGlobalRegisterOfType(key);
 }
 
 // Unloading the cache while a holder reads a register: the holder's data
