@@ -13,6 +13,7 @@
 #include "engine/predicates/mate_tests.h"
 #include "engine/predicates/position_services.h"
 #include "engine/runtime/search_data.h"
+#include "engine/runtime/sort_indication_walk.h"
 #include "engine/search/register_access.h"
 #include "problem/chess_problem.h"
 
@@ -112,18 +113,7 @@ bool HasUnansweredQueenPromotion(TChessboard& P)
         TChessboard* c = CopyToNextPly(P);
         if (!MakeWhiteMoveForAnalysis(*c, &move))
             continue;
-        const int t = move.m_nTo, tf = SquareFile(t), tr = SquareRank(t);
-        const int king = c->BlackKingSquare();
-        const int checker = c->m_nBlackKingChecker;
-        bool counts;
-        if (checker < 0 || checker == t) {
-            uint8_t attacker = 0;
-            counts = (KingDistance(king, t) >= 2 || IsSquareAttackedByWhiteEx(*c, tf, tr)) &&
-                     !FindUnpinnedBlackAttackerExceptKing(*c, tf, tr, &attacker);
-        } else {
-            counts = KingDistance(king, t) > 1 || IsSquareAttackedWithVacatedSquare(*c, tf, tr, king);
-        }
-        if (counts)
+        if (IsArrivedPieceSafe(*c, move.m_nTo))
             return true;
     }
     return false;
