@@ -12,13 +12,9 @@
 
 namespace {
 
+using solve_support::FromUci;
 using solve_support::MakeProblem;
 using solve_support::Uci;
-
-TMove FromUci(const std::string& text)
-{
-    return MakeMove(MakeSquare(text[0] - 'a', text[1] - '1'), MakeSquare(text[2] - 'a', text[3] - '1'));
-}
 
 // Plays the moves from the problem's start on its ply stack; the last
 // position reached (its parents are the line).

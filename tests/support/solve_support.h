@@ -26,6 +26,12 @@ inline std::string Uci(const TMove& move)
     return MoveToCoordinateText(move);
 }
 
+// The move of a coordinate text such as "e2e4" (no promotion).
+inline TMove FromUci(const std::string& text)
+{
+    return MakeMove(MakeSquare(text[0] - 'a', text[1] - '1'), MakeSquare(text[2] - 'a', text[3] - '1'));
+}
+
 inline std::set<std::string> UciSet(const std::vector<TMove>& moves)
 {
     std::set<std::string> keys;
