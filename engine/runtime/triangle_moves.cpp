@@ -5,6 +5,8 @@
 #include "engine/heuristics/special_heuristics.h"
 #include "engine/predicates/deepening_probes.h"
 #include "engine/runtime/search_data.h"
+#include "engine/search/move_toward_target.h"
+#include "problem/chess_problem.h"
 #include "engine/threads/heuristics_code.h"
 
 namespace {
@@ -65,4 +67,21 @@ void MoveIndicatedMovesFirst(TChessboard& P, int count, TMove* moves)
                 std::rotate(moves, moves + i, moves + i + 1);
                 break;
             }
+}
+
+int CollectIndicatedMoves(TChessboard& P, TMove* out)
+{
+    if (P.m_nMoves <= 13 || !P.m_pProblem)
+        return 0;
+    TOrderedMoveSet moves;
+    TSmallByteSet anywhere{};  // no free squares: pawns judged by their distance from the black king
+    for (const auto& [key, target] : P.m_pProblem->m_mIndicatedTargets)
+        FindMoveTowardTargetBoard(P, target.m_Position.m_Squares, anywhere, moves);
+    int n = 0;
+    for (const TMove& move : moves) {
+        if (n == MAX_MOVES)
+            break;
+        out[n++] = move;
+    }
+    return n;
 }

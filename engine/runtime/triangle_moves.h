@@ -1,6 +1,7 @@
-// The queen moves of the zugzwang-triangle heuristic and the ordering that
-// tries them first. They only change the order of White's moves, never which
-// moves are searched.
+// White moves to try first: the queen moves of the zugzwang-triangle
+// heuristic and the moves toward the problem's indicated target positions.
+// They only change the order of White's moves, never which moves are
+// searched.
 #pragma once
 
 #include "board/chessboard.h"
@@ -16,3 +17,8 @@ int GetZugzwangTriangleMoves(TChessboard& position, TMove& first, TMove& second)
 // Moves the triangle's queen moves found at places 1.. of the list to its
 // front; the other moves keep their order.
 void MoveIndicatedMovesFirst(TChessboard& position, int count, TMove* moves);
+
+// The White moves that lead toward one of the problem's indicated target
+// positions, written to out (room for MAX_MOVES) in move order; none with
+// 13 plies left or fewer. Answers their number.
+int CollectIndicatedMoves(TChessboard& position, TMove* out);
