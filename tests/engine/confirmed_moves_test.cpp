@@ -14,22 +14,12 @@
 namespace {
 
 using solve_support::MakeProblem;
+using solve_support::RegisterNodeProblem;
 using solve_support::Uci;
-
-// A problem with a root deep enough for the register, its start position
-// standing for a node with the given plies left.
-std::unique_ptr<TChessProblem> RegisterProblem(const std::string& fen, int plies)
-{
-    auto problem = MakeProblem(fen, 6);
-    TChessboard& P = *problem->m_pStartBoard;
-    SetRegisterDepth(*problem->m_TemporaryRegister, ChooseRegisterBucketCount(P.m_nRootMoves), false);
-    P.m_nMoves = static_cast<uint16_t>(plies);
-    return problem;
-}
 
 TEST(RegisteredMatingMoves, NothingUnlessTheRegisterHoldsTheMate)
 {
-    auto problem = RegisterProblem("k7/8/1K6/8/8/8/8/2R5 w", 3);
+    auto problem = RegisterNodeProblem("k7/8/1K6/8/8/8/8/2R5 w", 3);
     TChessboard& P = *problem->m_pStartBoard;
     int count = -1;
     EXPECT_EQ(FindRegisteredMatingMoves(P, nullptr, &count).m_nTo, 0);
@@ -52,7 +42,7 @@ TEST(RegisteredMatingMoves, NothingUnlessTheRegisterHoldsTheMate)
 // the plies left after it; one unregistered reply takes it away.
 TEST(RegisteredMatingMoves, EveryReplyRegistered)
 {
-    auto problem = RegisterProblem("k7/8/2K5/8/8/8/8/1R6 w", 5);
+    auto problem = RegisterNodeProblem("k7/8/2K5/8/8/8/8/1R6 w", 5);
     TChessboard& P = *problem->m_pStartBoard;
     auto& reg = *problem->m_TemporaryRegister;
     InsertIntoTemporaryRegister(reg, 5, P, true);
