@@ -146,6 +146,17 @@ TMoveWithText LastMoveText(const TChessboard& position)
     return {move, MoveNotationString(move, piece, capture ? 1 : 0)};
 }
 
+TMove LastMoveTextBuf(const TChessboard& position, char* buffer, size_t size)
+{
+    const TMoveWithText last = LastMoveText(position);
+    if (buffer && size > 0) {
+        const size_t n = std::min(size - 1, last.m_sText.size());
+        std::memcpy(buffer, last.m_sText.data(), n);
+        buffer[n] = '\0';
+    }
+    return last.m_Move;
+}
+
 void RecordCandidateProbe(TChessProblem& problem, const TChessboard& position, uint16_t value)
 {
     TSquares64 squares;

@@ -2,6 +2,7 @@
 // king, square codes and candidate probes.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 
 #include "board/move_makers.h"
@@ -135,6 +136,15 @@ TEST(LastMove, TextFromTheParent)
         c->m_Squares[row.m_nTo] = c->m_Squares[row.m_nFrom];
         c->m_Squares[row.m_nFrom] = 0;
         EXPECT_EQ(LastMoveText(*c).m_sText, row.m_sText);
+        // The buffer form: the whole text, or cut to fit with its NUL.
+        char whole[16], cut[4];
+        std::memset(cut, 'x', sizeof cut);
+        EXPECT_EQ(Uci(LastMoveTextBuf(*c, whole, sizeof whole)), Uci(c->m_LastMove));
+        EXPECT_STREQ(whole, row.m_sText);
+        LastMoveTextBuf(*c, cut, sizeof cut);
+        EXPECT_EQ(std::string(cut), std::string(row.m_sText, 3));
+        LastMoveTextBuf(*c, cut, 0);  // no room: nothing written
+        EXPECT_EQ(std::string(cut), std::string(row.m_sText, 3));
         c->m_pParent = nullptr;
         EXPECT_EQ(LastMoveText(*c).m_sText, std::string(row.m_sText).replace(row.m_sText[0] == 'N' ? 3 : 2, 1, "-"));
     }
