@@ -321,7 +321,8 @@ inline uint8_t MakeWhiteMoveCore(TChessboard& p, TMove* move)
 
     // 10. One ply fewer.
     --p.m_nMoves;
-    if constexpr (R::kMateTest) {
+    // Makers that need only the move itself end here.
+    if constexpr (R::kEndAfterMove) {
         p.m_nWhiteKingChecker = -1;
         return MOVE_MADE;
     }
@@ -496,21 +497,23 @@ inline uint8_t MakeBlackMoveCore(TChessboard& p, TMove* move, uint8_t trust)
     R::AfterBlackMoveMade(p, from, to, piece);
     p.m_nBlackKingChecker = -1;
 
-    // 10. Material rules.
-    const TChessboard* parent = p.m_pParent;
-    const bool whitePromotedMinor =
-        parent && (parent->m_LastMove.PromotionKind() == KIND_BISHOP || parent->m_LastMove.PromotionKind() == KIND_KNIGHT);
-    if ((p.m_wStateFlags & (STATE_MINOR_ENDING | STATE_WRONG_BISHOP)) || captured || whitePromotedMinor) {
-        const uint8_t answer = R::MinorPieceEndingAnswer(p);
-        if (answer != MOVE_MADE)
-            return answer;
-        UpdateWrongBishopFlag(p);
-        const uint8_t claim = R::WrongBishopClaim(p);
-        if (claim != MOVE_MADE)
-            return claim;
-        R::UpdateGlobalRegisterFlag(p, true);
-    } else if (promotion) {
-        R::UpdateGlobalRegisterFlag(p, true);
+    // 10. Material rules (not for a move that is only shown).
+    if constexpr (!R::kSkipMaterialRules) {
+        const TChessboard* parent = p.m_pParent;
+        const bool whitePromotedMinor =
+            parent && (parent->m_LastMove.PromotionKind() == KIND_BISHOP || parent->m_LastMove.PromotionKind() == KIND_KNIGHT);
+        if ((p.m_wStateFlags & (STATE_MINOR_ENDING | STATE_WRONG_BISHOP)) || captured || whitePromotedMinor) {
+            const uint8_t answer = R::MinorPieceEndingAnswer(p);
+            if (answer != MOVE_MADE)
+                return answer;
+            UpdateWrongBishopFlag(p);
+            const uint8_t claim = R::WrongBishopClaim(p);
+            if (claim != MOVE_MADE)
+                return claim;
+            R::UpdateGlobalRegisterFlag(p, true);
+        } else if (promotion) {
+            R::UpdateGlobalRegisterFlag(p, true);
+        }
     }
 
     // 11-12. The search's follow-ups.

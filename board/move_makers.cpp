@@ -9,7 +9,8 @@ namespace {
 // The plain rules: every legal move the veto mode allows, nothing more.
 struct TBoardRules {
     static constexpr bool kAnalysis = true;
-    static constexpr bool kMateTest = false;
+    static constexpr bool kEndAfterMove = false;
+    static constexpr bool kSkipMaterialRules = false;
     static bool VetoListRefuses(TChessboard&, int, int, uint8_t) { return false; }
     static bool RefusesKingMove(const TChessboard&, int) { return false; }
     static void LogWhiteCapture(TChessboard&, int, uint8_t, int) {}

@@ -219,6 +219,14 @@ struct TChessProblem {
     TChessboardRegister* m_StartRegister = nullptr;
     TAggregatedTemporaryChessboardRegister* m_TemporaryRegister = nullptr;
     std::map<TSquares64, uint64_t> m_mAuxiliaryProbes;
+    // The positions the sort indications lead to, by the White root move
+    // that reaches them (from, to and promotion kind packed), each with its
+    // move list; filled by the root pass on the solving thread.
+    struct TIndicatedTarget {
+        TChessboard m_Position;
+        TMoveList m_Moves;
+    };
+    std::map<uint32_t, TIndicatedTarget> m_mIndicatedTargets;
     int32_t m_nWorkerPriority = -1;
     uint32_t m_nRequiredHeuristics = 0;
     // Material of the start position

@@ -8,6 +8,7 @@
 #include "engine/heuristics/special_heuristics.h"
 #include "engine/predicates/mate_tests.h"
 #include "engine/predicates/small_mate_probes.h"
+#include "platform/scoped_guards.h"
 #include "engine/runtime/search_data.h"
 #include "engine/runtime/search_move_makers.h"
 #include "engine/search/mate_search.h"
@@ -67,7 +68,7 @@ int8_t ProbeMateByIterativeDeepening(TChessboard& P, uint16_t first, uint16_t la
         return 0;
     if (sd.m_Probe.m_nDeepeningNesting == 0)
         sd.m_SmallProbes.m_pDeepeningRoot = &P;
-    ++sd.m_Probe.m_nDeepeningNesting;
+    const TScopedByteCounter nesting(&sd.m_Probe.m_nDeepeningNesting);
     int8_t verdict = 0;
     for (uint32_t d = first; d <= last; d += 2) {
         if (d == 6 && MatesAfterReply(P))
@@ -76,7 +77,6 @@ int8_t ProbeMateByIterativeDeepening(TChessboard& P, uint16_t first, uint16_t la
         if (verdict != 0)
             break;
     }
-    --sd.m_Probe.m_nDeepeningNesting;
     return verdict;
 }
 

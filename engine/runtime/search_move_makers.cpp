@@ -166,14 +166,17 @@ uint8_t WrongBishopClaim(TChessboard& p)
 }
 
 // The makers of the search serve the search itself, the analysis callers on
-// search positions (every legal move, with the search's bookkeeping) and the
-// mate tests (the search's refusals, none of its follow-ups).
-enum class TMaker { Search, Analysis, MateTest };
+// search positions (every legal move, with the search's bookkeeping), the
+// mate tests (the search's refusals, none of its follow-ups) and the shown
+// moves (every legal move, the board's bookkeeping without the search's
+// follow-ups and without Black's material rules).
+enum class TMaker { Search, Analysis, MateTest, Display };
 
 template <TMaker Mode>
 struct TSearchRules {
-    static constexpr bool kAnalysis = Mode == TMaker::Analysis;
-    static constexpr bool kMateTest = Mode == TMaker::MateTest;
+    static constexpr bool kAnalysis = Mode == TMaker::Analysis || Mode == TMaker::Display;
+    static constexpr bool kEndAfterMove = Mode == TMaker::MateTest || Mode == TMaker::Display;
+    static constexpr bool kSkipMaterialRules = Mode == TMaker::Display;
 
     // Veto mode 3: the classified squares of list mode; at the root the
     // separated black bishop leaves the board first.
@@ -410,6 +413,16 @@ bool PlayWhiteMoveForMateTest(TChessboard& position, TMove* move)
 uint8_t MakeBlackMove(TChessboard& position, TMove* move, uint8_t trust)
 {
     return MakeBlackMoveCore<TSearchRules<TMaker::Search>>(position, move, trust);
+}
+
+uint8_t MakeWhiteMoveForDisplay(TChessboard& position, TMove* move)
+{
+    return MakeWhiteMoveCore<TSearchRules<TMaker::Display>>(position, move);
+}
+
+uint8_t MakeBlackMoveForDisplay(TChessboard& position, TMove* move, uint8_t trust)
+{
+    return MakeBlackMoveCore<TSearchRules<TMaker::Display>>(position, move, trust);
 }
 
 namespace {

@@ -18,6 +18,13 @@ uint8_t MakeBlackMove(TChessboard& position, TMove* move, uint8_t trust);
 // White's move for a mate test: the search maker's refusals and bookkeeping
 // without its heuristic follow-ups; sets the black king's checker.
 bool PlayWhiteMoveForMateTest(TChessboard& position, TMove* move);
+// The makers of moves that are only shown (a replayed variant, the last
+// move of a line): every legal move the veto mode allows, with the board's
+// bookkeeping up to the checks and the lowered plies; none of the search's
+// follow-ups, heuristics and register flags stay as they were, and Black's
+// material rules are not applied. Black's trust flag has no effect.
+uint8_t MakeWhiteMoveForDisplay(TChessboard& position, TMove* move);
+uint8_t MakeBlackMoveForDisplay(TChessboard& position, TMove* move, uint8_t trust);
 
 // Lets the analysis makers keep the search's bookkeeping on search positions;
 // every search data installs it when made.

@@ -13,6 +13,7 @@
 #include "engine/predicates/mate_tests.h"
 #include "engine/predicates/position_services.h"
 #include "engine/runtime/search_data.h"
+#include "engine/runtime/sort_indication_walk.h"
 #include "engine/search/register_access.h"
 #include "problem/chess_problem.h"
 
@@ -112,18 +113,7 @@ bool HasUnansweredQueenPromotion(TChessboard& P)
         TChessboard* c = CopyToNextPly(P);
         if (!MakeWhiteMoveForAnalysis(*c, &move))
             continue;
-        const int t = move.m_nTo, tf = SquareFile(t), tr = SquareRank(t);
-        const int king = c->BlackKingSquare();
-        const int checker = c->m_nBlackKingChecker;
-        bool counts;
-        if (checker < 0 || checker == t) {
-            uint8_t attacker = 0;
-            counts = (KingDistance(king, t) >= 2 || IsSquareAttackedByWhiteEx(*c, tf, tr)) &&
-                     !FindUnpinnedBlackAttackerExceptKing(*c, tf, tr, &attacker);
-        } else {
-            counts = KingDistance(king, t) > 1 || IsSquareAttackedWithVacatedSquare(*c, tf, tr, king);
-        }
-        if (counts)
+        if (IsArrivedPieceSafe(*c, move.m_nTo))
             return true;
     }
     return false;
@@ -154,6 +144,17 @@ TMoveWithText LastMoveText(const TChessboard& position)
     const bool capture = (before.m_Squares[move.m_nTo] != 0 && !move.IsPass()) ||
                          (PieceKind(piece) == KIND_PAWN && SquareFile(move.m_nFrom) != SquareFile(move.m_nTo));
     return {move, MoveNotationString(move, piece, capture ? 1 : 0)};
+}
+
+TMove LastMoveTextBuf(const TChessboard& position, char* buffer, size_t size)
+{
+    const TMoveWithText last = LastMoveText(position);
+    if (buffer && size > 0) {
+        const size_t n = std::min(size - 1, last.m_sText.size());
+        std::memcpy(buffer, last.m_sText.data(), n);
+        buffer[n] = '\0';
+    }
+    return last.m_Move;
 }
 
 void RecordCandidateProbe(TChessProblem& problem, const TChessboard& position, uint16_t value)

@@ -3,6 +3,7 @@
 // probes and the window.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 #include "board/chessboard.h"
@@ -39,6 +40,10 @@ bool IsValidSquareCode(uint8_t c);
 // target square or a pawn changed file; without a parent the piece on the
 // target square moved and no capture is marked.
 TMoveWithText LastMoveText(const TChessboard& position);
+// The same text written into a caller's buffer of the given size, cut to
+// fit and always ended by a NUL (nothing written for a size of 0); answers
+// the move.
+TMove LastMoveTextBuf(const TChessboard& position, char* buffer, size_t size);
 
 // The candidate probes of a problem: each position with its value once.
 void RecordCandidateProbe(TChessProblem& problem, const TChessboard& position, uint16_t value);

@@ -1,9 +1,11 @@
-// Busy-waiting reader/writer lock of the registers, and two small scoped
-// helpers used beside it.
+// Busy-waiting reader/writer lock of the registers, and the spin flag used
+// beside it (the value restorer the registers use comes with the platform).
 #pragma once
 
 #include <atomic>
 #include <cstdint>
+
+#include "platform/scoped_guards.h"
 
 // Many readers or one writer; writers are preferred over new readers; the
 // writer may re-enter exclusively (counted) and take it shared at once.
@@ -92,19 +94,6 @@ public:
 private:
     std::atomic<uint8_t>* m_pFlag;
     bool m_bReleased = false;
-};
-
-// Writes a byte for the length of a scope and puts the old value back.
-class TValueRestorer {
-public:
-    TValueRestorer(std::atomic<uint8_t>* byte, uint8_t value) : m_pByte(byte), m_nSaved(byte->exchange(value)) {}
-    ~TValueRestorer() { m_pByte->store(m_nSaved); }
-    TValueRestorer(const TValueRestorer&) = delete;
-    TValueRestorer& operator=(const TValueRestorer&) = delete;
-
-private:
-    std::atomic<uint8_t>* m_pByte;
-    uint8_t m_nSaved;
 };
 
 // Takes a spin flag by atomic exchange, spinning without sleep.

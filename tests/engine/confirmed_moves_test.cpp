@@ -2,6 +2,7 @@
 // king, square codes and candidate probes.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 
 #include "board/move_makers.h"
@@ -14,22 +15,12 @@
 namespace {
 
 using solve_support::MakeProblem;
+using solve_support::RegisterNodeProblem;
 using solve_support::Uci;
-
-// A problem with a root deep enough for the register, its start position
-// standing for a node with the given plies left.
-std::unique_ptr<TChessProblem> RegisterProblem(const std::string& fen, int plies)
-{
-    auto problem = MakeProblem(fen, 6);
-    TChessboard& P = *problem->m_pStartBoard;
-    SetRegisterDepth(*problem->m_TemporaryRegister, ChooseRegisterBucketCount(P.m_nRootMoves), false);
-    P.m_nMoves = static_cast<uint16_t>(plies);
-    return problem;
-}
 
 TEST(RegisteredMatingMoves, NothingUnlessTheRegisterHoldsTheMate)
 {
-    auto problem = RegisterProblem("k7/8/1K6/8/8/8/8/2R5 w", 3);
+    auto problem = RegisterNodeProblem("k7/8/1K6/8/8/8/8/2R5 w", 3);
     TChessboard& P = *problem->m_pStartBoard;
     int count = -1;
     EXPECT_EQ(FindRegisteredMatingMoves(P, nullptr, &count).m_nTo, 0);
@@ -52,7 +43,7 @@ TEST(RegisteredMatingMoves, NothingUnlessTheRegisterHoldsTheMate)
 // the plies left after it; one unregistered reply takes it away.
 TEST(RegisteredMatingMoves, EveryReplyRegistered)
 {
-    auto problem = RegisterProblem("k7/8/2K5/8/8/8/8/1R6 w", 5);
+    auto problem = RegisterNodeProblem("k7/8/2K5/8/8/8/8/1R6 w", 5);
     TChessboard& P = *problem->m_pStartBoard;
     auto& reg = *problem->m_TemporaryRegister;
     InsertIntoTemporaryRegister(reg, 5, P, true);
@@ -145,6 +136,15 @@ TEST(LastMove, TextFromTheParent)
         c->m_Squares[row.m_nTo] = c->m_Squares[row.m_nFrom];
         c->m_Squares[row.m_nFrom] = 0;
         EXPECT_EQ(LastMoveText(*c).m_sText, row.m_sText);
+        // The buffer form: the whole text, or cut to fit with its NUL.
+        char whole[16], cut[4];
+        std::memset(cut, 'x', sizeof cut);
+        EXPECT_EQ(Uci(LastMoveTextBuf(*c, whole, sizeof whole)), Uci(c->m_LastMove));
+        EXPECT_STREQ(whole, row.m_sText);
+        LastMoveTextBuf(*c, cut, sizeof cut);
+        EXPECT_EQ(std::string(cut), std::string(row.m_sText, 3));
+        LastMoveTextBuf(*c, cut, 0);  // no room: nothing written
+        EXPECT_EQ(std::string(cut), std::string(row.m_sText, 3));
         c->m_pParent = nullptr;
         EXPECT_EQ(LastMoveText(*c).m_sText, std::string(row.m_sText).replace(row.m_sText[0] == 'N' ? 3 : 2, 1, "-"));
     }

@@ -17,6 +17,7 @@
 #include "problem/chess_problem.h"
 #include "problem/fen.h"
 #include "problem/problem_registers.h"
+#include "registers/temporary/temporary_register.h"
 #include "tests/support/test_data.h"
 
 namespace solve_support {
@@ -24,6 +25,12 @@ namespace solve_support {
 inline std::string Uci(const TMove& move)
 {
     return MoveToCoordinateText(move);
+}
+
+// The move of a coordinate text such as "e2e4" (no promotion).
+inline TMove FromUci(const std::string& text)
+{
+    return MakeMove(MakeSquare(text[0] - 'a', text[1] - '1'), MakeSquare(text[2] - 'a', text[3] - '1'));
 }
 
 inline std::set<std::string> UciSet(const std::vector<TMove>& moves)
@@ -65,6 +72,17 @@ inline std::unique_ptr<TChessProblem> MakeProblem(const std::string& fen, int n,
     start.m_nMoves = start.m_nRootMoves = problem->m_nStipulationPlies;
     StartRegisterSetNoFiles(problem->m_StartRegister, true);
     StartRegisterSetStartPosition(problem->m_StartRegister, start, nullptr);
+    return problem;
+}
+
+// A problem with a root deep enough for the temporary register (a mate in
+// 6), its start position standing for a node with the given plies left.
+inline std::unique_ptr<TChessProblem> RegisterNodeProblem(const std::string& fen, int plies)
+{
+    auto problem = MakeProblem(fen, 6);
+    TChessboard& P = *problem->m_pStartBoard;
+    SetRegisterDepth(*problem->m_TemporaryRegister, ChooseRegisterBucketCount(P.m_nRootMoves), false);
+    P.m_nMoves = static_cast<uint16_t>(plies);
     return problem;
 }
 
