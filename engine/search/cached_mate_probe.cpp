@@ -27,7 +27,7 @@ uint8_t HasWhiteMateInOneCached(TChessboard& P, int depth)
 {
     // 1. The register's established facts.
     if (MayAskRegister(P)) {
-        TRemovedBishopKey key(P);
+        TRestrictedRegisterKey key(P);
         const uint8_t known = P.m_pProblem->m_TemporaryRegister->Find(P.m_nMoves, P, P.m_nHeuristics, P.m_nHeurParams);
         if (known == 1 || known == 0)
             return known;
