@@ -10,6 +10,7 @@
 #include "engine/predicates/black_king_moves.h"
 #include "engine/predicates/line_geometry.h"
 #include "engine/predicates/search_predicates.h"
+#include "engine/predicates/square_pair.h"
 #include "engine/predicates/square_pair_services.h"
 #include "engine/runtime/search_move_makers.h"
 
@@ -79,14 +80,7 @@ int AppendForcingWhiteCandidates(TChessboard& p, int count, TMove* list)
 {
     // 1. White's moves.
     TMove moves[MAX_MOVES];
-    int n = 0;
-    if (p.m_nWhiteKingChecker >= 0) {
-        n = GenerateWhiteEvasions(p, moves, MAX_MOVES);
-    } else {
-        for (int s = 0; s < 64 && n < MAX_MOVES; ++s)
-            if (IsWhitePiece(p.m_Squares[s]))
-                n += GetWhitePieceMoves(p, s, moves + n, MAX_MOVES - n);
-    }
+    const int n = ListWhiteMovesOrEvasions(p, moves);
     const int onEntry = count;
     const bool fewBlackPieces = p.BlackPieceCount() <= 4;
     const bool heavy = p.m_nWhiteQueens || p.m_nWhiteRooks;
