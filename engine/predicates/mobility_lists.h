@@ -25,3 +25,20 @@ int CountBlackPiecesWithLegalMoveCapturingPawns(TChessboard& position);
 // pawns by their captures) after a White move that gives no check; Black's
 // officers plus one when no such move counts.
 int LeastBlackMobilityAfterQuietWhiteMove(TChessboard& position);
+
+// White pieces with a useful move: one that keeps the black king without a
+// new flight square, leaves the moved piece safe and does not push a pawn
+// into a blocked chain for nothing. With Black to move White's answer
+// comes after a Black pass; with the black king in check (no pass
+// possible) the answer is 0.
+int ListWhitePiecesWithUsefulMove(TChessboard& position, TSquareSet* set);
+// White pieces other than pawns with a safe move; in check, the answer
+// after the first legal king move. Black to move as above.
+int ListWhiteOfficersWithSafeMove(TChessboard& position, TSquareSet* set);
+// The same without the in-check rule (the flag is not read).
+int ProbeWhiteMovesAgainstKingFlight(TChessboard& position, bool flag, TSquareSet* set);
+// One of the blocked black figures of the search data, other than one on
+// the square, attacks the square from next to it.
+bool IsSquareTouchedByBlockedFigure(const TChessboard& position, int square);
+// A black bishop stands diagonally next to the square.
+bool IsBlackBishopDiagonallyNextTo(const TChessboard& position, int file, int rank);

@@ -3,6 +3,7 @@
 
 #include <random>
 #include <set>
+#include <string>
 
 #include "board/perft.h"
 #include "board/small_sets.h"
@@ -44,6 +45,19 @@ TEST(MobilityLists, LegalMobilityAgreesWithTheLegalMoves)
         for (const int s : mobile)
             ASSERT_TRUE(set.Contains(static_cast<uint8_t>(s))) << s;
         ASSERT_EQ(CountBlackPiecesWithLegalMoveCapturingPawns(p), count);
+        // The White lists answer after a Black pass (0 in check) and leave
+        // the board alone.
+        TSquareSet white;
+        white.Clear();
+        const int useful = predicate_guard::Guarded(p, "ListWhitePiecesWithUsefulMove",
+                                                    [&] { return ListWhitePiecesWithUsefulMove(p, &white); });
+        ASSERT_EQ(useful, white.m_nCount);
+        if (p.m_nBlackKingChecker >= 0)
+            ASSERT_EQ(useful, 0);
+        white.Clear();
+        const int officers = predicate_guard::Guarded(p, "ListWhiteOfficersWithSafeMove",
+                                                      [&] { return ListWhiteOfficersWithSafeMove(p, &white); });
+        ASSERT_EQ(officers, white.m_nCount);
     }
     EXPECT_GE(positions, 400);
 }
@@ -79,6 +93,60 @@ TEST(MobilityLists, LeastMobilityAfterAQuietMove)
     const int least = predicate_guard::Guarded(knight.Board(), "LeastBlackMobilityAfterQuietWhiteMove",
                                                [&] { return LeastBlackMobilityAfterQuietWhiteMove(knight.Board()); });
     EXPECT_EQ(least, 2);
+}
+
+TEST(MobilityLists, WhiteListsWithBlackInCheckEndAtOnce)
+{
+    // No Black pass is possible: the lists answer 0 instead of asking the
+    // same question again without end.
+    TRootPosition root("k7/8/8/8/8/8/8/R6K b - - 0 1", 4);
+    TSquareSet set;
+    set.Clear();
+    EXPECT_EQ(ListWhitePiecesWithUsefulMove(root.Board(), &set), 0);
+    EXPECT_EQ(ListWhiteOfficersWithSafeMove(root.Board(), &set), 0);
+    EXPECT_EQ(ProbeWhiteMovesAgainstKingFlight(root.Board(), false, &set), 0);
+    EXPECT_EQ(set.m_nCount, 0);
+}
+
+TEST(MobilityLists, UsefulWhiteMoves)
+{
+    struct Row {
+        const char* fen;
+        int useful;
+        const char* absent;   // a square that must not be listed, or ""
+    };
+    const Row rows[] = {
+        // The pawn steps up to a pawn its neighbour guards, nothing to take.
+        {"k7/2p5/3p4/8/3P4/8/8/7K w - - 0 1", 1, "d4"},
+        {"k7/2p5/2np4/8/3P4/8/8/7K w - - 0 1", 2, ""},
+        // Black to move: White answers after a Black pass.
+        {"k7/2p5/3p4/8/3P4/8/8/7K b - - 0 1", 1, "d4"},
+    };
+    for (const Row& row : rows) {
+        TRootPosition root(row.fen, row.fen[std::string(row.fen).find(' ') + 1] == 'w' ? 5 : 4);
+        TChessboard& p = root.Board();
+        TSquareSet set;
+        set.Clear();
+        const int n = predicate_guard::Guarded(p, "ListWhitePiecesWithUsefulMove",
+                                               [&] { return ListWhitePiecesWithUsefulMove(p, &set); });
+        EXPECT_EQ(n, row.useful) << row.fen;
+        if (*row.absent)
+            EXPECT_FALSE(set.Contains(static_cast<uint8_t>(Sq(row.absent)))) << row.fen;
+    }
+}
+
+TEST(MobilityLists, SafeOfficerMovesInCheck)
+{
+    TRootPosition root("k7/8/8/8/8/8/r7/K6R w - - 0 1", 5);
+    TSquareSet set;
+    set.Clear();
+    TChessboard& p = root.Board();
+    const int n = predicate_guard::Guarded(p, "ListWhiteOfficersWithSafeMove",
+                                           [&] { return ListWhiteOfficersWithSafeMove(p, &set); });
+    EXPECT_EQ(n, 2) << "the king after its move and the rook";
+    EXPECT_TRUE(set.Contains(static_cast<uint8_t>(Sq("h1"))));
+    EXPECT_TRUE(set.Contains(static_cast<uint8_t>(Sq("a1")))) << "the king is listed by the square it moved from";
+    EXPECT_EQ(set.m_nCount, 2);
 }
 
 }  // namespace
