@@ -9,6 +9,7 @@
 #include "board/movegen.h"
 #include "board/pins.h"
 #include "engine/heuristics/special_heuristics.h"
+#include "engine/predicates/battery_probe_services.h"
 #include "engine/predicates/legality_filters.h"
 #include "engine/predicates/mate_tests.h"
 #include "engine/predicates/material_risk.h"
@@ -20,19 +21,6 @@
 namespace {
 
 enum class TBlackTest { SafeCapturingPawns, Safe, LegalCapturingPawns };
-
-// White passes on a copy in the next ply slot (also in check).
-TChessboard& PassWhiteOnCopy(TChessboard& p)
-{
-    TChessboard* next = CopyToNextPly(p);
-    const int king = p.WhiteKingSquare();
-    next->m_LastMove = MakeMove(king, king);
-    --next->m_nMoves;
-    if (p.m_pSearchData && p.m_pSearchData->m_bSearchData)
-        SearchDataOf(p)->m_PlyResult[next->m_nMoves] = 0;
-    next->m_nBlackKingChecker = p.m_nBlackKingChecker;
-    return *next;
-}
 
 // The black piece that gave check to the white king just before White
 // passed; -1 when the last move was no pass in check.
