@@ -286,3 +286,13 @@ void PutPiece(TChessboard& p, int square, uint8_t code)
         slots[*count] = at;
     ++*count;
 }
+
+int WhiteMaterialWeight(const TChessboard& p)
+{
+    return 9 * p.m_nWhiteQueens + 5 * p.m_nWhiteRooks + 3 * (p.m_nWhiteBishops + p.m_nWhiteKnights) + p.m_nWhitePawns;
+}
+
+int BlackMaterialWeight(const TChessboard& p)
+{
+    return 9 * p.m_nBlackQueens + 5 * p.m_nBlackRooks + 3 * (p.m_nBlackBishops + p.m_nBlackKnights) + p.m_nBlackPawns;
+}

@@ -26,3 +26,6 @@ bool IsWrongBishopRookPawnDraw(const TChessboard& position);
 // No white pawn can promote within the moves left.
 bool AreWhitePawnsTooSlow(const TChessboard& position);
 void PutPiece(TChessboard& position, int square, uint8_t code);
+// Material of one side as 9 x queens + 5 x rooks + 3 x minor pieces + pawns.
+int WhiteMaterialWeight(const TChessboard& position);
+int BlackMaterialWeight(const TChessboard& position);

@@ -53,17 +53,22 @@ bool HasBlackMoveAvoidingMateInOne(TChessboard& p, int square)
 
 }  // namespace
 
-TChessboard* MakeWhitePassCopy(TChessboard& p)
+TChessboard& PassWhiteOnCopy(TChessboard& p)
 {
-    if (p.m_nWhiteKingChecker >= 0 || p.m_nMoves == 0)
-        return nullptr;
     TChessboard* next = CopyToNextPly(p);
     const int king = p.WhiteKingSquare();
     next->m_LastMove = MakeMove(king, king);
     --next->m_nMoves;
     if (p.m_pSearchData && p.m_pSearchData->m_bSearchData)
         SearchDataOf(p)->m_PlyResult[next->m_nMoves] = 0;
-    return next;
+    return *next;
+}
+
+TChessboard* MakeWhitePassCopy(TChessboard& p)
+{
+    if (p.m_nWhiteKingChecker >= 0 || p.m_nMoves == 0)
+        return nullptr;
+    return &PassWhiteOnCopy(p);
 }
 
 bool FindWhiteKingMoveDiscoveringCheck(TChessboard& p, int excluded, int)

@@ -5,6 +5,7 @@
 
 #include "board/attack_lists.h"
 #include "board/attacks.h"
+#include "board/material_predicates.h"
 #include "board/move_makers.h"
 #include "board/pins.h"
 #include "board/small_sets.h"
@@ -20,18 +21,6 @@
 #include "engine/runtime/search_move_makers.h"
 
 namespace {
-
-int MaterialWeight(int queens, int rooks, int minors, int pawns) { return 9 * queens + 5 * rooks + 3 * minors + pawns; }
-
-int WhiteWeight(const TChessboard& p)
-{
-    return MaterialWeight(p.m_nWhiteQueens, p.m_nWhiteRooks, p.m_nWhiteBishops + p.m_nWhiteKnights, p.m_nWhitePawns);
-}
-
-int BlackWeight(const TChessboard& p)
-{
-    return MaterialWeight(p.m_nBlackQueens, p.m_nBlackRooks, p.m_nBlackBishops + p.m_nBlackKnights, p.m_nBlackPawns);
-}
 
 bool IsBlackFigure(uint8_t code) { return IsBlackPiece(code) && PieceKind(code) != KIND_KING && PieceKind(code) != KIND_PAWN; }
 
@@ -101,7 +90,7 @@ void JudgeFarCandidate(TChessboard& before, TCandidateProbeInfo& record, TChessb
     if (n == 1) {
         const int taker = attackers[0] & ATTACKER_SQUARE_MASK;
         const bool drawn = !IsAttackedByWhite(before, taker) && IsAttackedByWhite(after, taker);
-        if (drawn && KingDistance(taker, king) <= 3 && WhiteWeight(before) >= 20 && BlackWeight(before) >= 20 &&
+        if (drawn && KingDistance(taker, king) <= 3 && WhiteMaterialWeight(before) >= 20 && BlackMaterialWeight(before) >= 20 &&
             before.BlackPieceCount() > 0 && CountBlackFiguresAroundKing(before) == 1)
             record.m_nSecondRiskFlag = 1;
         if (!record.m_nSecondRiskFlag && drawn) {

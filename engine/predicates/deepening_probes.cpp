@@ -7,6 +7,7 @@
 #include "board/move_makers.h"
 #include "engine/heuristics/special_heuristics.h"
 #include "engine/predicates/mate_tests.h"
+#include "engine/predicates/queen_rook_probe.h"
 #include "engine/predicates/small_mate_probes.h"
 #include "platform/scoped_guards.h"
 #include "engine/runtime/search_data.h"
@@ -177,14 +178,18 @@ bool IsRefutingBlackReply(TChessboard& /*position*/)
     return false;
 }
 
-bool ProbeQueenMateFromSquare(TChessboard& /*position*/, uint16_t /*depth*/)
+bool ProbeQueenMateFromSquare(TChessboard& P, uint16_t depth)
 {
-    return false;
+    return ProbeQueenAgainstRookWin(P, depth);
 }
 
-bool ProbeQueenMateFromSquareStoringMove(TChessboard& /*position*/, uint16_t /*depth*/)
+bool ProbeQueenMateFromSquareStoringMove(TChessboard& P, uint16_t depth)
 {
-    return false;
+    if (!ProbeQueenAgainstRookWinRecording(P, depth))
+        return false;
+    if (P.m_pSearchData && P.m_pSearchData->m_bSearchData)
+        SearchDataOf(P)->m_SmallProbes.m_StoredProbeMove = SearchDataOf(P)->m_LineMove;
+    return true;
 }
 
 bool MatchesStoredQueenRookSetup(const TChessboard& /*position*/)

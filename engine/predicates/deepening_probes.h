@@ -34,8 +34,9 @@ int8_t AuxiliaryProbeWhiteNode(TChessboard& position, uint16_t depth);
 bool FindPrecalcEntryByMaterial(const TChessboard& position);
 // The Black reply just made refutes White at once: not known yet, so no.
 bool IsRefutingBlackReply(TChessboard& position);
-// White with a queen mates or wins the last black rook within the depth:
-// not known yet, so no (the stored-move form stores nothing).
+// White with a queen mates or wins the last black rook within the depth
+// (the queen-against-rook probe; the stored-move form keeps the move in the
+// small-probe record).
 bool ProbeQueenMateFromSquare(TChessboard& position, uint16_t depth);
 bool ProbeQueenMateFromSquareStoringMove(TChessboard& position, uint16_t depth);
 // The position after a Black reply is the stored queen-and-rook setup: no

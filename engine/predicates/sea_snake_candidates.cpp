@@ -9,6 +9,7 @@
 #include "board/move_makers.h"
 #include "board/validation.h"
 #include "engine/heuristics/special_heuristics.h"
+#include "engine/predicates/king_zone_counts.h"
 #include "engine/predicates/position_services.h"
 #include "engine/predicates/sea_snake_squares.h"
 #include "engine/predicates/sea_snake_tests.h"
@@ -47,16 +48,7 @@ bool IsQueenBlockedForSeaSnake(TChessboard&, int, int) { return false; }
 
 bool IsKnightBoxedIn(const TChessboard& p, int square, bool kingCounts)
 {
-    static const int jumps[8][2] = {{-2, -1}, {-2, 1}, {-1, -2}, {-1, 2}, {1, -2}, {1, 2}, {2, -1}, {2, 1}};
-    for (const auto& j : jumps) {
-        const int f = SquareFile(square) + j[0], r = SquareRank(square) + j[1];
-        if (!IsOnBoard(f, r))
-            continue;
-        const uint8_t code = p.m_Squares[MakeSquare(f, r)];
-        if (!IsBlackPiece(code) || (code == BK && !kingCounts))
-            return false;
-    }
-    return true;
+    return IsBlackKnightBlocked(p, SquareFile(square), SquareRank(square), kingCounts);
 }
 
 // The white king steps out of the square's neighbourhood: true at once when

@@ -9,6 +9,7 @@
 #include "board/movegen.h"
 #include "engine/forced_mate/board_services.h"
 #include "engine/predicates/board_edits.h"
+#include "engine/predicates/hemmed_pieces.h"
 #include "engine/predicates/piece_geometry.h"
 #include "engine/predicates/position_services.h"
 #include "engine/predicates/sea_snake_walks.h"
@@ -86,52 +87,6 @@ bool IsCoveredByAnotherWhitePiece(const TChessboard& p, int pawn, int square)
     --copy.m_nWhitePawns;
     uint8_t attacker;
     return FindWhiteAttackerExceptKing(copy, SquareFile(square), SquareRank(square), &attacker);
-}
-
-// A white man other than the king holds the square.
-bool HeldByWhiteMan(const TChessboard& p, int f, int r)
-{
-    const uint8_t code = p.m_Squares[MakeSquare(f, r)];
-    return IsWhitePiece(code) && code != WK;
-}
-
-// The white piece cannot step out of its place: every target of a knight,
-// every line neighbour of a rook, bishop or queen on the board is held by
-// a white man other than the king. A bishop's or queen's diagonal
-// neighbour also counts as closed when the piece stands second from the
-// edge on that side, the neighbour touches the black king and no other
-// white piece covers it.
-bool IsWhitePieceHemmedIn(TChessboard& p, int square)
-{
-    const uint8_t code = p.m_Squares[square];
-    const int f = SquareFile(square), r = SquareRank(square);
-    if (code == WN) {
-        static const int jumps[8][2] = {{-2, -1}, {-2, 1}, {-1, -2}, {-1, 2}, {1, -2}, {1, 2}, {2, -1}, {2, 1}};
-        for (const auto& j : jumps)
-            if (IsOnBoard(f + j[0], r + j[1]) && !HeldByWhiteMan(p, f + j[0], r + j[1]))
-                return false;
-        return true;
-    }
-    if (!IsWhiteRookOrQueen(code) && !IsWhiteBishopOrQueen(code))
-        return false;
-    if (IsWhiteRookOrQueen(code))
-        for (const auto& d : {std::pair{-1, 0}, std::pair{1, 0}, std::pair{0, -1}, std::pair{0, 1}})
-            if (IsOnBoard(f + d.first, r + d.second) && !HeldByWhiteMan(p, f + d.first, r + d.second))
-                return false;
-    if (IsWhiteBishopOrQueen(code))
-        for (int df : {-1, 1})
-            for (int dr : {-1, 1}) {
-                const int nf = f + df, nr = r + dr;
-                if (!IsOnBoard(nf, nr) || HeldByWhiteMan(p, nf, nr))
-                    continue;
-                const bool nearEdge = (df < 0 ? f == 1 : f == 6) || (dr < 0 ? r == 1 : r == 6);
-                if (!nearEdge || KingDistance(MakeSquare(nf, nr), p.BlackKingSquare()) != 1)
-                    return false;
-                TScopedLift lift(p, square);
-                if (IsSquareAttackedByWhite(p, nf, nr))
-                    return false;
-            }
-    return true;
 }
 
 }  // namespace
@@ -368,7 +323,8 @@ bool ComputeGuardDutyMap(TChessboard& p, TSeaSnakeRecord& record, const TSmallBy
             if (!(KingDistance(s, bk) > 3 || (df == 3 && dr == 3)))
                 continue;
         }
-        if (IsWhitePieceHemmedIn(p, s))
+        // A pawn is judged by its own rules below.
+        if (code != WP && IsWhitePieceHemmedIn(p, s))
             continue;
         TFigureDuties map;
         if (code != WP) {

@@ -19,10 +19,7 @@
 #include "engine/predicates/white_move_safety.h"
 #include "engine/runtime/search_move_makers.h"
 
-namespace {
-
-// White's moves: every white man's from a1 to h8, or the evasions in check.
-int ListWhiteMoves(TChessboard& p, TMove* out)
+int ListWhiteMovesOrEvasions(TChessboard& p, TMove* out)
 {
     if (p.m_nWhiteKingChecker >= 0)
         return GenerateWhiteEvasions(p, out, MAX_MOVES);
@@ -32,6 +29,8 @@ int ListWhiteMoves(TChessboard& p, TMove* out)
             n += GetWhitePieceMoves(p, s, out + n, MAX_MOVES - n);
     return n;
 }
+
+namespace {
 
 bool IsCapture(const TChessboard& p, const TMove& m)
 {
@@ -170,7 +169,7 @@ bool DiscoversCheck(TChessboard& p, const TMove& move)
 int ListWhiteCandidatesForMateProbe(TChessboard& p, TMove* out)
 {
     TMove moves[MAX_MOVES];
-    const int n = ListWhiteMoves(p, moves);
+    const int n = ListWhiteMovesOrEvasions(p, moves);
     int kept = 0;
     for (int i = 0; i < n; ++i) {
         TChessboard* after = CopyToNextPly(p);
@@ -196,7 +195,7 @@ int CollectWhiteMovesForSquarePair(TChessboard& p, int hFile, int hRank, int gFi
         return TestWhiteMoveWithPlacedPieces(p, hFile, hRank, gFile, gRank, out);
     const int h = MakeSquare(hFile, hRank), g = MakeSquare(gFile, gRank);
     TMove moves[MAX_MOVES];
-    const int n = ListWhiteMoves(p, moves);
+    const int n = ListWhiteMovesOrEvasions(p, moves);
     const bool thorough = PassesSquarePairMaterialGate(p);
     int kept = 0;
     for (int i = 0; i < n; ++i) {

@@ -6,6 +6,9 @@
 
 #include "board/chessboard.h"
 
+// White's moves: every white man's from a1 to h8 (at most MAX_MOVES), or
+// the evasions in check; the count.
+int ListWhiteMovesOrEvasions(TChessboard& position, TMove* out);
 // White to move: the forcing moves worth a mate probe (checks, moves that
 // leave Black one reply, mate threats, squeezes of the black king), in
 // generation order; the count.
