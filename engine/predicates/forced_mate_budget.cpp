@@ -17,13 +17,6 @@ void MarkCustomMode(TSearchData& data)
 
 }  // namespace
 
-int CountBlackPawnsInLowerRanks(const TChessboard& p, int ranks)
-{
-    int n = 0;
-    for (int s = 8; s < 8 * (ranks + 1) && s < 64; ++s)
-        n += PieceKind(p.m_Squares[s]) == KIND_PAWN && IsBlackPiece(p.m_Squares[s]);
-    return n;
-}
 
 bool IsDeepFindForcedMateActive(const TChessboard& p)
 {

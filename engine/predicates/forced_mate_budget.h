@@ -4,11 +4,10 @@
 #pragma once
 
 #include "board/chessboard.h"
+#include "engine/predicates/king_zone_counts.h"
 
 // May mark the custom mode (the custom flag set, the level budget copied
 // into the custom budget) and raise the custom budget; nothing else.
 void ApplyFindForcedMateCustomLimit(TChessboard& position);
 // The forced-mate search is on at "#1+" or deeper.
 bool IsDeepFindForcedMateActive(const TChessboard& position);
-// Black pawns on Black's second to (ranks + 1)-th rank.
-int CountBlackPawnsInLowerRanks(const TChessboard& position, int ranks);

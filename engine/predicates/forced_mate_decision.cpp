@@ -182,20 +182,7 @@ int16_t BlackMaterialValue(const TChessboard& p)
 int CountWhitePiecesNearBlackKing(const TChessboard& p) { return CountInBlackKingBox(p, 2, IsWhiteFigure); }
 int CountWhitePiecesNextToBlackKing(const TChessboard& p) { return CountInBlackKingBox(p, 1, IsWhiteFigure); }
 int CountWhitePiecesWithinThreeOfBlackKing(const TChessboard& p) { return CountInBlackKingBox(p, 3, IsWhiteFigure); }
-int CountBlackPiecesNearBlackKing(const TChessboard& p) { return CountInBlackKingBox(p, 2, IsBlackFigure); }
 
-int CountBlackPawnsOnSecondRank(const TChessboard& p)
-{
-    int n = 0;
-    for (int s = 0; s < 64; ++s) {
-        if (PieceKind(p.m_Squares[s]) != KIND_PAWN || !IsBlackPiece(p.m_Squares[s]))
-            continue;
-        if (SquareRank(s) > 1)
-            break;
-        n += SquareRank(s) == 1;
-    }
-    return n;
-}
 
 int CountWhiteKingFreeSquares(const TChessboard& p)
 {
@@ -224,34 +211,6 @@ int CountUnrammedWhitePawns(const TChessboard& p)
     return n;
 }
 
-int LineReachToBlackKingZone(const TChessboard& p, int s)
-{
-    const int kf = p.m_nBlackKingFile, kr = p.m_nBlackKingRank;
-    const int f = SquareFile(s), r = SquareRank(s);
-    auto walk = [&](int sf, int sr, int length) {
-        int cf = f, cr = r;
-        for (int i = 0; i < length; ++i) {
-            cf += sf;
-            cr += sr;
-            if (p.m_Squares[MakeSquare(cf, cr)])
-                return false;
-        }
-        return true;
-    };
-    if (std::abs(f - kf) <= 1) {
-        if (r == kr)
-            return 2;
-        if (std::abs(r - kr) <= 1 || walk(0, Sign(kr - r), std::abs(r - kr) - 2))
-            return 1;
-    }
-    if (std::abs(r - kr) <= 1) {
-        if (f == kf)
-            return 2;
-        if (std::abs(f - kf) <= 1 || walk(Sign(kf - f), 0, std::abs(f - kf) - 2))
-            return 1;
-    }
-    return 0;
-}
 
 int CollectBlackGuardsOfKingZone(const TChessboard& p, TSmallByteSet* set)
 {

@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "board/chessboard.h"
+#include "engine/predicates/king_zone_counts.h"
 #include "board/small_sets.h"
 
 // Material value of a side: 9 per queen, 5 per rook, 3 per bishop and
@@ -58,13 +59,8 @@ bool CanWhiteStopPieceOnPath(TChessboard& position, int square, int target);
 int CountWhitePiecesNearBlackKing(const TChessboard& position);        // within two, king included
 int CountWhitePiecesNextToBlackKing(const TChessboard& position);      // next to it, king included
 int CountWhitePiecesWithinThreeOfBlackKing(const TChessboard& position);
-int CountBlackPiecesNearBlackKing(const TChessboard& position);        // within two, no pawns
-int CountBlackPawnsOnSecondRank(const TChessboard& position);
 int CountWhiteKingFreeSquares(const TChessboard& position);
 int CountUnrammedWhitePawns(const TChessboard& position);
-// 2 on the king's rank (file), 1 with an open way along the file (rank) to
-// within one rank (file) of the black king, 0 otherwise.
-int LineReachToBlackKingZone(const TChessboard& position, int square);
 // Unpinned black men (pawns included / pieces only) that attack a square
 // next to the black king; the set may be null.
 int CollectBlackGuardsOfKingZone(const TChessboard& position, TSmallByteSet* set);

@@ -187,21 +187,6 @@ bool IsWhiteRookConfiningBlackKing(TChessboard& p)
     return false;
 }
 
-int CountSafeSquaresAtDistanceTwoFromBlackKing(const TChessboard& p)
-{
-    int count = 0;
-    for (int df = -2; df <= 2; ++df)
-        for (int dr = -2; dr <= 2; ++dr) {
-            if (std::abs(df) != 2 && std::abs(dr) != 2)
-                continue;
-            const int f = p.m_nBlackKingFile + df, r = p.m_nBlackKingRank + dr;
-            if (!IsOnBoard(f, r) || IsBlackPiece(p.m_Squares[MakeSquare(f, r)]) || IsSquareAttackedByWhiteEx(p, f, r))
-                continue;
-            if (++count == 3)
-                return count;
-        }
-    return count;
-}
 
 uint8_t CountFreeSquaresAroundEdgeHalved(TChessboard& p, int file, int rank)
 {

@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "board/chessboard.h"
+#include "engine/predicates/small_board_functions.h"
 
 // Flight squares with a corner and an edge square next to it: true with
 // two of b1, g1, a2, h2, a7, h7, b8, g8 among them, or with one of them and
@@ -23,9 +24,6 @@ bool HasBlackPieceGuardingKingNeighbour(const TChessboard& position);
 // (and, with Black to move, not simply taken), or on a neighbouring file or
 // rank reaching one step past the king's rank or file.
 bool IsWhiteRookConfiningBlackKing(TChessboard& position);
-// The squares two king steps from the black king, neither black nor
-// attacked by White, counted up to 3.
-int CountSafeSquaresAtDistanceTwoFromBlackKing(const TChessboard& position);
 // Around (file, rank), the black king lifted: the free squares White does
 // not attack, edge squares counting half (rounded down).
 uint8_t CountFreeSquaresAroundEdgeHalved(TChessboard& position, int file, int rank);

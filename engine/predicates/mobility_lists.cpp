@@ -199,25 +199,6 @@ int CountOfficersWithSafeMove(TChessboard& p, TSquareSet* set)
 
 }  // namespace
 
-bool IsSquareTouchedByBlockedFigure(const TChessboard& p, int square)
-{
-    const TSearchData* sd = (p.m_pSearchData && p.m_pSearchData->m_bSearchData) ? SearchDataOf(p) : nullptr;
-    if (!sd)
-        return false;
-    for (int i = 0; i < sd->m_nBlockedFigures && i < 8; ++i) {
-        const int s = sd->m_BlockedFigureSquares[i];
-        if (s >= 64 || s == square)
-            continue;
-        const uint8_t code = p.m_Squares[s];
-        const int df = std::abs(SquareFile(s) - SquareFile(square)), dr = std::abs(SquareRank(s) - SquareRank(square));
-        if (PieceKind(code) == KIND_KNIGHT ? df * dr == 2
-                                           : (std::max(df, dr) == 1 &&
-                                              (((df == 0 || dr == 0) && (code & KIND_ROOK) == KIND_ROOK) ||
-                                               (df == 1 && dr == 1 && (code & KIND_BISHOP) == KIND_BISHOP))))
-            return true;
-    }
-    return false;
-}
 
 bool IsBlackBishopDiagonallyNextTo(const TChessboard& p, int file, int rank)
 {

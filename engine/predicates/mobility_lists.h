@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "board/chessboard.h"
+#include "engine/predicates/relaxation_tests.h"
 #include "board/small_sets.h"
 
 // The black piece on the square has a move (only captures, en passant
@@ -37,8 +38,5 @@ int ListWhitePiecesWithUsefulMove(TChessboard& position, TSquareSet* set);
 int ListWhiteOfficersWithSafeMove(TChessboard& position, TSquareSet* set);
 // The same without the in-check rule (the flag is not read).
 int ProbeWhiteMovesAgainstKingFlight(TChessboard& position, bool flag, TSquareSet* set);
-// One of the blocked black figures of the search data, other than one on
-// the square, attacks the square from next to it.
-bool IsSquareTouchedByBlockedFigure(const TChessboard& position, int square);
 // A black bishop stands diagonally next to the square.
 bool IsBlackBishopDiagonallyNextTo(const TChessboard& position, int file, int rank);

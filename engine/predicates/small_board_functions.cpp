@@ -30,24 +30,6 @@ bool IsWhitePawnPassedWithSquareLifted(TChessboard& p, int pawn, int lifted)
     return true;
 }
 
-bool IsSquareReachableStepwise(const TChessboard& p, int file, int rank, int pawn)
-{
-    const int pf = SquareFile(pawn), pr = SquareRank(pawn);
-    if (pf == file && pr == rank)
-        return true;
-    // Every continuation goes one rank down, so the walk ends.
-    if (pr <= rank)
-        return false;
-    if (pr == rank + 1 && std::abs(pf - file) == 1)
-        return true;
-    const int below = pawn - 8;
-    const uint8_t ahead = p.m_Squares[below];
-    if ((ahead == 0 || IsBlackPawn(ahead)) && IsSquareReachableStepwise(p, file, rank, below))
-        return true;
-    if (pf > 0 && IsWhitePiece(p.m_Squares[below - 1]) && IsSquareReachableStepwise(p, file, rank, below - 1))
-        return true;
-    return pf < 7 && IsWhitePiece(p.m_Squares[below + 1]) && IsSquareReachableStepwise(p, file, rank, below + 1);
-}
 
 bool CanBlackPawnReachOrAttackSquare(const TChessboard& p, int file, int rank, int pawn)
 {

@@ -5,15 +5,12 @@
 #include <cstdint>
 
 #include "board/chessboard.h"
+#include "engine/forced_mate/pawn_paths.h"
 
 // The white pawn on `pawn` has a free way up to the seventh rank (no pawn
 // in front of it, no black pawn beside its path) once `lifted` is emptied;
 // the square is put back before the answer.
 bool IsWhitePawnPassedWithSquareLifted(TChessboard& position, int pawn, int lifted);
-// The black pawn on `pawn` stands on (file, rank), attacks it from the rank
-// above, or gets there stepping down over empty squares or its own pawns and
-// capturing white pieces.
-bool IsSquareReachableStepwise(const TChessboard& position, int file, int rank, int pawn);
 // As above, but the pawn must start above the target.
 bool CanBlackPawnReachOrAttackSquare(const TChessboard& position, int file, int rank, int pawn);
 // Every square next to both squares (king distance 2 apart) is attacked by

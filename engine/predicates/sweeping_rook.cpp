@@ -33,30 +33,6 @@ int SoleManBetween(const TChessboard& p, int s)
     return count == 1 ? found : -1;
 }
 
-int CountSafeDirections(TChessboard& p, int square, bool diagonals)
-{
-    const uint8_t piece = p.m_Squares[square];
-    p.m_Squares[square] = 0;
-    int safe = 0;
-    for (int df = -1; df <= 1; ++df)
-        for (int dr = -1; dr <= 1; ++dr) {
-            if ((!df && !dr) || (!diagonals && df && dr))
-                continue;
-            for (int f = SquareFile(square) + df, r = SquareRank(square) + dr; IsOnBoard(f, r); f += df, r += dr) {
-                const uint8_t code = p.m_Squares[MakeSquare(f, r)];
-                if (IsBlackPiece(code))
-                    break;
-                if (!IsSquareAttackedByWhite(p, f, r)) {
-                    ++safe;
-                    break;
-                }
-                if (code)
-                    break;
-            }
-        }
-    p.m_Squares[square] = piece;
-    return safe;
-}
 
 bool HasBlackNeighbourPiece(const TChessboard& p, int s)
 {
@@ -74,8 +50,6 @@ bool HasBlackNeighbourPiece(const TChessboard& p, int s)
 
 }  // namespace
 
-int CountSafeRookDirections(TChessboard& p, int square) { return CountSafeDirections(p, square, false); }
-int CountSafeQueenDirections(TChessboard& p, int square) { return CountSafeDirections(p, square, true); }
 
 int CountMobileBlackPieces(TChessboard& p)
 {

@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "board/chessboard.h"
+#include "engine/predicates/safe_directions.h"
 
 // White's attack rests on one rook free to use the first rank, every other
 // white line piece pinning something, and Black nearly without moves.
@@ -19,11 +20,6 @@ bool IsWhiteRookFreeFromBackRank(const TChessboard& position);
 bool IsBlackHeavyPieceNearlyTrapped(TChessboard& position);
 bool IsBlackRookNearlyTrapped(TChessboard& position, int square);
 
-// Directions from the square along which a rook (four) or a queen (eight)
-// standing there could move to a square White does not cover, the piece on
-// the square lifted meanwhile.
-int CountSafeRookDirections(TChessboard& position, int square);
-int CountSafeQueenDirections(TChessboard& position, int square);
 // Black pieces other than pawns and the king with a move after which White,
 // to move, has no mate in one (counted up to 2); White's turn is passed
 // first when White is to move.

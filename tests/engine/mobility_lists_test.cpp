@@ -52,8 +52,9 @@ TEST(MobilityLists, LegalMobilityAgreesWithTheLegalMoves)
         const int useful = predicate_guard::Guarded(p, "ListWhitePiecesWithUsefulMove",
                                                     [&] { return ListWhitePiecesWithUsefulMove(p, &white); });
         ASSERT_EQ(useful, white.m_nCount);
-        if (p.m_nBlackKingChecker >= 0)
+        if (p.m_nBlackKingChecker >= 0) {
             ASSERT_EQ(useful, 0);
+        }
         white.Clear();
         const int officers = predicate_guard::Guarded(p, "ListWhiteOfficersWithSafeMove",
                                                       [&] { return ListWhiteOfficersWithSafeMove(p, &white); });
@@ -130,8 +131,9 @@ TEST(MobilityLists, UsefulWhiteMoves)
         const int n = predicate_guard::Guarded(p, "ListWhitePiecesWithUsefulMove",
                                                [&] { return ListWhitePiecesWithUsefulMove(p, &set); });
         EXPECT_EQ(n, row.useful) << row.fen;
-        if (*row.absent)
+        if (*row.absent) {
             EXPECT_FALSE(set.Contains(static_cast<uint8_t>(Sq(row.absent)))) << row.fen;
+        }
     }
 }
 
