@@ -21,34 +21,6 @@ bool WhiteMatesInOneAfter(TChessboard& after)
     return after.m_nMoves >= 1 && HasWhiteMateInOne(after);
 }
 
-// Black's reply made on the next ply slot (*after): the black maker's answer.
-uint8_t PlayReply(TChessboard& p, const TMove& reply, TChessboard*& after)
-{
-    after = CopyToNextPly(p);
-    TMove move = reply;
-    return MakeBlackMove(*after, &move, 0);
-}
-
-// Plays Black's replies on the next ply slot, those skip(reply) leaves out
-// and those the black maker refuses passed over; visit(reply, the maker's
-// answer, the position after it) says whether to go on. True when every
-// reply was visited.
-template <class Skip, class Visit>
-bool WalkBlackReplies(TChessboard& p, Skip skip, Visit visit)
-{
-    TMove replies[MAX_MOVES];
-    const int n = GenerateBlackMovesWithPass(p, replies, MAX_MOVES);
-    for (int i = 0; i < n; ++i) {
-        if (skip(replies[i]))
-            continue;
-        TChessboard* after;
-        const uint8_t made = PlayReply(p, replies[i], after);
-        if (made != MOVE_REFUSED && !visit(replies[i], made, *after))
-            return false;
-    }
-    return true;
-}
-
 // Runs Black's replies, skipping those to the excluded destination, and
 // counts those that escape(reply, position after it).
 template <class Escapes>

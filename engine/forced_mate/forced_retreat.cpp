@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "board/checking_moves.h"
+#include "engine/forced_mate/black_reply_tests.h"
 #include "board/escapes.h"
 #include "board/move_makers.h"
 #include "board/small_sets.h"
@@ -54,29 +55,18 @@ bool RepeatsEarlierPosition(const TChessboard& k)
 // Every Black reply after the White move is answered.
 bool ForcesRetreat(TChessboard& q, int vacated, int arrived)
 {
-    TMove replies[MAX_MOVES];
-    const int n = GenerateBlackMovesWithPass(q, replies, MAX_MOVES);
-    for (int i = 0; i < n; ++i) {
-        TChessboard* k = CopyToNextPly(q);
-        TMove reply = replies[i];
-        const uint8_t made = MakeBlackMove(*k, &reply, 0);
-        if (made == MOVE_REFUSED)
-            continue;
-        if (made != MOVE_MADE)
-            return false;
-        if (replies[i].m_nFrom == arrived && replies[i].m_nTo == vacated) {
-            if (RepeatsEarlierPosition(*k))
+    return WalkBlackReplies(
+        q, [](const TMove&) { return false; },
+        [&](const TMove& reply, uint8_t made, TChessboard& k) {
+            if (made != MOVE_MADE)
                 return false;
-            continue;
-        }
-        if (replies[i].m_nTo != vacated || k->m_nMoves <= 1)
-            return false;
-        const bool escape = (k->m_nHeuristics & SH_SEASNAKE) ? HasBlackPieceMoveEscapingMate(*k)
-                                                             : HasBlackPieceMoveEscapingMateInOne(*k);
-        if (escape)
-            return false;
-    }
-    return true;
+            if (reply.m_nFrom == arrived && reply.m_nTo == vacated)
+                return !RepeatsEarlierPosition(k);
+            if (reply.m_nTo != vacated || k.m_nMoves <= 1)
+                return false;
+            return !((k.m_nHeuristics & SH_SEASNAKE) ? HasBlackPieceMoveEscapingMate(k)
+                                                     : HasBlackPieceMoveEscapingMateInOne(k));
+        });
 }
 
 }  // namespace
