@@ -28,7 +28,7 @@ int FindSingleEscapingReply(TChessboard& p, TMove* out, int excludedDestination,
 {
     bool played = false;
     int escaping = 0;
-    const bool walked = WalkBlackReplies(
+    const bool walked = VisitBlackReplies(
         p, [excludedDestination](const TMove& reply) { return reply.m_nTo == excludedDestination; },
         [&](const TMove& reply, uint8_t made, TChessboard& after) {
             if (made != MOVE_MADE)
@@ -89,7 +89,7 @@ bool HasBlackDefenceOtherThanMove(TChessboard& p, uint16_t excluded)
 {
     const int exFrom = excluded >> 8, exTo = excluded & 0xFF;
     // A defence stops the walk.
-    const bool none = WalkBlackReplies(
+    const bool none = VisitBlackReplies(
         p,
         // 1. The excluded move.
         [&](const TMove& reply) { return reply.m_nFrom == exFrom && reply.m_nTo == exTo; },
@@ -207,7 +207,7 @@ bool AllBlackRepliesAnswered(TChessboard& p)
         const int f = EdgeDistance(SquareFile(s)), r = EdgeDistance(SquareRank(s));
         return f < r ? f : r;
     };
-    return WalkBlackReplies(
+    return VisitBlackReplies(
         p,
         // 1. King steps towards the edge are left to the search.
         [&](const TMove& reply) {

@@ -71,7 +71,7 @@ inline uint8_t PlayReply(TChessboard& p, const TMove& reply, TChessboard*& after
 // answer, the position after it) says whether to go on. True when every
 // reply was visited.
 template <class Skip, class Visit>
-bool WalkBlackReplies(TChessboard& p, Skip skip, Visit visit)
+bool VisitBlackReplies(TChessboard& p, Skip skip, Visit visit)
 {
     TMove replies[MAX_MOVES];
     const int n = GenerateBlackMovesWithPass(p, replies, MAX_MOVES);

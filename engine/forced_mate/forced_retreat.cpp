@@ -55,7 +55,7 @@ bool RepeatsEarlierPosition(const TChessboard& k)
 // Every Black reply after the White move is answered.
 bool ForcesRetreat(TChessboard& q, int vacated, int arrived)
 {
-    return WalkBlackReplies(
+    return VisitBlackReplies(
         q, [](const TMove&) { return false; },
         [&](const TMove& reply, uint8_t made, TChessboard& k) {
             if (made != MOVE_MADE)
