@@ -21,34 +21,6 @@ bool WhiteMatesInOneAfter(TChessboard& after)
     return after.m_nMoves >= 1 && HasWhiteMateInOne(after);
 }
 
-// Black's reply made on the next ply slot (*after): the black maker's answer.
-uint8_t PlayReply(TChessboard& p, const TMove& reply, TChessboard*& after)
-{
-    after = CopyToNextPly(p);
-    TMove move = reply;
-    return MakeBlackMove(*after, &move, 0);
-}
-
-// Plays Black's replies on the next ply slot, those skip(reply) leaves out
-// and those the black maker refuses passed over; visit(reply, the maker's
-// answer, the position after it) says whether to go on. True when every
-// reply was visited.
-template <class Skip, class Visit>
-bool WalkBlackReplies(TChessboard& p, Skip skip, Visit visit)
-{
-    TMove replies[MAX_MOVES];
-    const int n = GenerateBlackMovesWithPass(p, replies, MAX_MOVES);
-    for (int i = 0; i < n; ++i) {
-        if (skip(replies[i]))
-            continue;
-        TChessboard* after;
-        const uint8_t made = PlayReply(p, replies[i], after);
-        if (made != MOVE_REFUSED && !visit(replies[i], made, *after))
-            return false;
-    }
-    return true;
-}
-
 // Runs Black's replies, skipping those to the excluded destination, and
 // counts those that escape(reply, position after it).
 template <class Escapes>
@@ -56,7 +28,7 @@ int FindSingleEscapingReply(TChessboard& p, TMove* out, int excludedDestination,
 {
     bool played = false;
     int escaping = 0;
-    const bool walked = WalkBlackReplies(
+    const bool walked = VisitBlackReplies(
         p, [excludedDestination](const TMove& reply) { return reply.m_nTo == excludedDestination; },
         [&](const TMove& reply, uint8_t made, TChessboard& after) {
             if (made != MOVE_MADE)
@@ -89,7 +61,7 @@ bool HasBlackDefenceOtherThanMove(TChessboard& p, uint16_t excluded)
 {
     const int exFrom = excluded >> 8, exTo = excluded & 0xFF;
     // A defence stops the walk.
-    const bool none = WalkBlackReplies(
+    const bool none = VisitBlackReplies(
         p,
         // 1. The excluded move.
         [&](const TMove& reply) { return reply.m_nFrom == exFrom && reply.m_nTo == exTo; },
@@ -207,7 +179,7 @@ bool AllBlackRepliesAnswered(TChessboard& p)
         const int f = EdgeDistance(SquareFile(s)), r = EdgeDistance(SquareRank(s));
         return f < r ? f : r;
     };
-    return WalkBlackReplies(
+    return VisitBlackReplies(
         p,
         // 1. King steps towards the edge are left to the search.
         [&](const TMove& reply) {

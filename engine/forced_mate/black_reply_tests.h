@@ -7,8 +7,10 @@
 #include <cstdint>
 
 #include "board/chessboard.h"
+#include "board/escapes.h"
 #include "engine/predicates/single_black_replies.h"
 #include "board/move_makers.h"
+#include "board/small_sets.h"
 #include "engine/runtime/search_move_makers.h"
 
 // What a reply test found among Black's replies.
@@ -48,6 +50,34 @@ bool AllBlackRepliesAnswered(TChessboard& position);
 // After the move, played on the squares alone, Black attacks (file, rank)
 // with a piece other than its king; the position comes back as it was.
 bool TestMoveInPlace(TChessboard& position, int file, int rank, const TMove& move);
+
+// Black's reply made on the next ply slot (*after): the black maker's answer.
+inline uint8_t PlayReply(TChessboard& p, const TMove& reply, TChessboard*& after)
+{
+    after = CopyToNextPly(p);
+    TMove move = reply;
+    return MakeBlackMove(*after, &move, 0);
+}
+
+// Plays Black's replies on the next ply slot, those skip(reply) leaves out
+// and those the black maker refuses passed over; visit(reply, the maker's
+// answer, the position after it) says whether to go on. True when every
+// reply was visited.
+template <class Skip, class Visit>
+bool VisitBlackReplies(TChessboard& p, Skip skip, Visit visit)
+{
+    TMove replies[MAX_MOVES];
+    const int n = GenerateBlackMovesWithPass(p, replies, MAX_MOVES);
+    for (int i = 0; i < n; ++i) {
+        if (skip(replies[i]))
+            continue;
+        TChessboard* after;
+        const uint8_t made = PlayReply(p, replies[i], after);
+        if (made != MOVE_REFUSED && !visit(replies[i], made, *after))
+            return false;
+    }
+    return true;
+}
 
 // Black to move: every listed reply the black maker admits is made normally
 // and answered(reply, position after it), and Black had a legal reply or is

@@ -1,6 +1,7 @@
 #include "engine/predicates/mate_tests.h"
 
 #include <cstdlib>
+#include <cstring>
 #include <initializer_list>
 
 #include "board/attack_lists.h"
@@ -11,6 +12,7 @@
 #include "board/movegen.h"
 #include "board/pins.h"
 #include "board/small_sets.h"
+#include "engine/forced_mate/forced_retreat.h"
 #include "engine/forced_mate/mate_in_two.h"
 #include "engine/forced_mate/mate_move_play.h"
 #include "engine/forced_mate/white_mating_move.h"
@@ -35,9 +37,12 @@ bool HasWhiteMateInTwo(TChessboard& p)
     return HasWhiteMateInTwoWithRegister(p);
 }
 
-bool TestBlackKingMoveOnPlyStack(TChessboard& /*position*/, uint8_t* /*results*/)
+bool TestBlackKingMoveOnPlyStack(TChessboard& p, uint8_t* results)
 {
-    // Keeps the key-white-figure heuristic until its trial is built.
+    TMove found;
+    if (!FindWhiteMoveForcingBlackRetreat(p, &found))
+        return false;
+    std::memcpy(results, &found, sizeof found);
     return true;
 }
 
