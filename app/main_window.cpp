@@ -127,6 +127,12 @@ TMainWindow::TMainWindow(QWidget* parent) : QMainWindow(parent)
                 self->OnDefenceFound(number, defence);
         }, Qt::QueuedConnection);
     };
+    events.m_OnPositionSolved = [self](uint32_t number, const TMoveList& moves) {
+        QMetaObject::invokeMethod(self.data(), [self, number, moves] {
+            if (self)
+                self->OnPositionSolved(number, moves);
+        }, Qt::QueuedConnection);
+    };
     events.m_OnError = [self](uint32_t number, const std::string& error) {
         QMetaObject::invokeMethod(self.data(), [self, number, text = Qs(error)] {
             if (self)
@@ -370,6 +376,16 @@ void TMainWindow::StartSolve(bool allSolutions)
         UpdateIconAnimation();
         return;
     }
+    // A position reached by moves is solved as it stands, and its shortest
+    // mate is played on it.
+    if (m_pShownBoard && m_pShownBoard != problem->m_pStartBoard) {
+        m_pDefenceBoard = m_pShownBoard;
+        if (!StartWindowSolveFromPosition(*problem, *m_pShownBoard, allSolutions))
+            return;
+        StartClock(problem->m_nNumber);
+        UpdateIconAnimation();
+        return;
+    }
     // The board shows the start position again while it is solved.
     ShowBoard(problem->m_pStartBoard);
     if (!StartWindowSolve(*problem, allSolutions))
@@ -395,7 +411,7 @@ void TMainWindow::OnSolveEnded(uint32_t number, const TMoveList& keys)
 bool TMainWindow::CanSolveShown() const
 {
     if (m_bWhiteToMove)
-        return true;
+        return !m_pShownBoard || m_pShownBoard->m_nMoves % 2 == 1;
     // Black's defence needs White's moves still to come.
     return m_pShownBoard && m_pShownBoard->m_nMoves > 0 && m_pShownBoard->m_nMoves % 2 == 0;
 }
@@ -410,6 +426,23 @@ void TMainWindow::OnDefenceFound(uint32_t number, const TMove& defence)
     if (problem && problem->m_nNumber == number && m_pShownBoard && m_pShownBoard == m_pDefenceBoard &&
         defence.m_nFrom != defence.m_nTo) {
         if (TChessboard* after = PlayMove(m_pShownBoard, defence))
+            ShowBoard(after);
+    }
+    m_pDefenceBoard = nullptr;
+    UpdateMenuState();
+    m_pContents->update();
+}
+
+void TMainWindow::OnPositionSolved(uint32_t number, const TMoveList& moves)
+{
+    StopClock(number);
+    UpdateIconAnimation();
+    TChessProblem* problem = CurrentProblem();
+    // The first mating move is played only on the position it was found
+    // for, when that is still the one shown.
+    if (problem && problem->m_nNumber == number && m_pShownBoard && m_pShownBoard == m_pDefenceBoard &&
+        moves.Size() > 0) {
+        if (TChessboard* after = PlayMove(m_pShownBoard, moves.m_Moves.front()))
             ShowBoard(after);
     }
     m_pDefenceBoard = nullptr;

@@ -64,6 +64,7 @@ private:
     void OnSolveEnded(uint32_t number, const TMoveList& keys);
     void OnSolveError(uint32_t number, const QString& error);
     void OnDefenceFound(uint32_t number, const struct TMove& defence);
+    void OnPositionSolved(uint32_t number, const TMoveList& moves);
     // F5 solves a shown position with White to move, or looks for Black's
     // best defence in one with Black to move and White's moves to come.
     bool CanSolveShown() const;
@@ -90,7 +91,8 @@ private:
     struct TChessboard* m_pShownBoard = nullptr;
     int m_nSelectedSquare = -1;
     bool m_bWhiteToMove = true;
-    // The position whose Black defence is being looked for.
+    // The shown position being analysed (Black's defence, or a solve of a
+    // position reached by moves).
     const struct TChessboard* m_pDefenceBoard = nullptr;
     bool m_bFlipped = false;
     QString m_sStatus;

@@ -15,59 +15,8 @@
 #include "problem/start_position.h"
 #include "registers/temporary/rw_spin_lock.h"
 #include "registers/temporary/temporary_register.h"
+#include "shell/scratch_register.h"
 
-namespace {
-
-// The problem's interrupt level is read and reset only under its spin
-// flag, as every writer of it holds that flag: a stop asked for between the
-// read and the reset is never lost.
-uint8_t TakeInterruptLevel(TChessProblem& problem)
-{
-    platform::TSpinFlagLock lock(problem.m_bInterruptLock);
-    const uint8_t level = problem.m_nInterrupt.load();
-    problem.m_nInterrupt.store(0);
-    problem.m_nInterruptSlot.store(-1);
-    return level;
-}
-
-// Exchanges the problem's temporary register with an empty one for the
-// length of the analysis and back on every way out, exceptions included.
-// The exchange swaps contents: the problem keeps its register object, which
-// others may hold.
-class TScratchRegister {
-public:
-    TScratchRegister(TChessProblem& problem, uint16_t rootPlies)
-        : m_Problem(problem), m_pScratch(CreateTemporaryRegister(&problem))
-    {
-        SetRegisterDepth(*m_pScratch, ChooseRegisterBucketCount(rootPlies), true);
-        Exchange();
-    }
-    ~TScratchRegister()
-    {
-        Exchange();
-        DestroyTemporaryRegister(m_pScratch);
-    }
-    TScratchRegister(const TScratchRegister&) = delete;  // one exchange, undone once
-    TScratchRegister& operator=(const TScratchRegister&) = delete;
-
-private:
-    // Under the problem's register locks, in the order a save or a lookup
-    // takes them, so that a save of the register at the same time writes
-    // either contents whole, never a half-exchanged register. The scratch
-    // register is this thread's alone.
-    void Exchange()
-    {
-        TAggregatedTemporaryChessboardRegister& own = *m_Problem.m_TemporaryRegister;
-        TExclusiveLockGuard guard(&own.m_Lock);
-        TExclusiveLockGuard tableGuard(&own.m_TableLock);
-        SwapTemporaryRegisters(own, *m_pScratch);
-    }
-
-    TChessProblem& m_Problem;
-    TAggregatedTemporaryChessboardRegister* m_pScratch;
-};
-
-}  // namespace
 
 uint32_t SolveCopyForDefence(TChessProblem& problem, TSearchData* searchData)
 {

@@ -7,6 +7,7 @@
 #include <chrono>
 #include <thread>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <set>
 
@@ -23,6 +24,7 @@
 #include "problem/problem_registers.h"
 #include "problem/variants.h"
 #include "shell/black_defence.h"
+#include "shell/current_solve.h"
 #include "shell/program_shell.h"
 #include "shell/threats.h"
 #include "shell/window_texts.h"
@@ -165,16 +167,13 @@ void CheckMainVariantDefences(TChessProblem& problem, const TMoveList& keys)
 
 // The body of the defence thread: like a solve's, every exception is
 // caught and the problem leaves the registry whatever happens.
-void RunDefence(TChessProblem& problem, const std::array<uint8_t, 64>& squares, uint16_t plies)
+void RunDefence(TChessProblem& problem, TChessboard& position)
 {
     const uint32_t number = problem.m_nNumber;
     try {
-        TOwnedChessboard position;
-        std::memcpy(position->m_Squares, squares.data(), squares.size());
-        position->m_nMoves = position->m_nRootMoves = plies;
         TBlackDefence found;
         if (!IsStopPending(number))
-            found = FindBlackDefence(problem, *position);
+            found = FindBlackDefence(problem, position);
         const bool stopped = found.m_bStopped || IsStopPending(number);
         const bool named = found.m_Defence.m_nFrom != found.m_Defence.m_nTo;
         const TDefenceOutcome outcome = found.m_bSingleReply ? TDefenceOutcome::OnlyReply
@@ -184,9 +183,9 @@ void RunDefence(TChessProblem& problem, const std::array<uint8_t, 64>& squares, 
         const bool shown = named && (!stopped || found.m_bSingleReply || found.m_bRefutationFound);
         std::string text;
         if (shown) {
-            ValidatePositionQuiet(*position, true);
+            ValidatePositionQuiet(position, true);
             text = DefenceStatusText(stopped && !found.m_bSingleReply ? TDefenceOutcome::Refuted : outcome,
-                                     OneMoveText(*position, found.m_Defence), stopped && !found.m_bSingleReply);
+                                     OneMoveText(position, found.m_Defence), stopped && !found.m_bSingleReply);
         } else {
             text = stopped ? "Analysis stopped by user" : "No valid move found";
             found.m_Defence = TMove{};
@@ -197,6 +196,34 @@ void RunDefence(TChessProblem& problem, const std::array<uint8_t, 64>& squares, 
             events.m_OnDefence(number, found.m_Defence);
     } catch (...) {
         TellFailure(number, "Black's defence in problem ");
+    }
+}
+
+// The body of the thread solving a shown position; like a solve's, every
+// exception is caught and the problem leaves the registry whatever happens.
+void RunSolveFromPosition(TChessProblem& problem, TChessboard& position, bool allSolutions)
+{
+    const uint32_t number = problem.m_nNumber;
+    try {
+        const auto begin = std::chrono::steady_clock::now();
+        TCurrentSolve found;
+        if (!IsStopPending(number))
+            found = SolveFromCurrentPosition(problem, position, allSolutions);
+        const auto elapsed = static_cast<uint64_t>(
+            std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - begin).count());
+        const bool stopped = found.m_bStopped || IsStopPending(number);
+        ValidatePositionQuiet(position, true);
+        TThreatMap threats;
+        if (!stopped && found.m_Solutions.Size() > 0 && problem.m_nType == 1)
+            FindThreatAfterWhiteMove(position, found.m_Solutions.m_Moves.front(), threats);
+        const std::string text = SolveStatusText(FormatMoveList(position, found.m_Solutions, !stopped), elapsed,
+                                                 FormatThreatsText(threats, true));
+        Unregister(number);
+        TellStatus(text);
+        if (auto events = Events(); events.m_OnPositionSolved)
+            events.m_OnPositionSolved(number, found.m_Solutions);
+    } catch (...) {
+        TellFailure(number, "Solving a position of problem ");
     }
 }
 
@@ -213,20 +240,51 @@ bool RegisterSolve(uint32_t number)
     return true;
 }
 
-}  // namespace
-
-bool StartWindowDefence(TChessProblem& problem, const TChessboard& position)
+// Registers the problem and runs body on a solving thread over a copy of
+// the shown position, built on that thread, so that the window may change
+// its own position meanwhile. False when the problem is being solved.
+bool StartShownPositionThread(TChessProblem& problem, const TChessboard& position,
+                              std::function<void(TChessboard&)> body)
 {
-    if (position.IsWhiteToMove() || position.m_nMoves == 0 || position.m_nMoves % 2 != 0)
-        return false;
     if (!RegisterSolve(problem.m_nNumber))
         return false;
     std::array<uint8_t, 64> squares;
     std::memcpy(squares.data(), position.m_Squares, squares.size());
     const uint16_t plies = position.m_nMoves;
     TellStatus(InitialCheckStatusText());
-    StartSolvingThread(problem, [&problem, squares, plies] { RunDefence(problem, squares, plies); });
+    StartSolvingThread(problem, [&problem, squares, plies, body = std::move(body)] {
+        std::unique_ptr<TOwnedChessboard> copy;
+        try {
+            copy = std::make_unique<TOwnedChessboard>();
+        } catch (...) {
+            TellFailure(problem.m_nNumber, "Analysis of problem ");
+            return;
+        }
+        TChessboard& board = **copy;
+        std::memcpy(board.m_Squares, squares.data(), squares.size());
+        board.m_nMoves = board.m_nRootMoves = plies;
+        body(board);
+    });
     return true;
+}
+
+}  // namespace
+
+bool StartWindowDefence(TChessProblem& problem, const TChessboard& position)
+{
+    if (position.IsWhiteToMove() || position.m_nMoves == 0 || position.m_nMoves % 2 != 0)
+        return false;
+    return StartShownPositionThread(problem, position,
+                                    [&problem](TChessboard& copy) { RunDefence(problem, copy); });
+}
+
+bool StartWindowSolveFromPosition(TChessProblem& problem, const TChessboard& position, bool allSolutions)
+{
+    if (!position.IsWhiteToMove() || position.m_nMoves % 2 == 0)
+        return false;
+    return StartShownPositionThread(problem, position, [&problem, allSolutions](TChessboard& copy) {
+        RunSolveFromPosition(problem, copy, allSolutions);
+    });
 }
 
 void SetWindowSolveEvents(TWindowSolveEvents events)

@@ -26,6 +26,9 @@ struct TWindowSolveEvents {
     // when there is none, or the search was stopped before naming one); the
     // problem is no longer registered when this runs.
     std::function<void(uint32_t number, const TMove& defence)> m_OnDefence;
+    // The solve of a shown position has ended: the mating moves of its
+    // shortest mate (empty when none or stopped).
+    std::function<void(uint32_t number, const TMoveList& moves)> m_OnPositionSolved;
     // The solve failed: the caption is "An error occurred".
     std::function<void(uint32_t number, const std::string& error)> m_OnError;
 };
@@ -46,6 +49,11 @@ bool StartWindowSolve(TChessProblem& problem, bool allSolutions);
 // defence; stop, pause and resume act on it as on a solve. False when that
 // problem is being solved already or the position has Black not to move.
 bool StartWindowDefence(TChessProblem& problem, const TChessboard& position);
+// Starts the solve of a shown position (White to move, an odd number of
+// plies left) on a solving thread: the White moves that mate in the fewest
+// plies, all of them with allSolutions. The position is copied first. False
+// when that problem is being solved already or the position does not fit.
+bool StartWindowSolveFromPosition(TChessProblem& problem, const TChessboard& position, bool allSolutions);
 // Asks the solve to stop; the status says "Stop pending..." until its
 // thread ends. False when the problem is not being solved.
 bool StopWindowSolve(TChessProblem& problem);

@@ -205,6 +205,18 @@ TEST_F(MainWindowTest, F5SolvesThePublishedTwoMoverAndShowsTheKey)
     EXPECT_EQ(RunningSolveCount(), 0u);
     EXPECT_FALSE(m_pWindow->ClockTimerActive(2));
     EXPECT_FALSE(m_pWindow->IconAnimationActive());
+    // White to move with one ply left: F5 solves the shown position and
+    // plays its mate on it.
+    ASSERT_TRUE(m_pWindow->ActionFor(CMD_SOLVE)->isEnabled());
+    std::memcpy(before, m_pWindow->ShownSquares(), 64);
+    QTest::keyClick(m_pWindow->centralWidget(), Qt::Key_F5);
+    ASSERT_TRUE(WaitFor([&] { return m_pWindow->StatusText().contains(" sec.)"); }))
+        << m_pWindow->StatusText().toStdString();
+    ASSERT_TRUE(WaitFor([] { return SolvingThreadsRunning() == 0; }));
+    ASSERT_TRUE(WaitFor([&] { return std::memcmp(before, m_pWindow->ShownSquares(), 64) != 0; }))
+        << "the mate is played";
+    EXPECT_TRUE(m_pWindow->StatusText().startsWith("Bc1-b2x (")) << m_pWindow->StatusText().toStdString();
+    EXPECT_EQ(RunningSolveCount(), 0u);
 
     // The picture of the window, kept in the build folder as an artefact.
     const QString picture = QString::fromStdString((std::filesystem::current_path() / "brenmoor_window.png").string());
