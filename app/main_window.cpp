@@ -360,7 +360,17 @@ void TMainWindow::RunCommand(uint16_t id)
 void TMainWindow::StartSolve(bool allSolutions)
 {
     TChessProblem* problem = CurrentProblem();
-    if (!problem || IsSolvingProblem(problem->m_nNumber) || IsRegressionRunning() || !CanSolveShown())
+    if (!problem || IsSolvingProblem(problem->m_nNumber) || IsRegressionRunning())
+        return;
+    // A problem that asks for a move gets the program's own move, played
+    // on the shown position.
+    if (problem->m_nType == 4 && m_pShownBoard) {
+        m_pDefenceBoard = m_pShownBoard;
+        if (!StartWindowEngineMove(*problem, *m_pShownBoard))
+            m_pDefenceBoard = nullptr;
+        return;
+    }
+    if (!CanSolveShown())
         return;
     if (problem->m_nType != 1) {
         Tell(this, "Information", "Only mate problems (type=1) supported currently.", platform::ui::MB_ICONINFORMATION);
@@ -515,7 +525,7 @@ void TMainWindow::UpdateMenuState()
     const bool idle = !busy && !regression;
     m_Actions[CMD_REGRESSION]->setEnabled(idle && problem);
     m_Actions[CMD_QUICK_REGRESSION]->setEnabled(idle && problem);
-    m_Actions[CMD_SOLVE]->setEnabled(problem && idle && CanSolveShown());
+    m_Actions[CMD_SOLVE]->setEnabled(problem && idle && (CanSolveShown() || problem->m_nType == 4));
     m_Actions[CMD_SOLVE_ALL]->setEnabled(problem && idle && CanSolveShown());
     m_Actions[CMD_STOP]->setEnabled(busy || regression);
     m_Actions[CMD_PAUSE]->setEnabled(busy && !paused);

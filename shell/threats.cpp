@@ -52,15 +52,15 @@ bool WhiteMatesWithin(TChessboard& p, int plies)
     return false;
 }
 
-std::string LongText(const TChessboard& before, const TMove& move)
+}  // namespace
+
+std::string LongMoveText(const TChessboard& before, const TMove& move)
 {
     const uint8_t piece = before.m_Squares[move.m_nFrom];
     const bool capture = before.m_Squares[move.m_nTo] != 0 ||
                          (PieceKind(piece) == KIND_PAWN && SquareFile(move.m_nFrom) != SquareFile(move.m_nTo));
     return MoveNotationString(move, piece, capture);
 }
-
-}  // namespace
 
 int FindThreatAfterNullMove(const TChessboard& position, uint16_t maxPlies, TThreatMap& threats)
 {
@@ -89,7 +89,7 @@ int FindThreatAfterNullMove(const TChessboard& position, uint16_t maxPlies, TThr
         for (int i = 0; i < n; ++i) {
             if (!MoveMates(passed, moves[i], plies))
                 continue;
-            threats[static_cast<uint16_t>(plies)].emplace_back(moves[i], LongText(passed, moves[i]));
+            threats[static_cast<uint16_t>(plies)].emplace_back(moves[i], LongMoveText(passed, moves[i]));
             ++found;
         }
         if (found)

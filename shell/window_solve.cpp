@@ -25,6 +25,7 @@
 #include "problem/variants.h"
 #include "shell/black_defence.h"
 #include "shell/current_solve.h"
+#include "shell/engine_move.h"
 #include "shell/program_shell.h"
 #include "shell/threats.h"
 #include "shell/window_texts.h"
@@ -240,18 +241,41 @@ bool RegisterSolve(uint32_t number)
     return true;
 }
 
+// The body of the engine-move thread: the move chosen for the side to move
+// is told (empty when there is none); the turn is given back on every way
+// out.
+void RunEngineMove(TChessProblem& problem, TChessboard& position)
+{
+    const uint32_t number = problem.m_nNumber;
+    try {
+        TMoveList moves;
+        ChooseEngineMove(position, moves);
+        std::string text;
+        if (moves.Size() > 0 && ValidatePositionQuiet(position, true))
+            text = LongMoveText(position, moves.m_Moves.front());
+        Unregister(number);
+        ReleaseEngineMoveTurn();
+        TellStatus(text);
+        if (auto events = Events(); events.m_OnPositionSolved)
+            events.m_OnPositionSolved(number, moves);
+    } catch (...) {
+        ReleaseEngineMoveTurn();
+        TellFailure(number, "The engine's move in problem ");
+    }
+}
+
 // Registers the problem and runs body on a solving thread over a copy of
 // the shown position, built on that thread, so that the window may change
 // its own position meanwhile. False when the problem is being solved.
 bool StartShownPositionThread(TChessProblem& problem, const TChessboard& position,
-                              std::function<void(TChessboard&)> body)
+                              std::function<void(TChessboard&)> body, const char* status = InitialCheckStatusText())
 {
     if (!RegisterSolve(problem.m_nNumber))
         return false;
     std::array<uint8_t, 64> squares;
     std::memcpy(squares.data(), position.m_Squares, squares.size());
     const uint16_t plies = position.m_nMoves;
-    TellStatus(InitialCheckStatusText());
+    TellStatus(status);
     StartSolvingThread(problem, [&problem, squares, plies, body = std::move(body)] {
         std::unique_ptr<TOwnedChessboard> copy;
         try {
@@ -285,6 +309,21 @@ bool StartWindowSolveFromPosition(TChessProblem& problem, const TChessboard& pos
     return StartShownPositionThread(problem, position, [&problem, allSolutions](TChessboard& copy) {
         RunSolveFromPosition(problem, copy, allSolutions);
     });
+}
+
+bool StartWindowEngineMove(TChessProblem& problem, const TChessboard& position)
+{
+    // A request while a move is being chosen ends at once and leaves the
+    // registry as it is.
+    if (!TakeEngineMoveTurn(problem))
+        return false;
+    if (!StartShownPositionThread(
+            problem, position, [&problem](TChessboard& copy) { RunEngineMove(problem, copy); },
+            EngineWaitStatusText())) {
+        ReleaseEngineMoveTurn();
+        return false;
+    }
+    return true;
 }
 
 void SetWindowSolveEvents(TWindowSolveEvents events)

@@ -26,8 +26,9 @@ struct TWindowSolveEvents {
     // when there is none, or the search was stopped before naming one); the
     // problem is no longer registered when this runs.
     std::function<void(uint32_t number, const TMove& defence)> m_OnDefence;
-    // The solve of a shown position has ended: the mating moves of its
-    // shortest mate (empty when none or stopped).
+    // The analysis of a shown position has ended with the moves to play on
+    // it: the mating moves of its shortest mate, or the engine's move
+    // (empty when none or stopped).
     std::function<void(uint32_t number, const TMoveList& moves)> m_OnPositionSolved;
     // The solve failed: the caption is "An error occurred".
     std::function<void(uint32_t number, const std::string& error)> m_OnError;
@@ -54,6 +55,12 @@ bool StartWindowDefence(TChessProblem& problem, const TChessboard& position);
 // plies, all of them with allSolutions. The position is copied first. False
 // when that problem is being solved already or the position does not fit.
 bool StartWindowSolveFromPosition(TChessProblem& problem, const TChessboard& position, bool allSolutions);
+// Starts the choice of the program's own move for the side to move of a
+// shown position (problems that ask for a move); the status says
+// "...wait..." meanwhile and then names the move. False at once when a move
+// is being chosen already (the registry untouched) or the problem is being
+// solved.
+bool StartWindowEngineMove(TChessProblem& problem, const TChessboard& position);
 // Asks the solve to stop; the status says "Stop pending..." until its
 // thread ends. False when the problem is not being solved.
 bool StopWindowSolve(TChessProblem& problem);

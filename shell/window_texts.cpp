@@ -130,5 +130,6 @@ std::string DefenceStatusText(TDefenceOutcome outcome, const std::string& moves,
 }
 
 const char* StopPendingStatusText() { return "Stop pending..."; }
+const char* EngineWaitStatusText() { return "...wait..."; }
 const char* ErrorOccurredCaption() { return "An error occurred"; }
 const char* NoSolutionText() { return "no solution"; }

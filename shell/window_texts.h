@@ -75,5 +75,6 @@ std::string DefenceStatusText(TDefenceOutcome outcome, const std::string& moves,
 // Fixed status and message texts of the solve.
 const char* InitialCheckStatusText();   // "Initial position type check..."
 const char* StopPendingStatusText();    // "Stop pending..."
+const char* EngineWaitStatusText();     // "...wait..."
 const char* ErrorOccurredCaption();     // "An error occurred" (English only)
 const char* NoSolutionText();           // "no solution"

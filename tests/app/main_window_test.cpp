@@ -28,6 +28,7 @@
 #include "platform/ui/message.h"
 #include "platform/ui/qt/qt_ui_backend.h"
 #include "problem/chess_problem.h"
+#include "shell/engine_move.h"
 #include "shell/program_shell.h"
 #include "shell/window_solve.h"
 #include "shell/window_texts.h"
@@ -308,4 +309,21 @@ TEST_F(MainWindowTest, ClicksPlayAMoveAndAnInvalidStartTakesNone)
     EXPECT_EQ(m_pWindow->ShownSquares()[MakeSquare(7, 0)], WK) << "the move is dropped";
     EXPECT_EQ(m_pWindow->ShownSquares()[MakeSquare(6, 1)], 0);
     EXPECT_EQ(Shown().size(), 1u);
+}
+
+TEST_F(MainWindowTest, F5OnAMoveProblemPlaysTheProgramsMove)
+{
+    // A problem without a stipulation asks for a move: the loose rook is taken.
+    const std::filesystem::path file = m_Folder / "move.cp";
+    std::ofstream(file) << "7\n{\n\tFEN: 6k1/8/8/3r4/8/8/8/3Q2K1\n}\n";
+    ASSERT_TRUE(m_pWindow->OpenCollection(QString::fromStdString(file.string())));
+    ASSERT_EQ(m_pWindow->CurrentProblem()->m_nType, 4);
+    ASSERT_TRUE(m_pWindow->ActionFor(CMD_SOLVE)->isEnabled());
+    m_pWindow->RunCommand(CMD_SOLVE);
+    ASSERT_TRUE(WaitFor([] { return SolvingThreadsRunning() == 0 && !EngineMoveBusy(); }));
+    ASSERT_TRUE(WaitFor([&] { return m_pWindow->ShownSquares()[MakeSquare(3, 4)] == WQ; }))
+        << m_pWindow->StatusText().toStdString();
+    EXPECT_EQ(m_pWindow->ShownSquares()[MakeSquare(3, 0)], 0);
+    EXPECT_TRUE(m_pWindow->StatusText().contains("d1")) << m_pWindow->StatusText().toStdString();
+    EXPECT_EQ(RunningSolveCount(), 0u);
 }
