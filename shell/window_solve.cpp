@@ -409,17 +409,42 @@ bool StopWindowSolve(TChessProblem& problem)
     return true;
 }
 
+// Holds a pause of that solve: the search clears the problem's interrupt
+// state when its root begins, so a pause pressed before would be lost. The
+// level is raised again while the solve stays paused; the check and the
+// raise hold the registry's lock, which resume and stop take to end the
+// pause, so a resumed solve is never paused again by this.
+void HoldPause(TChessProblem& problem, uint32_t number, uint64_t generation)
+{
+    for (;;) {
+        {
+            std::lock_guard<std::mutex> lock(g_RegistryMutex);
+            const auto it = g_SolveGenerations.find(number);
+            if (!g_PausedSolves.count(number) || it == g_SolveGenerations.end() || it->second != generation)
+                return;
+            if (problem.m_nInterrupt.load() == 0)
+                problem.RaiseInterrupt(1, -1);
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+}
+
 bool PauseWindowSolve(TChessProblem& problem)
 {
-    std::lock_guard<std::mutex> lock(g_RegistryMutex);
     const uint32_t number = problem.m_nNumber;
-    if (!g_RunningSolves.count(number) || g_PausedSolves.count(number) || g_StopPendingSolves.count(number))
-        return false;
-    if (!problem.RaiseInterrupt(1, -1))
-        return false;
-    g_PausedSolves.insert(number);
-    --g_AnimatingSolves;
-    ++g_PausedSolveCount;
+    uint64_t generation = 0;
+    {
+        std::lock_guard<std::mutex> lock(g_RegistryMutex);
+        if (!g_RunningSolves.count(number) || g_PausedSolves.count(number) || g_StopPendingSolves.count(number))
+            return false;
+        if (!problem.RaiseInterrupt(1, -1))
+            return false;
+        g_PausedSolves.insert(number);
+        --g_AnimatingSolves;
+        ++g_PausedSolveCount;
+        generation = g_SolveGenerations[number];
+    }
+    StartSolvingThread(problem, [&problem, number, generation] { HoldPause(problem, number, generation); });
     return true;
 }
 

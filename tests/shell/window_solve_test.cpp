@@ -137,6 +137,32 @@ TEST(WindowSolve, StopSaysPendingUntilTheThreadEnds)
     EXPECT_NE(recorder.m_Statuses.back(), "Stop pending...");
 }
 
+// A pause pressed at once, before the search's root has begun, holds when
+// the root resets the problem's interrupt state; resume lets the solve run.
+TEST(WindowSolve, APausePressedAtOnceHolds)
+{
+    TRecorder recorder;
+    auto problem = solve_support::MakeProblem("8/NnKpkNBB/8/8/8/8/8/8 w - - 0 1", 6, 11);
+    ASSERT_TRUE(StartWindowSolve(*problem, true));
+    ASSERT_TRUE(PauseWindowSolve(*problem));
+    // Long enough for the root to begin (and reset the level) meanwhile.
+    for (int i = 0; i < 40; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        JoinEndedSolvingThreads();
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(60));
+    EXPECT_EQ(problem->m_nInterrupt.load(), 1) << "still paused";
+    EXPECT_TRUE(IsSolvePaused(11));
+    ASSERT_TRUE(ResumeWindowSolve(*problem));
+    std::this_thread::sleep_for(std::chrono::milliseconds(60));
+    EXPECT_EQ(problem->m_nInterrupt.load(), 0) << "a resumed solve is not paused again";
+    ASSERT_TRUE(StopWindowSolve(*problem));
+    ASSERT_TRUE(recorder.WaitForEnd());
+    EXPECT_EQ(RunningSolveCount(), 0u);
+    EXPECT_EQ(AnimatingSolveCount(), 0);
+    EXPECT_EQ(PausedSolveCount(), 0);
+}
+
 TEST(WindowSolve, AFailingSolveIsReportedAndLeavesTheRegistry)
 {
     TRecorder recorder;
