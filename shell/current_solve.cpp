@@ -8,6 +8,7 @@
 #include "engine/runtime/search_data.h"
 #include "engine/search/mate_search.h"
 #include "problem/chess_problem.h"
+#include "shell/register_answer.h"
 #include "shell/scratch_register.h"
 
 std::vector<uint16_t> CurrentPositionDepths(uint16_t pliesLeft, int registerDepth, bool withThirteen)
@@ -57,6 +58,21 @@ TCurrentSolve SolveFromCurrentPosition(TChessProblem& problem, const TChessboard
     const uint16_t pliesLeft = position.m_nMoves;
     if (pliesLeft == 0 || pliesLeft % 2 == 0 || !position.IsWhiteToMove())
         return answer;
+    if (pliesLeft >= 3) {
+        TOwnedChessboard work;
+        std::memcpy(work->m_Squares, position.m_Squares, 64);
+        work->m_nMoves = work->m_nRootMoves = pliesLeft;
+        work->m_bTrackWhitePieces = 0;
+        TRegisterAnswer fromRegister;
+        if (ValidatePositionQuiet(*work, true) && AnswerFromGlobalRegister(*work, problem.m_nStipulationPlies, fromRegister)) {
+            answer.m_Solutions = fromRegister.m_Solutions;
+            answer.m_nPlies = answer.m_Solutions.Size() > 0 ? pliesLeft : 0;
+            answer.m_bFromRegister = 1;
+            answer.m_sRegisterText =
+                answer.m_Solutions.Size() > 0 ? fromRegister.m_sResultText : fromRegister.m_sLongerMates;
+            return answer;
+        }
+    }
     TScratchRegister scratch(problem, problem.m_pStartBoard ? problem.m_pStartBoard->m_nRootMoves : pliesLeft);
     TSolveModeFor mode(problem, allSolutions);
     // The scratch register knows no mate yet, and the search runs without

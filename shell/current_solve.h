@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "board/chessboard.h"
@@ -20,12 +21,17 @@ std::vector<uint16_t> CurrentPositionDepths(uint16_t pliesLeft, int registerDept
 
 struct TCurrentSolve {
     TMoveList m_Solutions;      // the mating moves of the shortest depth that has any
-    uint16_t m_nPlies = 0;      // that depth (0 when none mates)
+    uint16_t m_nPlies = 0;      // that depth (the plies left for a register answer; 0 when none mates)
     uint8_t m_bStopped = 0;     // the problem was asked to stop meanwhile
+    // Answered by the global register alone (no search): every move that
+    // mates within the plies left, and the texts of the answer.
+    uint8_t m_bFromRegister = 0;
+    std::string m_sRegisterText;  // the solutions and longer mates, or only the longer mates
 };
 
-// Solves position (White to move, an odd number of plies left) over the
-// depths above, shortest first, and stops at the first depth that has a
+// Solves position (White to move, an odd number of plies left): from the
+// global register alone when its exact values judge every reply, else over
+// the depths above, shortest first, and stops at the first depth that has a
 // mate; allSolutions lists every mating move of that depth, else the first
 // found. The search runs without special heuristics on an empty register
 // exchanged for the problem's, so every move named is proven and the

@@ -217,8 +217,13 @@ void RunSolveFromPosition(TChessProblem& problem, TChessboard& position, bool al
         TThreatMap threats;
         if (!stopped && found.m_Solutions.Size() > 0 && problem.m_nType == 1)
             FindThreatAfterWhiteMove(position, found.m_Solutions.m_Moves.front(), threats);
-        const std::string text = SolveStatusText(FormatMoveList(position, found.m_Solutions, !stopped), elapsed,
-                                                 FormatThreatsText(threats, true));
+        std::string text;
+        if (found.m_bFromRegister)
+            text = (found.m_sRegisterText.empty() ? std::string(NoSolutionText()) : found.m_sRegisterText) +
+                   FromRegisterText() + FormatThreatsText(threats, true);
+        else
+            text = SolveStatusText(FormatMoveList(position, found.m_Solutions, !stopped), elapsed,
+                                   FormatThreatsText(threats, true));
         Unregister(number);
         TellStatus(text);
         if (auto events = Events(); events.m_OnPositionSolved)

@@ -131,5 +131,6 @@ std::string DefenceStatusText(TDefenceOutcome outcome, const std::string& moves,
 
 const char* StopPendingStatusText() { return "Stop pending..."; }
 const char* EngineWaitStatusText() { return "...wait..."; }
+const char* FromRegisterText() { return " (from register)"; }
 const char* ErrorOccurredCaption() { return "An error occurred"; }
 const char* NoSolutionText() { return "no solution"; }

@@ -76,5 +76,6 @@ std::string DefenceStatusText(TDefenceOutcome outcome, const std::string& moves,
 const char* InitialCheckStatusText();   // "Initial position type check..."
 const char* StopPendingStatusText();    // "Stop pending..."
 const char* EngineWaitStatusText();     // "...wait..."
+const char* FromRegisterText();         // " (from register)", after an answer of the global register
 const char* ErrorOccurredCaption();     // "An error occurred" (English only)
 const char* NoSolutionText();           // "no solution"
