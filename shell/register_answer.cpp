@@ -5,37 +5,11 @@
 
 #include "board/move_makers.h"
 #include "board/perft.h"
-#include "engine/predicates/check_geometry.h"
-#include "engine/runtime/global_register_access.h"
 #include "registers/global/global_register.h"
+#include "shell/move_values.h"
 #include "shell/window_solve.h"
 
 namespace {
-
-constexpr int MaxRegisterMen = 5;  // men besides the kings a register holds
-
-// The exact value (plies White needs to mate, 0 no mate) of a position with
-// White to move, or GLOBAL_VALUE_UNKNOWN when no register knows it.
-uint16_t ExactValue(TChessboard& position)
-{
-    int men = 0, whiteMen = 0;
-    for (const uint8_t piece : position.m_Squares)
-        if (piece && PieceKind(piece) != KIND_KING) {
-            ++men;
-            whiteMen += IsWhitePiece(piece) ? 1 : 0;
-        }
-    // A lone white king never gives check.
-    if (whiteMen == 0)
-        return 0;
-    if (men > MaxRegisterMen || !HasNoCastlingOrEnPassant(position))
-        return GLOBAL_VALUE_UNKNOWN;
-    TGlobalRegisterHandle handle = GetGlobalRegisterForPosition(position);
-    if (!handle.m_pRegister)
-        return GLOBAL_VALUE_UNKNOWN;
-    const uint16_t value = handle.m_pRegister->IsMateByIndex(position);
-    TouchGlobalRegisterEntry(handle);
-    return value;
-}
 
 // The plies White's move needs to mate against every reply (1 when it
 // mates at once), 0 when a reply escapes, GLOBAL_VALUE_UNKNOWN when some
@@ -45,26 +19,7 @@ uint16_t MateLengthOfMove(TChessboard& position, TMove move)
     TChessboard* next = CopyToNextPly(position);
     if (MakeWhiteMoveForAnalysis(*next, &move) == MOVE_REFUSED)
         return 0;
-    TMove replies[MAX_MOVES];
-    const int n = GenerateLegalMoves(*next, replies, MAX_MOVES);
-    if (n == 0)
-        return next->m_nBlackKingChecker >= 0 ? 1 : 0;  // mate, else stalemate
-    uint16_t longest = 0;
-    bool unknown = false;
-    for (int i = 0; i < n; ++i) {
-        TChessboard* after = CopyToNextPly(*next);
-        TMove reply = replies[i];
-        if (MakeBlackMoveForAnalysis(*after, &reply, 0) == MOVE_REFUSED)
-            continue;
-        const uint16_t value = ExactValue(*after);
-        if (value == 0)
-            return 0;  // this reply refutes the move, whatever the others give
-        if (value == GLOBAL_VALUE_UNKNOWN)
-            unknown = true;
-        else if (value > longest)
-            longest = value;
-    }
-    return unknown ? GLOBAL_VALUE_UNKNOWN : static_cast<uint16_t>(longest + 2);
+    return MoverMatesAfter(*next);
 }
 
 }  // namespace
@@ -73,6 +28,13 @@ bool AnswerFromGlobalRegister(TChessboard& position, uint16_t stipulationPlies, 
 {
     const uint16_t p0 = position.m_nMoves;
     if (p0 < 3 || p0 % 2 == 0 || !position.IsWhiteToMove())
+        return false;
+    // The data hold at most five men besides the kings, and a move and its
+    // reply take at most two: a fuller position is left to the search at once.
+    int men = 0;
+    for (const uint8_t piece : position.m_Squares)
+        men += piece && PieceKind(piece) != KIND_KING ? 1 : 0;
+    if (men > 7)
         return false;
     const int s = (stipulationPlies + 1) / 2 * 2 - 1;
     TMove moves[MAX_MOVES];

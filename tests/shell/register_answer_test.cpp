@@ -17,6 +17,9 @@
 #include "registers/global/precalc_files.h"
 #include "registers/global/register_cache.h"
 #include "shell/current_solve.h"
+#include "shell/move_values.h"
+#include "board/perft.h"
+#include <cstring>
 #include "shell/register_answer.h"
 #include "tests/support/brute_force.h"
 #include "tests/support/solve_support.h"
@@ -96,6 +99,81 @@ TEST_F(RegisterAnswer, PositionsWithoutDataAreLeftToTheSearch)
         EXPECT_EQ(answer.m_Solutions.Size(), 0u);
         EXPECT_FALSE(SolveFromCurrentPosition(*problem, *problem->m_pStartBoard, true).m_bFromRegister);
     }
+}
+
+// The moves of a position with White to move and their values: the short
+// ones are the reference's mate lengths, stalemates count as no mate.
+TEST_F(RegisterAnswer, MoveValuesOfWhiteMovesMatchTheReference)
+{
+    int stalemates = 0;
+    for (const char* fen : {"k7/8/1K6/8/8/8/8/7Q", "4k3/8/4K3/8/8/8/8/R7", "k7/8/2K5/8/8/8/8/1Q6"}) {
+        SCOPED_TRACE(fen);
+        auto problem = solve_support::MakeProblem(std::string(fen) + " w - - 0 1", 3);
+        TChessboard& position = *problem->m_pStartBoard;
+        TMoveValueMap values;
+        ASSERT_TRUE(CollectMoveValuesFromGlobalRegister(position, values));
+        TMove moves[MAX_MOVES];
+        const int n = GenerateLegalMoves(position, moves, MAX_MOVES);
+        int listed = 0;
+        for (const auto& [key, group] : values)
+            listed += static_cast<int>(group.size());
+        EXPECT_EQ(listed, n) << "every legal move has its value";
+        for (int i = 0; i < n; ++i) {
+            uint32_t bits = 0;
+            std::memcpy(&bits, &moves[i], sizeof bits);
+            int16_t key = 0;
+            for (const auto& [k, group] : values)
+                if (group.count(bits))
+                    key = k;
+            SCOPED_TRACE(solve_support::Uci(moves[i]) + " key " + std::to_string(key));
+            EXPECT_NE(key, MOVE_VALUE_UNSETTLED);
+            EXPECT_GT(key, 0) << "Black has no mating material";
+            TChessboard* after = CopyToNextPly(brute::WithRoom(position, 3));
+            TMove move = moves[i];
+            brute::MakeLegal(*after, &move);
+            TMove replies[MAX_MOVES];
+            if (GenerateLegalMoves(*after, replies, MAX_MOVES) == 0 && after->m_nBlackKingChecker < 0) {
+                EXPECT_EQ(key, MOVE_VALUE_NO_MATE) << "stalemate";
+                ++stalemates;
+                continue;
+            }
+            const bool inOne = brute::MoveMates(brute::WithRoom(position, 3), moves[i], 1);
+            const bool inTwo = brute::MoveMates(brute::WithRoom(position, 3), moves[i], 3);
+            if (inOne)
+                EXPECT_EQ(key, 1);
+            else if (inTwo)
+                EXPECT_EQ(key, 2);
+            else
+                EXPECT_GT(key, 2);
+        }
+    }
+    EXPECT_GT(stalemates, 0);
+}
+
+TEST_F(RegisterAnswer, MoveValuesOfBlackMovesAndTheirLimits)
+{
+    // Black's queen mates: every Black move is a win for Black or, when it
+    // gives the queen away or stalemates, no mate.
+    auto problem = solve_support::MakeProblem("7K/8/5k2/8/8/8/8/q7 w - - 0 1", 3);
+    TChessboard& position = *problem->m_pStartBoard;
+    position.m_nMoves = position.m_nRootMoves = 4;
+    ASSERT_TRUE(ValidatePositionQuiet(position, true));
+    TMoveValueMap values;
+    ASSERT_TRUE(CollectMoveValuesFromGlobalRegister(position, values));
+    ASSERT_FALSE(values.empty());
+    EXPECT_LT(values.begin()->first, 0) << "Black mates after its best move";
+    for (const auto& [key, group] : values)
+        EXPECT_TRUE(key < 0 || key == MOVE_VALUE_NO_MATE) << key;
+    // Fewer than 2 plies: nothing.
+    auto one = solve_support::MakeProblem("k7/8/1K6/8/8/8/8/7Q w - - 0 1", 1);
+    TMoveValueMap none;
+    EXPECT_FALSE(CollectMoveValuesFromGlobalRegister(*one->m_pStartBoard, none));
+    EXPECT_TRUE(none.empty());
+    // Two knights: no data, so the moves are not settled.
+    auto knights = solve_support::MakeProblem("7k/8/5K2/8/8/8/8/1NN5 w - - 0 1", 3);
+    TMoveValueMap unsettled;
+    EXPECT_FALSE(CollectMoveValuesFromGlobalRegister(*knights->m_pStartBoard, unsettled));
+    EXPECT_TRUE(unsettled.count(MOVE_VALUE_UNSETTLED));
 }
 
 }  // namespace
