@@ -15,6 +15,7 @@
 #include "problem/start_position.h"
 #include "registers/temporary/rw_spin_lock.h"
 #include "registers/temporary/temporary_register.h"
+#include "shell/defence_ranking.h"
 #include "shell/scratch_register.h"
 
 
@@ -76,5 +77,15 @@ TBlackDefence FindBlackDefence(TChessProblem& problem, const TChessboard& positi
     // Refutations are kept with flag 0, the elected best mated defence with 1.
     answer.m_bRefutationFound = !problem.m_vAnalysedMoves.empty() &&
                                 (problem.m_vAnalysedMoveFlags.empty() || problem.m_vAnalysedMoveFlags.front() == 0);
+    // White mates after every defence: on short positions the defences are
+    // ranked by how hard they make White's task (proven lengths only).
+    const uint16_t limit = (problem.m_nSolveMode & 1) ? RankingPliesLimit : RankingPliesLimitAllSolutions;
+    if (answer.m_nVerdict > 0 && !answer.m_bStopped && !answer.m_bRefutationFound && plies <= limit) {
+        const TDefenceRanking ranking = RankBlackDefences(problem, *work);
+        if (ranking.m_bStopped)
+            answer.m_bStopped = 1;
+        else if (!ranking.m_Candidates.empty())
+            answer.m_Defence = ranking.m_Candidates.front().m_Move;
+    }
     return answer;
 }

@@ -66,7 +66,8 @@ TCurrentSolve SolveFromCurrentPosition(TChessProblem& problem, const TChessboard
         TRegisterAnswer fromRegister;
         if (ValidatePositionQuiet(*work, true) && AnswerFromGlobalRegister(*work, problem.m_nStipulationPlies, fromRegister)) {
             answer.m_Solutions = fromRegister.m_Solutions;
-            answer.m_nPlies = answer.m_Solutions.Size() > 0 ? pliesLeft : 0;
+            answer.m_nPlies = answer.m_Solutions.Size() > 0 ? fromRegister.m_nShortestPlies : 0;
+            answer.m_nShortestCount = answer.m_Solutions.Size() > 0 ? fromRegister.m_nShortestCount : 0;
             answer.m_bFromRegister = 1;
             answer.m_sRegisterText =
                 answer.m_Solutions.Size() > 0 ? fromRegister.m_sResultText : fromRegister.m_sLongerMates;
@@ -100,12 +101,14 @@ TCurrentSolve SolveFromCurrentPosition(TChessProblem& problem, const TChessboard
             if (result > 0 && found.Size() > 0) {
                 answer.m_Solutions = found;
                 answer.m_nPlies = depth;
+                answer.m_nShortestCount = static_cast<uint8_t>(std::min<size_t>(found.Size(), 255));
             }
             return answer;
         }
         if (result > 0 && found.Size() > 0) {
             answer.m_Solutions = found;
             answer.m_nPlies = depth;
+            answer.m_nShortestCount = static_cast<uint8_t>(std::min<size_t>(found.Size(), 255));
             return answer;
         }
     }

@@ -21,7 +21,8 @@ std::vector<uint16_t> CurrentPositionDepths(uint16_t pliesLeft, int registerDept
 
 struct TCurrentSolve {
     TMoveList m_Solutions;      // the mating moves of the shortest depth that has any
-    uint16_t m_nPlies = 0;      // that depth (the plies left for a register answer; 0 when none mates)
+    uint16_t m_nPlies = 0;      // that depth (0 when none mates)
+    uint8_t m_nShortestCount = 0;  // the moves that mate in that many plies
     uint8_t m_bStopped = 0;     // the problem was asked to stop meanwhile
     // Answered by the global register alone (no search): every move that
     // mates within the plies left, and the texts of the answer.

@@ -1,5 +1,6 @@
 #include "shell/register_answer.h"
 
+#include <algorithm>
 #include <map>
 #include <vector>
 
@@ -55,6 +56,10 @@ bool AnswerFromGlobalRegister(TChessboard& position, uint16_t stipulationPlies, 
         TMoveList list;
         for (const TMove& move : group)
             list.Add(move);
+        if (result.m_nShortestPlies == 0) {
+            result.m_nShortestPlies = length;
+            result.m_nShortestCount = static_cast<uint8_t>(std::min<size_t>(group.size(), 255));
+        }
         const std::string lengthText = " >> #" + std::to_string((s + length - p0 + 1) / 2) + " ";
         if (length <= p0)
             for (const TMove& move : group)

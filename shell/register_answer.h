@@ -13,6 +13,8 @@ struct TRegisterAnswer {
     TMoveList m_Solutions;       // the moves that mate within the plies left
     std::string m_sResultText;   // the solutions, then longer mates after " >> #n "
     std::string m_sLongerMates;  // without solutions: the longer mates by length
+    uint16_t m_nShortestPlies = 0;  // the shortest mate of any move (0 none)
+    uint8_t m_nShortestCount = 0;   // the moves that mate that fast
 };
 
 // Answers position (White to move, plies left odd and at least 3) from the

@@ -10,6 +10,7 @@
 #include "board/perft.h"
 #include "problem/display_services.h"
 #include "shell/current_solve.h"
+#include "tests/support/after_key.h"
 #include "tests/support/brute_force.h"
 #include "tests/support/solve_support.h"
 
@@ -48,19 +49,10 @@ TEST(CurrentSolve, DepthsTriedShortestFirst)
 TEST(CurrentSolve, ShortestMatesAfterKeyAndDefenceMatchReference)
 {
     int compared = 0;
-    for (const auto& row : solve_support::ReadProblemTable("directmates.tsv")) {
-        if ((row.m_nMoves != 3 && row.m_nMoves != 4) || row.m_sKeysUci.empty() ||
-            row.m_sKeysUci.find(' ') != std::string::npos || compared >= 12)
-            continue;
-        SCOPED_TRACE(row.m_sId + " " + row.m_sFen + " key " + row.m_sKeysUci);
-        auto problem = solve_support::MakeProblem(row.m_sFen, row.m_nMoves);
-        TChessboard& start = *problem->m_pStartBoard;
-        TMove moves[MAX_MOVES];
-        const int n = GenerateLegalMoves(start, moves, MAX_MOVES);
-        TChessboard* afterKey = nullptr;
-        for (int i = 0; i < n; ++i)
-            if (solve_support::Uci(moves[i]) == row.m_sKeysUci)
-                afterKey = PlayMove(&start, moves[i]);
+    for (auto& entry : solve_support::SingleKeyProblems(3, 4, 4)) {
+        SCOPED_TRACE(entry.m_sTrace);
+        TChessProblem* problem = entry.m_pProblem.get();
+        TChessboard* afterKey = entry.m_pAfterKey;
         ASSERT_NE(afterKey, nullptr);
         TMove replies[MAX_MOVES];
         const int m = GenerateLegalMoves(*afterKey, replies, MAX_MOVES);
