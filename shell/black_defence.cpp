@@ -17,6 +17,8 @@
 #include "registers/temporary/temporary_register.h"
 #include "shell/defence_ranking.h"
 #include "shell/scratch_register.h"
+#include "shell/threats.h"
+#include "board/move_makers.h"
 
 
 uint32_t SolveCopyForDefence(TChessProblem& problem, TSearchData* searchData)
@@ -40,6 +42,26 @@ uint32_t SolveCopyForDefence(TChessProblem& problem, TSearchData* searchData)
     }
 }
 
+bool FindOnlyReplyAvoidingShortMate(TChessboard& position, TMove& move)
+{
+    TMove replies[MAX_MOVES];
+    const int n = GenerateLegalMoves(position, replies, MAX_MOVES);
+    int surviving = 0;
+    for (int i = 0; i < n; ++i) {
+        TChessboard* after = CopyToNextPly(position);
+        TMove reply = replies[i];
+        if (MakeBlackMoveForAnalysis(*after, &reply, 0) == MOVE_REFUSED)
+            continue;
+        const int left = after->m_nMoves;
+        if (WhiteForcesMateWithin(*after, 1) || (left > 3 && WhiteForcesMateWithin(*after, 3)))
+            continue;
+        if (++surviving > 1)
+            return false;
+        move = replies[i];
+    }
+    return surviving == 1;
+}
+
 TBlackDefence FindBlackDefence(TChessProblem& problem, const TChessboard& position)
 {
     TBlackDefence answer;
@@ -61,6 +83,11 @@ TBlackDefence FindBlackDefence(TChessProblem& problem, const TChessboard& positi
     if (count == 1) {
         answer.m_Defence = legal[0];
         answer.m_bSingleReply = 1;
+        return answer;
+    }
+    if (FindOnlyReplyAvoidingShortMate(*work, answer.m_Defence)) {
+        answer.m_bSingleReply = 1;
+        answer.m_bPreventsShortMate = 1;
         return answer;
     }
     TScratchRegister scratch(problem, problem.m_pStartBoard ? problem.m_pStartBoard->m_nRootMoves : plies);

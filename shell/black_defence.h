@@ -26,7 +26,14 @@ struct TBlackDefence {
     uint8_t m_bSingleReply = 0;   // Black had a single legal move: no search ran
     uint8_t m_bStopped = 0;       // the problem was asked to stop meanwhile
     uint8_t m_bRefutationFound = 0;  // the search named a refutation (kept even when stopped)
+    uint8_t m_bPreventsShortMate = 0;  // the only reply not mated in one or two: no search ran
 };
+
+// Position with Black to move: true, with the move, when exactly one Black
+// move is not followed by White's mate in one or (with more than 3 plies
+// left after it) in two; the tests are exhaustive, so the move named is the
+// one that resists longest. The position's ply slots are used.
+bool FindOnlyReplyAvoidingShortMate(TChessboard& position, TMove& move);
 
 // Black's best defence in position (Black to move, an even, non-zero number
 // of plies left): a refutation when one exists, otherwise the defence after

@@ -15,8 +15,6 @@ uint8_t MakeLegal(TChessboard& next, TMove* move)
     return next.IsWhiteToMove() ? MakeWhiteMoveForAnalysis(next, move) : MakeBlackMoveForAnalysis(next, move, 0);
 }
 
-bool WhiteMatesWithin(TChessboard& p, int plies);
-
 // White's move on p mates within plies against every reply. Replies that
 // the maker refuses are skipped: no mate test runs on a stale slot.
 bool MoveMates(TChessboard& p, TMove move, int plies)
@@ -34,13 +32,16 @@ bool MoveMates(TChessboard& p, TMove move, int plies)
         TChessboard* after = CopyToNextPly(*next);
         if (!MakeLegal(*after, &replies[j]))
             continue;
-        if (!WhiteMatesWithin(*after, plies - 2))
+        if (!WhiteForcesMateWithin(*after, plies - 2))
             return false;
     }
     return true;
 }
 
-bool WhiteMatesWithin(TChessboard& p, int plies)
+
+}  // namespace
+
+bool WhiteForcesMateWithin(TChessboard& p, int plies)
 {
     if (plies < 1)
         return false;
@@ -51,8 +52,6 @@ bool WhiteMatesWithin(TChessboard& p, int plies)
             return true;
     return false;
 }
-
-}  // namespace
 
 std::string LongMoveText(const TChessboard& before, const TMove& move)
 {

@@ -177,7 +177,8 @@ void RunDefence(TChessProblem& problem, TChessboard& position)
             found = FindBlackDefence(problem, position);
         const bool stopped = found.m_bStopped || IsStopPending(number);
         const bool named = found.m_Defence.m_nFrom != found.m_Defence.m_nTo;
-        const TDefenceOutcome outcome = found.m_bSingleReply ? TDefenceOutcome::OnlyReply
+        const TDefenceOutcome outcome = found.m_bPreventsShortMate ? TDefenceOutcome::PreventsShortMate
+                                        : found.m_bSingleReply     ? TDefenceOutcome::OnlyReply
                                         : found.m_nVerdict > 0 ? TDefenceOutcome::AllMated
                                                                : TDefenceOutcome::Refuted;
         // A stopped search shows only what it proved: a refutation it named.

@@ -123,7 +123,8 @@ std::string SolveStatusText(const std::string& moves, uint64_t milliseconds, con
 const char* InitialCheckStatusText() { return "Initial position type check..."; }
 std::string DefenceStatusText(TDefenceOutcome outcome, const std::string& moves, bool stopped)
 {
-    const char* head = outcome == TDefenceOutcome::OnlyReply ? "The only reply: "
+    const char* head = outcome == TDefenceOutcome::OnlyReply           ? "The only reply: "
+                       : outcome == TDefenceOutcome::PreventsShortMate ? "The only reply that prevents short mate: "
                        : outcome == TDefenceOutcome::AllMated ? "Not found any defence against mate. The best looks: "
                                                               : "Mate in the requested stipulation was refuted with: ";
     return head + moves + (stopped ? " (stopped by user)" : "");

@@ -69,7 +69,7 @@ std::string SolveStatusText(const std::string& moves, uint64_t milliseconds, con
 // reply, the best of defences that are all mated, or the defence that
 // refutes the mate; " (stopped by user)" follows the moves of an
 // interrupted search.
-enum class TDefenceOutcome { OnlyReply, AllMated, Refuted };
+enum class TDefenceOutcome { OnlyReply, PreventsShortMate, AllMated, Refuted };
 std::string DefenceStatusText(TDefenceOutcome outcome, const std::string& moves, bool stopped);
 
 // Fixed status and message texts of the solve.
