@@ -30,6 +30,7 @@
 #include "problem/options_ini.h"
 #include "problem/problem_collection.h"
 #include "shell/program_shell.h"
+#include "shell/move_values.h"
 #include "shell/window_solve.h"
 #include "shell/window_texts.h"
 
@@ -40,6 +41,11 @@ constexpr int BoardLeft = 0, BoardTop = 30, BoardSize = 400;
 constexpr int ContentsWidth = 652, ContentsHeight = 540;
 const QRect ClockArea(430, 95, 100, 30);
 const QRect StatusArea(4, 505, 644, 30);
+// Below the clock: the solve's progress, or the values of the moves.
+const QRect ProgressArea(430, 130, 210, 16);
+constexpr int MoveValueRows = 24;
+// Positions with more men besides the kings have no register data.
+constexpr int MaxMoveValueMen = 5;
 
 class TContentsWidget : public QWidget {
 public:
@@ -546,6 +552,20 @@ void TMainWindow::ShowBoard(TChessboard* board)
     } else {
         std::memset(m_ShownSquares, 0, sizeof m_ShownSquares);
     }
+    // The values of the moves of a position of few men, from the global
+    // register, are looked up here and only drawn by the paint.
+    m_MoveValueLines.clear();
+    int men = 0;
+    for (const uint8_t piece : m_ShownSquares)
+        men += piece && PieceKind(piece) != KIND_KING ? 1 : 0;
+    if (board && men > 0 && men <= MaxMoveValueMen) {
+        TMoveValueMap values;
+        CollectMoveValuesFromGlobalRegister(*board, values);
+        // A table of nothing but unsettled moves says nothing.
+        if (!(values.size() == 1 && values.count(MOVE_VALUE_UNSETTLED)))
+            for (const std::string& line : ::MoveValueLines(values, m_bWhiteToMove))
+                m_MoveValueLines.push_back(QString::fromStdString(line));
+    }
     m_pContents->update();
 }
 
@@ -653,6 +673,23 @@ void TMainWindow::PaintContents(QPainter& painter)
     clock.setPointSize(14);
     painter.setFont(clock);
     painter.drawText(ClockArea, Qt::AlignLeft | Qt::AlignVCenter, ClockText());
+
+    // The progress of the shown problem's solve, or the values of its moves.
+    QFont panel = painter.font();
+    panel.setPointSize(8);
+    painter.setFont(panel);
+    if (const TChessProblem* problem = CurrentProblem(); problem && IsSolvingProblem(problem->m_nNumber)) {
+        painter.setPen(QColor(0x00, 0x80, 0x00));
+        painter.drawText(ProgressArea, Qt::AlignLeft | Qt::AlignVCenter,
+                         QString::asprintf("%0.1f%%  %llu", static_cast<double>(problem->m_fProgressPercent.load()),
+                                           static_cast<unsigned long long>(problem->m_nNodes.load())));
+    } else {
+        painter.setPen(Qt::black);
+        for (int i = 0; i < m_MoveValueLines.size() && i < MoveValueRows; ++i)
+            painter.drawText(QRect(430, ProgressArea.top() + i * 14, 200, 14), Qt::AlignLeft | Qt::AlignVCenter,
+                             m_MoveValueLines[i]);
+    }
+    painter.setPen(Qt::black);
 
     QFont status = painter.font();
     status.setPointSize(10);

@@ -53,6 +53,7 @@ public:
     // The centre of a square in the central area's coordinates.
     QPoint SquareCentre(int square) const;
     int SelectedSquare() const { return m_nSelectedSquare; }
+    const QStringList& MoveValueLines() const { return m_MoveValueLines; }
 
 private:
     void BuildMenus();
@@ -86,6 +87,8 @@ private:
     int m_nIconFrame = 0;
     int32_t m_nCurrentNumber = -1;
     uint8_t m_ShownSquares[64] = {};
+    // The shown position's move values, looked up when it is shown.
+    QStringList m_MoveValueLines;
     // The shown position (the start position or one reached from it by
     // moves); the paint draws only the squares copied from it.
     struct TChessboard* m_pShownBoard = nullptr;

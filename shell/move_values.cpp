@@ -151,3 +151,32 @@ bool CollectMoveValuesFromGlobalRegister(const TChessboard& position, TMoveValue
     }
     return complete;
 }
+
+std::vector<std::string> MoveValueLines(const TMoveValueMap& values, bool whiteToMove)
+{
+    // Rank of a key for the side to move: its own quickest mates first, then
+    // no mate, then its longest losses, then what is not settled.
+    const auto rank = [whiteToMove](int16_t key) -> long {
+        if (key == MOVE_VALUE_UNSETTLED)
+            return 4000000;
+        if (key == MOVE_VALUE_NO_MATE)
+            return 1000000;
+        const long own = whiteToMove ? key : -static_cast<long>(key);
+        return own > 0 ? own : 2000000 - (-own);
+    };
+    std::vector<std::pair<long, const std::pair<const int16_t, std::map<uint32_t, std::string>>*>> order;
+    for (const auto& entry : values)
+        order.emplace_back(rank(entry.first), &entry);
+    std::stable_sort(order.begin(), order.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::vector<std::string> lines;
+    for (const auto& [unused, entry] : order) {
+        const int16_t key = entry->first;
+        const std::string value = key == MOVE_VALUE_UNSETTLED ? "n.a."
+                                  : key == MOVE_VALUE_NO_MATE ? "="
+                                  : key > 0                   ? "#" + std::to_string(key)
+                                                              : "-#" + std::to_string(-key);
+        for (const auto& [bits, text] : entry->second)
+            lines.push_back(text + " " + value);
+    }
+    return lines;
+}

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "board/chessboard.h"
 
@@ -35,3 +36,8 @@ uint16_t MoverMatesAfter(TChessboard& position);
 // when fewer than 2 plies are left (values untouched then). The position
 // is not changed; its plies left only decide the 2-ply limit.
 bool CollectMoveValuesFromGlobalRegister(const TChessboard& position, TMoveValueMap& values);
+
+// The table as the window prints it, best first for the side to move: each
+// line is the move's text, a blank and its value ("#n" a mate in n by
+// White, "-#n" by Black, "=" no mate, "n.a." not settled).
+std::vector<std::string> MoveValueLines(const TMoveValueMap& values, bool whiteToMove);

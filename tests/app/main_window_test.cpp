@@ -28,6 +28,10 @@
 #include "platform/ui/message.h"
 #include "platform/ui/qt/qt_ui_backend.h"
 #include "problem/chess_problem.h"
+#include "registers/global/generator.h"
+#include "registers/global/position_type.h"
+#include "registers/global/precalc_files.h"
+#include "registers/global/register_cache.h"
 #include "shell/engine_move.h"
 #include "shell/program_shell.h"
 #include "shell/window_solve.h"
@@ -326,4 +330,28 @@ TEST_F(MainWindowTest, F5OnAMoveProblemPlaysTheProgramsMove)
     EXPECT_EQ(m_pWindow->ShownSquares()[MakeSquare(3, 0)], 0);
     EXPECT_TRUE(m_pWindow->StatusText().contains("d1")) << m_pWindow->StatusText().toStdString();
     EXPECT_EQ(RunningSolveCount(), 0u);
+}
+
+// A position of few men shows the values of its moves, looked up in the
+// global register when it is shown; while its problem is solved the
+// progress takes their place.
+TEST_F(MainWindowTest, FewMenShowTheirMoveValues)
+{
+    SetPrecalcBaseDirectory(m_Folder.wstring());
+    GlobalRegisterCache().UnloadGlobalRegisterFiles(false);
+    TGlobalRegister reg(TypeKeyFromString("Q"));
+    TGeneratorSettings settings;
+    settings.m_nThreads = 4;
+    std::string error;
+    ASSERT_EQ(GeneratePrecalculatedData(reg, settings, error), GENERATION_DONE) << error;
+    const std::filesystem::path file = m_Folder / "queen.cp";
+    std::ofstream(file) << "1 #2\n{\n\tFEN: k7/8/1K6/8/8/8/8/7Q\n}\n";
+    const bool opened = m_pWindow->OpenCollection(QString::fromStdString(file.string()));
+    const QStringList lines = m_pWindow->MoveValueLines();
+    GlobalRegisterCache().UnloadGlobalRegisterFiles(false);
+    SetPrecalcBaseDirectory(L"");
+    ASSERT_TRUE(opened);
+    ASSERT_FALSE(lines.isEmpty());
+    EXPECT_EQ(lines.front(), "Qh1-b7 #1") << "the mate in one leads";
+    EXPECT_TRUE(lines.back().endsWith(" =")) << "stalemating moves come last";
 }

@@ -112,6 +112,14 @@ TEST_F(RegisterAnswer, MoveValuesOfWhiteMovesMatchTheReference)
         TChessboard& position = *problem->m_pStartBoard;
         TMoveValueMap values;
         ASSERT_TRUE(CollectMoveValuesFromGlobalRegister(position, values));
+        // Printed best first for White: the quickest mate leads, stalemates
+        // ("=") after every mate.
+        const std::vector<std::string> lines = MoveValueLines(values, true);
+        ASSERT_FALSE(lines.empty());
+        EXPECT_NE(lines.front().find(" #" + std::to_string(values.begin()->first)), std::string::npos) << lines.front();
+        if (values.count(MOVE_VALUE_NO_MATE)) {
+            EXPECT_EQ(lines.back().substr(lines.back().size() - 2), " =");
+        }
         TMove moves[MAX_MOVES];
         const int n = GenerateLegalMoves(position, moves, MAX_MOVES);
         int listed = 0;
@@ -164,6 +172,14 @@ TEST_F(RegisterAnswer, MoveValuesOfBlackMovesAndTheirLimits)
     EXPECT_LT(values.begin()->first, 0) << "Black mates after its best move";
     for (const auto& [key, group] : values)
         EXPECT_TRUE(key < 0 || key == MOVE_VALUE_NO_MATE) << key;
+    // Printed best first for Black: its quickest mate leads.
+    const std::vector<std::string> lines = MoveValueLines(values, false);
+    ASSERT_FALSE(lines.empty());
+    int16_t quickest = values.begin()->first;
+    for (const auto& [key, group] : values)
+        if (key < 0)
+            quickest = key;  // the keys ascend: the last negative one is nearest 0
+    EXPECT_NE(lines.front().find(" -#" + std::to_string(-quickest)), std::string::npos) << lines.front();
     // Fewer than 2 plies: nothing.
     auto one = solve_support::MakeProblem("k7/8/1K6/8/8/8/8/7Q w - - 0 1", 1);
     TMoveValueMap none;
