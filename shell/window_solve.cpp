@@ -159,10 +159,23 @@ void CheckMainVariantDefences(TChessProblem& problem, const TMoveList& keys)
             return;
         }
         position = PlayMove(position, found.m_Defence);
-        if (position && entry + 1 < main->m_vMoves.size())
-            position = PlayMove(position, main->m_vMoves[entry + 1].m_Move);
-        else
+        if (!position || entry + 1 >= main->m_vMoves.size())
             return;
+        const TMove& nextWhite = main->m_vMoves[entry + 1].m_Move;
+        // With the auxiliary checks, White's next move is found by a solve
+        // of the position reached and compared with the variant's.
+        if (deep && position->m_nMoves > 0 && g_bRegressionRunning.load()) {
+            const TCurrentSolve aux = SolveFromCurrentPosition(problem, *position, false);
+            const TMove found = aux.m_Solutions.Size() > 0 ? aux.m_Solutions.m_Moves.front() : TMove{};
+            if (!IsSameMove(found, nextWhite)) {
+                WriteRegressionLog(problem, "Test #" + std::to_string(problem.m_nNumber) +
+                                                " Failed: Error in auxMate:\n\nexpected " +
+                                                OneMoveText(*position, nextWhite) + "\nfound " +
+                                                OneMoveText(*position, found) + "\n");
+                return;
+            }
+        }
+        position = PlayMove(position, nextWhite);
     }
 }
 
