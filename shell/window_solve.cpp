@@ -522,12 +522,14 @@ void ClockTick(uint32_t number)
         ++g_ClockSeconds[number];
 }
 
-bool StartRegressionRun(const std::vector<TChessProblem*>& problems, bool quick)
+bool StartRegressionRun(const std::vector<TChessProblem*>& problems, bool quick, bool mirror)
 {
     if (problems.empty() || RunningSolveCount() != 0 || g_bRegressionRunning.exchange(true))
         return false;
     RotateRegressionLog();
     SolveSwitches().m_bRegressionRun.store(1);
+    // The solve runs its mirrored pass while the switch is on.
+    SolveSwitches().m_bMirrorTest.store(mirror ? 1 : 0);
     // Shutdown stops the solving thread through the first problem; the run
     // also ends between problems once the program closes.
     StartSolvingThread(*problems.front(), [problems, quick] {
@@ -558,6 +560,7 @@ bool StartRegressionRun(const std::vector<TChessProblem*>& problems, bool quick)
             g_pRegressionProblem.store(nullptr);
         }
         g_nSolveTimeLimitSeconds.store(savedLimit);
+        SolveSwitches().m_bMirrorTest.store(0);
         SolveSwitches().m_bRegressionRun.store(0);
         g_bRegressionRunning.store(false);
         TellStatus("");

@@ -89,9 +89,10 @@ void ClockTick(uint32_t number);
 // of number, solved one after the other on one solving thread; the solve
 // compares its keys with the expected answers and appends its line to
 // RegressionTest.log (the previous log becomes RegressionTest.log.BAK).
-// quick limits each solve to 64 seconds. False when a solve or a run is
-// going on. The problems must outlive the run.
-bool StartRegressionRun(const std::vector<TChessProblem*>& problems, bool quick);
+// quick limits each solve to 64 seconds; mirror solves every problem a
+// second time on its mirrored position (not for NOMIRROR problems). False
+// when a solve or a run is going on. The problems must outlive the run.
+bool StartRegressionRun(const std::vector<TChessProblem*>& problems, bool quick, bool mirror = false);
 // Ends the run after the problem being solved, which is asked to stop.
 void StopRegressionRun();
 bool IsRegressionRunning();
