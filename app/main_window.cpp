@@ -11,6 +11,7 @@
 #include <QPainter>
 #include <QPixmap>
 #include <QPointer>
+#include <QSystemTrayIcon>
 #include <QTimer>
 #include <QWidget>
 
@@ -27,6 +28,7 @@
 #include "problem/chess_problem.h"
 #include "problem/collection_file.h"
 #include "problem/display_services.h"
+#include "problem/options.h"
 #include "problem/options_ini.h"
 #include "problem/problem_collection.h"
 #include "shell/program_shell.h"
@@ -696,6 +698,39 @@ void TMainWindow::PaintContents(QPainter& painter)
     painter.setFont(status);
     painter.setPen(QColor(0x00, 0x40, 0x00));
     painter.drawText(StatusArea, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, m_sStatus);
+}
+
+void TMainWindow::changeEvent(QEvent* event)
+{
+    QMainWindow::changeEvent(event);
+    if (event->type() != QEvent::WindowStateChange || !isMinimized() ||
+        !MinimizeGoesToTray(g_nMinimizeToTray, (QApplication::keyboardModifiers() & Qt::ControlModifier) != 0) ||
+        !QSystemTrayIcon::isSystemTrayAvailable())
+        return;
+    if (!m_pTray) {
+        m_pTray = new QSystemTrayIcon(windowIcon(), this);
+        auto* menu = new QMenu(this);
+        menu->addAction(Qs(TrayRestoreText(LanguageId)), this,
+                        [this] { RestoreFromTray(); });
+        menu->addAction(m_Actions[CMD_EXIT]);
+        m_pTray->setContextMenu(menu);
+        connect(m_pTray, &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason reason) {
+            if (reason == QSystemTrayIcon::Trigger || reason == QSystemTrayIcon::DoubleClick)
+                RestoreFromTray();
+        });
+    }
+    m_pTray->setToolTip(windowTitle());
+    m_pTray->show();
+    // Hidden once the minimising has ended.
+    QTimer::singleShot(0, this, [this] { hide(); });
+}
+
+void TMainWindow::RestoreFromTray()
+{
+    showNormal();
+    activateWindow();
+    if (m_pTray)
+        m_pTray->hide();
 }
 
 bool TMainWindow::SaveScreenshot(const QString& path) { return grab().save(path, "PNG"); }

@@ -55,7 +55,12 @@ public:
     int SelectedSquare() const { return m_nSelectedSquare; }
     const QStringList& MoveValueLines() const { return m_MoveValueLines; }
 
+protected:
+    // Minimising may hide the window in the notification area instead.
+    void changeEvent(QEvent* event) override;
+
 private:
+    void RestoreFromTray();
     void BuildMenus();
     void ApplyMenuLanguage();
     void SetLanguage(int languageId);
@@ -89,6 +94,7 @@ private:
     uint8_t m_ShownSquares[64] = {};
     // The shown position's move values, looked up when it is shown.
     QStringList m_MoveValueLines;
+    class QSystemTrayIcon* m_pTray = nullptr;
     // The shown position (the start position or one reached from it by
     // moves); the paint draws only the squares copied from it.
     struct TChessboard* m_pShownBoard = nullptr;

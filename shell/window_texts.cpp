@@ -135,3 +135,10 @@ const char* EngineWaitStatusText() { return "...wait..."; }
 const char* FromRegisterText() { return " (from register)"; }
 const char* ErrorOccurredCaption() { return "An error occurred"; }
 const char* NoSolutionText() { return "no solution"; }
+
+bool MinimizeGoesToTray(int option, bool ctrlHeld) { return option == 1 || (option != 0 && ctrlHeld); }
+
+const char* TrayRestoreText(int languageId)
+{
+    return SelectLangText({"Przywróć", "Відновити", "Restore"}, languageId);
+}

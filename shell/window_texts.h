@@ -53,6 +53,12 @@ const TCommand* FindCommand(uint16_t id);
 // Caption of a top-level popup. The Language popup keeps its own texts.
 const char* PopupCaption(TMenuPopup popup, int languageId);
 
+// Minimising the window hides it in the notification area: option
+// MinimizeToTray 0 never, 1 always, any other value only while Ctrl is held.
+bool MinimizeGoesToTray(int option, bool ctrlHeld);
+// The notification-area menu's item that shows the window again.
+const char* TrayRestoreText(int languageId);
+
 // Seconds of a solve's elapsed milliseconds as the status line writes them:
 // the whole seconds, then a fraction of 3 digits below 1 s, 2 below 60 s,
 // 1 below 600 s and none above, left out when its value is 0
