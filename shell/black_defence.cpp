@@ -2,6 +2,7 @@
 
 #include <cstring>
 #include <memory>
+#include <vector>
 
 #include "board/perft.h"
 #include "board/validation.h"
@@ -62,6 +63,27 @@ bool FindOnlyReplyAvoidingShortMate(TChessboard& position, TMove& move)
     return surviving == 1;
 }
 
+TMove ChooseDefenceByElimination(TChessboard& position)
+{
+    TMove legal[MAX_MOVES];
+    const int n = GenerateLegalMoves(position, legal, MAX_MOVES);
+    std::vector<TMove> left(legal, legal + n);
+    // Stages of growing cost: moves mated in one go first, then those mated
+    // in two, while more than one move is left.
+    for (const int plies : {1, 3}) {
+        for (size_t k = 0; k < left.size() && left.size() > 1;) {
+            TChessboard* after = CopyToNextPly(position);
+            TMove move = left[k];
+            const bool played = MakeBlackMoveForAnalysis(*after, &move, 0) != MOVE_REFUSED;
+            if (!played || (after->m_nMoves >= plies && WhiteForcesMateWithin(*after, plies)))
+                left.erase(left.begin() + static_cast<long>(k));
+            else
+                ++k;
+        }
+    }
+    return left.empty() ? TMove{} : left.front();
+}
+
 TBlackDefence FindBlackDefence(TChessProblem& problem, const TChessboard& position)
 {
     TBlackDefence answer;
@@ -100,7 +122,8 @@ TBlackDefence FindBlackDefence(TChessProblem& problem, const TChessboard& positi
     TakeInterruptLevel(problem);
     answer.m_nVerdict = RunBlackDefenceSearch(problem, *work) > 0 ? 1 : 0;
     answer.m_bStopped = TakeInterruptLevel(problem) != 0 ? 1 : 0;
-    answer.m_Defence = problem.m_vAnalysedMoves.empty() ? legal[0] : problem.m_vAnalysedMoves.front();
+    answer.m_Defence =
+        problem.m_vAnalysedMoves.empty() ? ChooseDefenceByElimination(*work) : problem.m_vAnalysedMoves.front();
     // Refutations are kept with flag 0, the elected best mated defence with 1.
     answer.m_bRefutationFound = !problem.m_vAnalysedMoves.empty() &&
                                 (problem.m_vAnalysedMoveFlags.empty() || problem.m_vAnalysedMoveFlags.front() == 0);

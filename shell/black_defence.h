@@ -35,6 +35,12 @@ struct TBlackDefence {
 // one that resists longest. The position's ply slots are used.
 bool FindOnlyReplyAvoidingShortMate(TChessboard& position, TMove& move);
 
+// The fallback when no search named a defence (position with Black to
+// move): Black's moves mated in one, then those mated in two, are
+// eliminated (exhaustive tests) while more than one is left, and the first
+// left is answered; the null move when Black has no legal move.
+TMove ChooseDefenceByElimination(TChessboard& position);
+
 // Black's best defence in position (Black to move, an even, non-zero number
 // of plies left): a refutation when one exists, otherwise the defence after
 // which White's mate took the search the most positions. The search runs

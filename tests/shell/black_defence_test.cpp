@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "board/perft.h"
+#include "board/validation.h"
 #include "problem/display_services.h"
 #include "registers/temporary/temporary_register.h"
 #include "shell/black_defence.h"
@@ -194,6 +195,46 @@ TEST(BlackDefence, OnlyReplyAvoidingShortMate)
     }
     EXPECT_GT(named, 0);
     EXPECT_GT(refused, 0);
+}
+
+// Elimination keeps the moves that resist longest of what it tests: after
+// the keys of published problems the move it answers is not mated in one
+// (nor in two when some other move is not), by the reference.
+TEST(BlackDefence, EliminationKeepsAMoveThatResists)
+{
+    int tested = 0;
+    for (auto& entry : solve_support::SingleKeyProblems(2, 4, 12)) {
+        SCOPED_TRACE(entry.m_sTrace);
+        TChessboard* afterKey = entry.m_pAfterKey;
+        ASSERT_NE(afterKey, nullptr);
+        const TMove chosen = ChooseDefenceByElimination(*afterKey);
+        ASSERT_NE(chosen.m_nFrom, chosen.m_nTo) << "Black has moves";
+        const auto matedWithin = [&](const TMove& reply, int plies) {
+            TChessboard* after = CopyToNextPly(*afterKey);
+            TMove move = reply;
+            brute::MakeLegal(*after, &move);
+            return after->m_nMoves >= plies && brute::WhiteMatesWithin(*after, plies);
+        };
+        TMove replies[MAX_MOVES];
+        const int n = GenerateLegalMoves(*afterKey, replies, MAX_MOVES);
+        for (const int plies : {1, 3}) {
+            bool anyResists = false;
+            for (int i = 0; i < n; ++i)
+                anyResists = anyResists || !matedWithin(replies[i], plies);
+            if (anyResists) {
+                EXPECT_FALSE(matedWithin(chosen, plies)) << solve_support::Uci(chosen) << " within " << plies;
+            }
+        }
+        ++tested;
+    }
+    EXPECT_GE(tested, 12);
+    // Mated: no move at all.
+    auto mated = solve_support::MakeProblem("k1Q5/8/1K6/8/8/8/8/8 w - - 0 1", 2);
+    TChessboard& position = *mated->m_pStartBoard;
+    position.m_nMoves = position.m_nRootMoves = 2;
+    ASSERT_TRUE(ValidatePositionQuiet(position, true));
+    const TMove none = ChooseDefenceByElimination(position);
+    EXPECT_EQ(none.m_nFrom, none.m_nTo);
 }
 
 }  // namespace
