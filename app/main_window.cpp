@@ -33,6 +33,7 @@
 #include "problem/problem_collection.h"
 #include "shell/program_shell.h"
 #include "shell/move_values.h"
+#include "shell/repetition.h"
 #include "shell/window_solve.h"
 #include "shell/window_texts.h"
 
@@ -387,6 +388,11 @@ void TMainWindow::StartSolve(bool allSolutions)
     // With Black to move the window looks for Black's best defence in the
     // shown position, which stays on the board.
     if (!m_bWhiteToMove) {
+        // A repeated position counts as one where Black prevents the mate.
+        if (IsPositionRepetition(*m_pShownBoard, problem->m_nPlies)) {
+            Tell(this, "Information", RepetitionMessageText(), platform::ui::MB_ICONINFORMATION);
+            return;
+        }
         m_pDefenceBoard = m_pShownBoard;
         if (!StartWindowDefence(*problem, *m_pShownBoard))
             return;

@@ -142,3 +142,9 @@ const char* TrayRestoreText(int languageId)
 {
     return SelectLangText({"Przywróć", "Відновити", "Restore"}, languageId);
 }
+
+const char* RepetitionMessageText()
+{
+    return "Program detected position repetition\nFor optimization reasons every postion repetition is treated as "
+           "preventing mate and, thus, program terminates analysis in such case.";
+}

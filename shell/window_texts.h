@@ -85,3 +85,5 @@ const char* EngineWaitStatusText();     // "...wait..."
 const char* FromRegisterText();         // " (from register)", after an answer of the global register
 const char* ErrorOccurredCaption();     // "An error occurred" (English only)
 const char* NoSolutionText();           // "no solution"
+// The message when Black's defence is asked for in a repeated position.
+const char* RepetitionMessageText();

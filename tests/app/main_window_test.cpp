@@ -355,3 +355,26 @@ TEST_F(MainWindowTest, FewMenShowTheirMoveValues)
     EXPECT_EQ(lines.front(), "Qh1-b7 #1") << "the mate in one leads";
     EXPECT_TRUE(lines.back().endsWith(" =")) << "stalemating moves come last";
 }
+
+// Black's defence asked for in a position that repeats one four plies back
+// is not searched: the message says why.
+TEST_F(MainWindowTest, ARepeatedPositionIsNotAnalysed)
+{
+    const std::filesystem::path file = m_Folder / "shuffle.cp";
+    std::ofstream(file) << "1 #4\n{\n\tFEN: k7/7r/8/8/8/8/1R6/K7\n}\n";
+    ASSERT_TRUE(m_pWindow->OpenCollection(QString::fromStdString(file.string())));
+    QWidget* board = m_pWindow->centralWidget();
+    const auto move = [&](const char* uci) {
+        for (const char* square : {uci, uci + 2})
+            QTest::mouseClick(board, Qt::LeftButton, Qt::NoModifier,
+                              m_pWindow->SquareCentre(MakeSquare(square[0] - 'a', square[1] - '1')));
+    };
+    for (const char* uci : {"b2c2", "h7g7", "c2b2", "g7h7", "b2c2"})
+        move(uci);
+    ASSERT_EQ(m_pWindow->ShownSquares()[MakeSquare(2, 1)], WR) << "the line was played";
+    ASSERT_TRUE(Shown().empty());
+    m_pWindow->RunCommand(CMD_SOLVE);
+    ASSERT_EQ(Shown().size(), 1u);
+    EXPECT_NE(Shown().front().find("Program detected position repetition"), std::string::npos) << Shown().front();
+    EXPECT_EQ(RunningSolveCount(), 0u) << "no search was started";
+}
