@@ -17,6 +17,8 @@
 #include "registers/temporary/rw_spin_lock.h"
 #include "registers/temporary/temporary_register.h"
 #include "shell/defence_ranking.h"
+#include "shell/move_values.h"
+#include "registers/global/global_register.h"
 #include "shell/scratch_register.h"
 #include "shell/threats.h"
 #include "board/move_makers.h"
@@ -63,6 +65,39 @@ bool FindOnlyReplyAvoidingShortMate(TChessboard& position, TMove& move)
     return surviving == 1;
 }
 
+bool FindBlackDefenceInGlobalRegister(TChessboard& position, TBlackDefence& answer)
+{
+    TMove legal[MAX_MOVES];
+    const int n = GenerateLegalMoves(position, legal, MAX_MOVES);
+    if (n == 0)
+        return false;
+    TBlackDefence found;
+    uint16_t longest = 0;
+    for (int i = 0; i < n; ++i) {
+        TChessboard* after = CopyToNextPly(position);
+        TMove move = legal[i];
+        if (MakeBlackMoveForAnalysis(*after, &move, 0) == MOVE_REFUSED)
+            continue;
+        const uint16_t value = GetGlobalRegisterValue(*after);
+        if (value == GLOBAL_VALUE_UNKNOWN)
+            return false;
+        if (value == 0 || value > after->m_nMoves) {
+            // No mate within the plies left: a proven refutation.
+            if (!found.m_bRefutationFound) {
+                found.m_Defence = legal[i];
+                found.m_bRefutationFound = 1;
+            }
+        } else if (!found.m_bRefutationFound && value > longest) {
+            longest = value;
+            found.m_Defence = legal[i];
+        }
+    }
+    found.m_nVerdict = found.m_bRefutationFound ? 0 : 1;
+    found.m_bFromRegister = 1;
+    answer = found;
+    return true;
+}
+
 TMove ChooseDefenceByElimination(TChessboard& position)
 {
     TMove legal[MAX_MOVES];
@@ -107,6 +142,8 @@ TBlackDefence FindBlackDefence(TChessProblem& problem, const TChessboard& positi
         answer.m_bSingleReply = 1;
         return answer;
     }
+    if (FindBlackDefenceInGlobalRegister(*work, answer))
+        return answer;
     if (FindOnlyReplyAvoidingShortMate(*work, answer.m_Defence)) {
         answer.m_bSingleReply = 1;
         answer.m_bPreventsShortMate = 1;

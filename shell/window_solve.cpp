@@ -201,6 +201,8 @@ void RunDefence(TChessProblem& problem, TChessboard& position)
             ValidatePositionQuiet(position, true);
             text = DefenceStatusText(stopped && !found.m_bSingleReply ? TDefenceOutcome::Refuted : outcome,
                                      OneMoveText(position, found.m_Defence), stopped && !found.m_bSingleReply);
+            if (found.m_bFromRegister)
+                text += FromRegisterText();
         } else {
             text = stopped ? "Analysis stopped by user" : "No valid move found";
             found.m_Defence = TMove{};

@@ -18,6 +18,7 @@
 #include "registers/global/register_cache.h"
 #include "shell/current_solve.h"
 #include "shell/move_values.h"
+#include "shell/black_defence.h"
 #include "board/perft.h"
 #include <cstring>
 #include "shell/register_answer.h"
@@ -190,6 +191,52 @@ TEST_F(RegisterAnswer, MoveValuesOfBlackMovesAndTheirLimits)
     TMoveValueMap unsettled;
     EXPECT_FALSE(CollectMoveValuesFromGlobalRegister(*knights->m_pStartBoard, unsettled));
     EXPECT_TRUE(unsettled.count(MOVE_VALUE_UNSETTLED));
+}
+
+// Black's defence from the register alone: the reply with the longest
+// mate, or the first after which White cannot mate in time, as the
+// reference finds them.
+TEST_F(RegisterAnswer, BlackDefenceFromTheRegister)
+{
+    for (const uint16_t plies : {6, 2}) {
+        SCOPED_TRACE(plies);
+        auto problem = solve_support::MakeProblem("2k5/8/2K5/8/8/8/8/7Q w - - 0 1", 4);
+        TChessboard& position = *problem->m_pStartBoard;
+        position.m_nMoves = position.m_nRootMoves = plies;
+        ASSERT_TRUE(ValidatePositionQuiet(position, true));
+        TMove replies[MAX_MOVES];
+        const int n = GenerateLegalMoves(position, replies, MAX_MOVES);
+        ASSERT_GT(n, 1);
+        std::string refutation;
+        std::set<std::string> longest;
+        int longestPlies = 0;
+        for (int i = 0; i < n; ++i) {
+            TChessboard* after = CopyToNextPly(position);
+            TMove reply = replies[i];
+            brute::MakeLegal(*after, &reply);
+            int mate = 0;
+            for (int p = 1; p <= after->m_nMoves && !mate; p += 2)
+                mate = brute::WhiteMatesWithin(*after, p) ? p : 0;
+            if (!mate) {
+                if (refutation.empty())
+                    refutation = solve_support::Uci(replies[i]);
+                continue;
+            }
+            if (mate > longestPlies)
+                longest.clear(), longestPlies = mate;
+            if (mate == longestPlies)
+                longest.insert(solve_support::Uci(replies[i]));
+        }
+        const TBlackDefence found = FindBlackDefence(*problem, position);
+        EXPECT_TRUE(found.m_bFromRegister);
+        if (!refutation.empty()) {
+            EXPECT_EQ(found.m_nVerdict, 0);
+            EXPECT_EQ(solve_support::Uci(found.m_Defence), refutation);
+        } else {
+            EXPECT_EQ(found.m_nVerdict, 1);
+            EXPECT_TRUE(longest.count(solve_support::Uci(found.m_Defence))) << solve_support::Uci(found.m_Defence);
+        }
+    }
 }
 
 }  // namespace
