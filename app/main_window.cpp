@@ -11,6 +11,7 @@
 #include <QPainter>
 #include <QPixmap>
 #include <QPointer>
+#include <QSystemTrayIcon>
 #include <QTimer>
 #include <QWidget>
 
@@ -28,11 +29,14 @@
 #include "problem/chess_problem.h"
 #include "problem/collection_file.h"
 #include "problem/display_services.h"
+#include "problem/options.h"
 #include "problem/options_ini.h"
 #include "problem/problem_collection.h"
 #include "registers/global/packed_versions.h"
 #include "registers/global/register_tools.h"
 #include "shell/program_shell.h"
+#include "shell/move_values.h"
+#include "shell/repetition.h"
 #include "shell/window_solve.h"
 #include "shell/window_texts.h"
 
@@ -43,6 +47,11 @@ constexpr int BoardLeft = 0, BoardTop = 30, BoardSize = 400;
 constexpr int ContentsWidth = 652, ContentsHeight = 540;
 const QRect ClockArea(430, 95, 100, 30);
 const QRect StatusArea(4, 505, 644, 30);
+// Below the clock: the solve's progress, or the values of the moves.
+const QRect ProgressArea(430, 130, 210, 16);
+constexpr int MoveValueRows = 24;
+// Positions with more men besides the kings have no register data.
+constexpr int MaxMoveValueMen = 5;
 
 class TContentsWidget : public QWidget {
 public:
@@ -128,6 +137,12 @@ TMainWindow::TMainWindow(QWidget* parent) : QMainWindow(parent)
         QMetaObject::invokeMethod(self.data(), [self, number, defence] {
             if (self)
                 self->OnDefenceFound(number, defence);
+        }, Qt::QueuedConnection);
+    };
+    events.m_OnPositionSolved = [self](uint32_t number, const TMoveList& moves) {
+        QMetaObject::invokeMethod(self.data(), [self, number, moves] {
+            if (self)
+                self->OnPositionSolved(number, moves);
         }, Qt::QueuedConnection);
     };
     events.m_OnError = [self](uint32_t number, const std::string& error) {
@@ -365,7 +380,17 @@ void TMainWindow::RunCommand(uint16_t id)
 void TMainWindow::StartSolve(bool allSolutions)
 {
     TChessProblem* problem = CurrentProblem();
-    if (!problem || IsSolvingProblem(problem->m_nNumber) || IsRegressionRunning() || !CanSolveShown())
+    if (!problem || IsSolvingProblem(problem->m_nNumber) || IsRegressionRunning())
+        return;
+    // A problem that asks for a move gets the program's own move, played
+    // on the shown position.
+    if (problem->m_nType == 4 && m_pShownBoard) {
+        m_pDefenceBoard = m_pShownBoard;
+        if (!StartWindowEngineMove(*problem, *m_pShownBoard))
+            m_pDefenceBoard = nullptr;
+        return;
+    }
+    if (!CanSolveShown())
         return;
     if (problem->m_nType != 1) {
         Tell(this, "Information", "Only mate problems (type=1) supported currently.", platform::ui::MB_ICONINFORMATION);
@@ -374,8 +399,23 @@ void TMainWindow::StartSolve(bool allSolutions)
     // With Black to move the window looks for Black's best defence in the
     // shown position, which stays on the board.
     if (!m_bWhiteToMove) {
+        // A repeated position counts as one where Black prevents the mate.
+        if (IsPositionRepetition(*m_pShownBoard, problem->m_nPlies)) {
+            Tell(this, "Information", RepetitionMessageText(), platform::ui::MB_ICONINFORMATION);
+            return;
+        }
         m_pDefenceBoard = m_pShownBoard;
         if (!StartWindowDefence(*problem, *m_pShownBoard))
+            return;
+        StartClock(problem->m_nNumber);
+        UpdateIconAnimation();
+        return;
+    }
+    // A position reached by moves is solved as it stands, and its shortest
+    // mate is played on it.
+    if (m_pShownBoard && m_pShownBoard != problem->m_pStartBoard) {
+        m_pDefenceBoard = m_pShownBoard;
+        if (!StartWindowSolveFromPosition(*problem, *m_pShownBoard, allSolutions))
             return;
         StartClock(problem->m_nNumber);
         UpdateIconAnimation();
@@ -406,7 +446,7 @@ void TMainWindow::OnSolveEnded(uint32_t number, const TMoveList& keys)
 bool TMainWindow::CanSolveShown() const
 {
     if (m_bWhiteToMove)
-        return true;
+        return !m_pShownBoard || m_pShownBoard->m_nMoves % 2 == 1;
     // Black's defence needs White's moves still to come.
     return m_pShownBoard && m_pShownBoard->m_nMoves > 0 && m_pShownBoard->m_nMoves % 2 == 0;
 }
@@ -421,6 +461,23 @@ void TMainWindow::OnDefenceFound(uint32_t number, const TMove& defence)
     if (problem && problem->m_nNumber == number && m_pShownBoard && m_pShownBoard == m_pDefenceBoard &&
         defence.m_nFrom != defence.m_nTo) {
         if (TChessboard* after = PlayMove(m_pShownBoard, defence))
+            ShowBoard(after);
+    }
+    m_pDefenceBoard = nullptr;
+    UpdateMenuState();
+    m_pContents->update();
+}
+
+void TMainWindow::OnPositionSolved(uint32_t number, const TMoveList& moves)
+{
+    StopClock(number);
+    UpdateIconAnimation();
+    TChessProblem* problem = CurrentProblem();
+    // The first mating move is played only on the position it was found
+    // for, when that is still the one shown.
+    if (problem && problem->m_nNumber == number && m_pShownBoard && m_pShownBoard == m_pDefenceBoard &&
+        moves.Size() > 0) {
+        if (TChessboard* after = PlayMove(m_pShownBoard, moves.m_Moves.front()))
             ShowBoard(after);
     }
     m_pDefenceBoard = nullptr;
@@ -493,7 +550,7 @@ void TMainWindow::UpdateMenuState()
     const bool idle = !busy && !regression;
     m_Actions[CMD_REGRESSION]->setEnabled(idle && problem);
     m_Actions[CMD_QUICK_REGRESSION]->setEnabled(idle && problem);
-    m_Actions[CMD_SOLVE]->setEnabled(problem && idle && CanSolveShown());
+    m_Actions[CMD_SOLVE]->setEnabled(problem && idle && (CanSolveShown() || problem->m_nType == 4));
     m_Actions[CMD_SOLVE_ALL]->setEnabled(problem && idle && CanSolveShown());
     m_Actions[CMD_STOP]->setEnabled(busy || regression);
     m_Actions[CMD_PAUSE]->setEnabled(busy && !paused);
@@ -513,6 +570,20 @@ void TMainWindow::ShowBoard(TChessboard* board)
         m_bWhiteToMove = board->IsWhiteToMove();
     } else {
         std::memset(m_ShownSquares, 0, sizeof m_ShownSquares);
+    }
+    // The values of the moves of a position of few men, from the global
+    // register, are looked up here and only drawn by the paint.
+    m_MoveValueLines.clear();
+    int men = 0;
+    for (const uint8_t piece : m_ShownSquares)
+        men += piece && PieceKind(piece) != KIND_KING ? 1 : 0;
+    if (board && men > 0 && men <= MaxMoveValueMen) {
+        TMoveValueMap values;
+        CollectMoveValuesFromGlobalRegister(*board, values);
+        // A table of nothing but unsettled moves says nothing.
+        if (!(values.size() == 1 && values.count(MOVE_VALUE_UNSETTLED)))
+            for (const std::string& line : ::MoveValueLines(values, m_bWhiteToMove))
+                m_MoveValueLines.push_back(QString::fromStdString(line));
     }
     m_pContents->update();
 }
@@ -622,11 +693,61 @@ void TMainWindow::PaintContents(QPainter& painter)
     painter.setFont(clock);
     painter.drawText(ClockArea, Qt::AlignLeft | Qt::AlignVCenter, ClockText());
 
+    // The progress of the shown problem's solve, or the values of its moves.
+    QFont panel = painter.font();
+    panel.setPointSize(8);
+    painter.setFont(panel);
+    if (const TChessProblem* problem = CurrentProblem(); problem && IsSolvingProblem(problem->m_nNumber)) {
+        painter.setPen(QColor(0x00, 0x80, 0x00));
+        painter.drawText(ProgressArea, Qt::AlignLeft | Qt::AlignVCenter,
+                         QString::asprintf("%0.1f%%  %llu", static_cast<double>(problem->m_fProgressPercent.load()),
+                                           static_cast<unsigned long long>(problem->m_nNodes.load())));
+    } else {
+        painter.setPen(Qt::black);
+        for (int i = 0; i < m_MoveValueLines.size() && i < MoveValueRows; ++i)
+            painter.drawText(QRect(430, ProgressArea.top() + i * 14, 200, 14), Qt::AlignLeft | Qt::AlignVCenter,
+                             m_MoveValueLines[i]);
+    }
+    painter.setPen(Qt::black);
+
     QFont status = painter.font();
     status.setPointSize(10);
     painter.setFont(status);
     painter.setPen(QColor(0x00, 0x40, 0x00));
     painter.drawText(StatusArea, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, m_sStatus);
+}
+
+void TMainWindow::changeEvent(QEvent* event)
+{
+    QMainWindow::changeEvent(event);
+    if (event->type() != QEvent::WindowStateChange || !isMinimized() ||
+        !MinimizeGoesToTray(g_nMinimizeToTray, (QApplication::keyboardModifiers() & Qt::ControlModifier) != 0) ||
+        !QSystemTrayIcon::isSystemTrayAvailable())
+        return;
+    if (!m_pTray) {
+        m_pTray = new QSystemTrayIcon(windowIcon(), this);
+        auto* menu = new QMenu(this);
+        menu->addAction(Qs(TrayRestoreText(LanguageId)), this,
+                        [this] { RestoreFromTray(); });
+        menu->addAction(m_Actions[CMD_EXIT]);
+        m_pTray->setContextMenu(menu);
+        connect(m_pTray, &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason reason) {
+            if (reason == QSystemTrayIcon::Trigger || reason == QSystemTrayIcon::DoubleClick)
+                RestoreFromTray();
+        });
+    }
+    m_pTray->setToolTip(windowTitle());
+    m_pTray->show();
+    // Hidden once the minimising has ended.
+    QTimer::singleShot(0, this, [this] { hide(); });
+}
+
+void TMainWindow::RestoreFromTray()
+{
+    showNormal();
+    activateWindow();
+    if (m_pTray)
+        m_pTray->hide();
 }
 
 bool TMainWindow::SaveScreenshot(const QString& path) { return grab().save(path, "PNG"); }

@@ -53,8 +53,14 @@ public:
     // The centre of a square in the central area's coordinates.
     QPoint SquareCentre(int square) const;
     int SelectedSquare() const { return m_nSelectedSquare; }
+    const QStringList& MoveValueLines() const { return m_MoveValueLines; }
+
+protected:
+    // Minimising may hide the window in the notification area instead.
+    void changeEvent(QEvent* event) override;
 
 private:
+    void RestoreFromTray();
     void BuildMenus();
     void ApplyMenuLanguage();
     void SetLanguage(int languageId);
@@ -64,6 +70,7 @@ private:
     void OnSolveEnded(uint32_t number, const TMoveList& keys);
     void OnSolveError(uint32_t number, const QString& error);
     void OnDefenceFound(uint32_t number, const struct TMove& defence);
+    void OnPositionSolved(uint32_t number, const TMoveList& moves);
     // F5 solves a shown position with White to move, or looks for Black's
     // best defence in one with Black to move and White's moves to come.
     bool CanSolveShown() const;
@@ -85,12 +92,16 @@ private:
     int m_nIconFrame = 0;
     int32_t m_nCurrentNumber = -1;
     uint8_t m_ShownSquares[64] = {};
+    // The shown position's move values, looked up when it is shown.
+    QStringList m_MoveValueLines;
+    class QSystemTrayIcon* m_pTray = nullptr;
     // The shown position (the start position or one reached from it by
     // moves); the paint draws only the squares copied from it.
     struct TChessboard* m_pShownBoard = nullptr;
     int m_nSelectedSquare = -1;
     bool m_bWhiteToMove = true;
-    // The position whose Black defence is being looked for.
+    // The shown position being analysed (Black's defence, or a solve of a
+    // position reached by moves).
     const struct TChessboard* m_pDefenceBoard = nullptr;
     bool m_bFlipped = false;
     QString m_sStatus;

@@ -2,6 +2,7 @@
 
 #include <cstring>
 #include <memory>
+#include <vector>
 
 #include "board/perft.h"
 #include "board/validation.h"
@@ -15,59 +16,13 @@
 #include "problem/start_position.h"
 #include "registers/temporary/rw_spin_lock.h"
 #include "registers/temporary/temporary_register.h"
+#include "shell/defence_ranking.h"
+#include "shell/move_values.h"
+#include "registers/global/global_register.h"
+#include "shell/scratch_register.h"
+#include "shell/threats.h"
+#include "board/move_makers.h"
 
-namespace {
-
-// The problem's interrupt level is read and reset only under its spin
-// flag, as every writer of it holds that flag: a stop asked for between the
-// read and the reset is never lost.
-uint8_t TakeInterruptLevel(TChessProblem& problem)
-{
-    platform::TSpinFlagLock lock(problem.m_bInterruptLock);
-    const uint8_t level = problem.m_nInterrupt.load();
-    problem.m_nInterrupt.store(0);
-    problem.m_nInterruptSlot.store(-1);
-    return level;
-}
-
-// Exchanges the problem's temporary register with an empty one for the
-// length of the analysis and back on every way out, exceptions included.
-// The exchange swaps contents: the problem keeps its register object, which
-// others may hold.
-class TScratchRegister {
-public:
-    TScratchRegister(TChessProblem& problem, uint16_t rootPlies)
-        : m_Problem(problem), m_pScratch(CreateTemporaryRegister(&problem))
-    {
-        SetRegisterDepth(*m_pScratch, ChooseRegisterBucketCount(rootPlies), true);
-        Exchange();
-    }
-    ~TScratchRegister()
-    {
-        Exchange();
-        DestroyTemporaryRegister(m_pScratch);
-    }
-    TScratchRegister(const TScratchRegister&) = delete;  // one exchange, undone once
-    TScratchRegister& operator=(const TScratchRegister&) = delete;
-
-private:
-    // Under the problem's register locks, in the order a save or a lookup
-    // takes them, so that a save of the register at the same time writes
-    // either contents whole, never a half-exchanged register. The scratch
-    // register is this thread's alone.
-    void Exchange()
-    {
-        TAggregatedTemporaryChessboardRegister& own = *m_Problem.m_TemporaryRegister;
-        TExclusiveLockGuard guard(&own.m_Lock);
-        TExclusiveLockGuard tableGuard(&own.m_TableLock);
-        SwapTemporaryRegisters(own, *m_pScratch);
-    }
-
-    TChessProblem& m_Problem;
-    TAggregatedTemporaryChessboardRegister* m_pScratch;
-};
-
-}  // namespace
 
 uint32_t SolveCopyForDefence(TChessProblem& problem, TSearchData* searchData)
 {
@@ -88,6 +43,80 @@ uint32_t SolveCopyForDefence(TChessProblem& problem, TSearchData* searchData)
     } catch (...) {
         return 0;
     }
+}
+
+bool FindOnlyReplyAvoidingShortMate(TChessboard& position, TMove& move)
+{
+    TMove replies[MAX_MOVES];
+    const int n = GenerateLegalMoves(position, replies, MAX_MOVES);
+    int surviving = 0;
+    for (int i = 0; i < n; ++i) {
+        TChessboard* after = CopyToNextPly(position);
+        TMove reply = replies[i];
+        if (MakeBlackMoveForAnalysis(*after, &reply, 0) == MOVE_REFUSED)
+            continue;
+        const int left = after->m_nMoves;
+        if (WhiteForcesMateWithin(*after, 1) || (left > 3 && WhiteForcesMateWithin(*after, 3)))
+            continue;
+        if (++surviving > 1)
+            return false;
+        move = replies[i];
+    }
+    return surviving == 1;
+}
+
+bool FindBlackDefenceInGlobalRegister(TChessboard& position, TBlackDefence& answer)
+{
+    TMove legal[MAX_MOVES];
+    const int n = GenerateLegalMoves(position, legal, MAX_MOVES);
+    if (n == 0)
+        return false;
+    TBlackDefence found;
+    uint16_t longest = 0;
+    for (int i = 0; i < n; ++i) {
+        TChessboard* after = CopyToNextPly(position);
+        TMove move = legal[i];
+        if (MakeBlackMoveForAnalysis(*after, &move, 0) == MOVE_REFUSED)
+            continue;
+        const uint16_t value = GetGlobalRegisterValue(*after);
+        if (value == GLOBAL_VALUE_UNKNOWN)
+            return false;
+        if (value == 0 || value > after->m_nMoves) {
+            // No mate within the plies left: a proven refutation.
+            if (!found.m_bRefutationFound) {
+                found.m_Defence = legal[i];
+                found.m_bRefutationFound = 1;
+            }
+        } else if (!found.m_bRefutationFound && value > longest) {
+            longest = value;
+            found.m_Defence = legal[i];
+        }
+    }
+    found.m_nVerdict = found.m_bRefutationFound ? 0 : 1;
+    found.m_bFromRegister = 1;
+    answer = found;
+    return true;
+}
+
+TMove ChooseDefenceByElimination(TChessboard& position)
+{
+    TMove legal[MAX_MOVES];
+    const int n = GenerateLegalMoves(position, legal, MAX_MOVES);
+    std::vector<TMove> left(legal, legal + n);
+    // Stages of growing cost: moves mated in one go first, then those mated
+    // in two, while more than one move is left.
+    for (const int plies : {1, 3}) {
+        for (size_t k = 0; k < left.size() && left.size() > 1;) {
+            TChessboard* after = CopyToNextPly(position);
+            TMove move = left[k];
+            const bool played = MakeBlackMoveForAnalysis(*after, &move, 0) != MOVE_REFUSED;
+            if (!played || (after->m_nMoves >= plies && WhiteForcesMateWithin(*after, plies)))
+                left.erase(left.begin() + static_cast<long>(k));
+            else
+                ++k;
+        }
+    }
+    return left.empty() ? TMove{} : left.front();
 }
 
 TBlackDefence FindBlackDefence(TChessProblem& problem, const TChessboard& position)
@@ -113,6 +142,13 @@ TBlackDefence FindBlackDefence(TChessProblem& problem, const TChessboard& positi
         answer.m_bSingleReply = 1;
         return answer;
     }
+    if (FindBlackDefenceInGlobalRegister(*work, answer))
+        return answer;
+    if (FindOnlyReplyAvoidingShortMate(*work, answer.m_Defence)) {
+        answer.m_bSingleReply = 1;
+        answer.m_bPreventsShortMate = 1;
+        return answer;
+    }
     TScratchRegister scratch(problem, problem.m_pStartBoard ? problem.m_pStartBoard->m_nRootMoves : plies);
     // Without special heuristics the search is exhaustive: the defence it
     // names is a proven one.
@@ -123,9 +159,20 @@ TBlackDefence FindBlackDefence(TChessProblem& problem, const TChessboard& positi
     TakeInterruptLevel(problem);
     answer.m_nVerdict = RunBlackDefenceSearch(problem, *work) > 0 ? 1 : 0;
     answer.m_bStopped = TakeInterruptLevel(problem) != 0 ? 1 : 0;
-    answer.m_Defence = problem.m_vAnalysedMoves.empty() ? legal[0] : problem.m_vAnalysedMoves.front();
+    answer.m_Defence =
+        problem.m_vAnalysedMoves.empty() ? ChooseDefenceByElimination(*work) : problem.m_vAnalysedMoves.front();
     // Refutations are kept with flag 0, the elected best mated defence with 1.
     answer.m_bRefutationFound = !problem.m_vAnalysedMoves.empty() &&
                                 (problem.m_vAnalysedMoveFlags.empty() || problem.m_vAnalysedMoveFlags.front() == 0);
+    // White mates after every defence: on short positions the defences are
+    // ranked by how hard they make White's task (proven lengths only).
+    const uint16_t limit = (problem.m_nSolveMode & 1) ? RankingPliesLimit : RankingPliesLimitAllSolutions;
+    if (answer.m_nVerdict > 0 && !answer.m_bStopped && !answer.m_bRefutationFound && plies <= limit) {
+        const TDefenceRanking ranking = RankBlackDefences(problem, *work);
+        if (ranking.m_bStopped)
+            answer.m_bStopped = 1;
+        else if (!ranking.m_Candidates.empty())
+            answer.m_Defence = ranking.m_Candidates.front().m_Move;
+    }
     return answer;
 }

@@ -15,8 +15,6 @@ uint8_t MakeLegal(TChessboard& next, TMove* move)
     return next.IsWhiteToMove() ? MakeWhiteMoveForAnalysis(next, move) : MakeBlackMoveForAnalysis(next, move, 0);
 }
 
-bool WhiteMatesWithin(TChessboard& p, int plies);
-
 // White's move on p mates within plies against every reply. Replies that
 // the maker refuses are skipped: no mate test runs on a stale slot.
 bool MoveMates(TChessboard& p, TMove move, int plies)
@@ -34,13 +32,16 @@ bool MoveMates(TChessboard& p, TMove move, int plies)
         TChessboard* after = CopyToNextPly(*next);
         if (!MakeLegal(*after, &replies[j]))
             continue;
-        if (!WhiteMatesWithin(*after, plies - 2))
+        if (!WhiteForcesMateWithin(*after, plies - 2))
             return false;
     }
     return true;
 }
 
-bool WhiteMatesWithin(TChessboard& p, int plies)
+
+}  // namespace
+
+bool WhiteForcesMateWithin(TChessboard& p, int plies)
 {
     if (plies < 1)
         return false;
@@ -52,15 +53,13 @@ bool WhiteMatesWithin(TChessboard& p, int plies)
     return false;
 }
 
-std::string LongText(const TChessboard& before, const TMove& move)
+std::string LongMoveText(const TChessboard& before, const TMove& move)
 {
     const uint8_t piece = before.m_Squares[move.m_nFrom];
     const bool capture = before.m_Squares[move.m_nTo] != 0 ||
                          (PieceKind(piece) == KIND_PAWN && SquareFile(move.m_nFrom) != SquareFile(move.m_nTo));
     return MoveNotationString(move, piece, capture);
 }
-
-}  // namespace
 
 int FindThreatAfterNullMove(const TChessboard& position, uint16_t maxPlies, TThreatMap& threats)
 {
@@ -89,7 +88,7 @@ int FindThreatAfterNullMove(const TChessboard& position, uint16_t maxPlies, TThr
         for (int i = 0; i < n; ++i) {
             if (!MoveMates(passed, moves[i], plies))
                 continue;
-            threats[static_cast<uint16_t>(plies)].emplace_back(moves[i], LongText(passed, moves[i]));
+            threats[static_cast<uint16_t>(plies)].emplace_back(moves[i], LongMoveText(passed, moves[i]));
             ++found;
         }
         if (found)

@@ -10,6 +10,14 @@
 
 #include "board/chessboard.h"
 
+// A move in long notation on the position it is played from (piece,
+// squares, "x" for a capture, en passant included).
+std::string LongMoveText(const TChessboard& before, const TMove& move);
+
+// White, to move in p, forces mate within plies (odd) against every
+// defence: a plain exhaustive search. p needs plies left for the whole line.
+bool WhiteForcesMateWithin(TChessboard& p, int plies);
+
 // Plies of the mate (1, 3, 5) -> the threat moves with their long texts.
 using TThreatMap = std::map<uint16_t, std::vector<std::pair<TMove, std::string>>>;
 

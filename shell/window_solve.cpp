@@ -7,6 +7,7 @@
 #include <chrono>
 #include <thread>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <set>
 
@@ -23,6 +24,8 @@
 #include "problem/problem_registers.h"
 #include "problem/variants.h"
 #include "shell/black_defence.h"
+#include "shell/current_solve.h"
+#include "shell/engine_move.h"
 #include "shell/program_shell.h"
 #include "shell/threats.h"
 #include "shell/window_texts.h"
@@ -156,37 +159,50 @@ void CheckMainVariantDefences(TChessProblem& problem, const TMoveList& keys)
             return;
         }
         position = PlayMove(position, found.m_Defence);
-        if (position && entry + 1 < main->m_vMoves.size())
-            position = PlayMove(position, main->m_vMoves[entry + 1].m_Move);
-        else
+        if (!position || entry + 1 >= main->m_vMoves.size())
             return;
+        const TMove& nextWhite = main->m_vMoves[entry + 1].m_Move;
+        // With the auxiliary checks, White's next move is found by a solve
+        // of the position reached and compared with the variant's.
+        if (deep && position->m_nMoves > 0 && g_bRegressionRunning.load()) {
+            const TCurrentSolve aux = SolveFromCurrentPosition(problem, *position, false);
+            const TMove found = aux.m_Solutions.Size() > 0 ? aux.m_Solutions.m_Moves.front() : TMove{};
+            if (!IsSameMove(found, nextWhite)) {
+                WriteRegressionLog(problem, "Test #" + std::to_string(problem.m_nNumber) +
+                                                " Failed: Error in auxMate:\n\nexpected " +
+                                                OneMoveText(*position, nextWhite) + "\nfound " +
+                                                OneMoveText(*position, found) + "\n");
+                return;
+            }
+        }
+        position = PlayMove(position, nextWhite);
     }
 }
 
 // The body of the defence thread: like a solve's, every exception is
 // caught and the problem leaves the registry whatever happens.
-void RunDefence(TChessProblem& problem, const std::array<uint8_t, 64>& squares, uint16_t plies)
+void RunDefence(TChessProblem& problem, TChessboard& position)
 {
     const uint32_t number = problem.m_nNumber;
     try {
-        TOwnedChessboard position;
-        std::memcpy(position->m_Squares, squares.data(), squares.size());
-        position->m_nMoves = position->m_nRootMoves = plies;
         TBlackDefence found;
         if (!IsStopPending(number))
-            found = FindBlackDefence(problem, *position);
+            found = FindBlackDefence(problem, position);
         const bool stopped = found.m_bStopped || IsStopPending(number);
         const bool named = found.m_Defence.m_nFrom != found.m_Defence.m_nTo;
-        const TDefenceOutcome outcome = found.m_bSingleReply ? TDefenceOutcome::OnlyReply
+        const TDefenceOutcome outcome = found.m_bPreventsShortMate ? TDefenceOutcome::PreventsShortMate
+                                        : found.m_bSingleReply     ? TDefenceOutcome::OnlyReply
                                         : found.m_nVerdict > 0 ? TDefenceOutcome::AllMated
                                                                : TDefenceOutcome::Refuted;
         // A stopped search shows only what it proved: a refutation it named.
         const bool shown = named && (!stopped || found.m_bSingleReply || found.m_bRefutationFound);
         std::string text;
         if (shown) {
-            ValidatePositionQuiet(*position, true);
+            ValidatePositionQuiet(position, true);
             text = DefenceStatusText(stopped && !found.m_bSingleReply ? TDefenceOutcome::Refuted : outcome,
-                                     OneMoveText(*position, found.m_Defence), stopped && !found.m_bSingleReply);
+                                     OneMoveText(position, found.m_Defence), stopped && !found.m_bSingleReply);
+            if (found.m_bFromRegister)
+                text += FromRegisterText();
         } else {
             text = stopped ? "Analysis stopped by user" : "No valid move found";
             found.m_Defence = TMove{};
@@ -197,6 +213,39 @@ void RunDefence(TChessProblem& problem, const std::array<uint8_t, 64>& squares, 
             events.m_OnDefence(number, found.m_Defence);
     } catch (...) {
         TellFailure(number, "Black's defence in problem ");
+    }
+}
+
+// The body of the thread solving a shown position; like a solve's, every
+// exception is caught and the problem leaves the registry whatever happens.
+void RunSolveFromPosition(TChessProblem& problem, TChessboard& position, bool allSolutions)
+{
+    const uint32_t number = problem.m_nNumber;
+    try {
+        const auto begin = std::chrono::steady_clock::now();
+        TCurrentSolve found;
+        if (!IsStopPending(number))
+            found = SolveFromCurrentPosition(problem, position, allSolutions);
+        const auto elapsed = static_cast<uint64_t>(
+            std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - begin).count());
+        const bool stopped = found.m_bStopped || IsStopPending(number);
+        ValidatePositionQuiet(position, true);
+        TThreatMap threats;
+        if (!stopped && found.m_Solutions.Size() > 0 && problem.m_nType == 1)
+            FindThreatAfterWhiteMove(position, found.m_Solutions.m_Moves.front(), threats);
+        std::string text;
+        if (found.m_bFromRegister)
+            text = (found.m_sRegisterText.empty() ? std::string(NoSolutionText()) : found.m_sRegisterText) +
+                   FromRegisterText() + FormatThreatsText(threats, true);
+        else
+            text = SolveStatusText(FormatMoveList(position, found.m_Solutions, !stopped), elapsed,
+                                   FormatThreatsText(threats, true));
+        Unregister(number);
+        TellStatus(text);
+        if (auto events = Events(); events.m_OnPositionSolved)
+            events.m_OnPositionSolved(number, found.m_Solutions);
+    } catch (...) {
+        TellFailure(number, "Solving a position of problem ");
     }
 }
 
@@ -213,19 +262,88 @@ bool RegisterSolve(uint32_t number)
     return true;
 }
 
+// The body of the engine-move thread: the move chosen for the side to move
+// is told (empty when there is none); the turn is given back on every way
+// out.
+void RunEngineMove(TChessProblem& problem, TChessboard& position)
+{
+    const uint32_t number = problem.m_nNumber;
+    try {
+        TMoveList moves;
+        ChooseEngineMove(position, moves);
+        std::string text;
+        if (moves.Size() > 0 && ValidatePositionQuiet(position, true))
+            text = LongMoveText(position, moves.m_Moves.front());
+        Unregister(number);
+        ReleaseEngineMoveTurn();
+        TellStatus(text);
+        if (auto events = Events(); events.m_OnPositionSolved)
+            events.m_OnPositionSolved(number, moves);
+    } catch (...) {
+        ReleaseEngineMoveTurn();
+        TellFailure(number, "The engine's move in problem ");
+    }
+}
+
+// Registers the problem and runs body on a solving thread over a copy of
+// the shown position, built on that thread, so that the window may change
+// its own position meanwhile. False when the problem is being solved.
+bool StartShownPositionThread(TChessProblem& problem, const TChessboard& position,
+                              std::function<void(TChessboard&)> body, const char* status = InitialCheckStatusText())
+{
+    if (!RegisterSolve(problem.m_nNumber))
+        return false;
+    std::array<uint8_t, 64> squares;
+    std::memcpy(squares.data(), position.m_Squares, squares.size());
+    const uint16_t plies = position.m_nMoves;
+    TellStatus(status);
+    StartSolvingThread(problem, [&problem, squares, plies, body = std::move(body)] {
+        std::unique_ptr<TOwnedChessboard> copy;
+        try {
+            copy = std::make_unique<TOwnedChessboard>();
+        } catch (...) {
+            TellFailure(problem.m_nNumber, "Analysis of problem ");
+            return;
+        }
+        TChessboard& board = **copy;
+        std::memcpy(board.m_Squares, squares.data(), squares.size());
+        board.m_nMoves = board.m_nRootMoves = plies;
+        body(board);
+    });
+    return true;
+}
+
 }  // namespace
 
 bool StartWindowDefence(TChessProblem& problem, const TChessboard& position)
 {
     if (position.IsWhiteToMove() || position.m_nMoves == 0 || position.m_nMoves % 2 != 0)
         return false;
-    if (!RegisterSolve(problem.m_nNumber))
+    return StartShownPositionThread(problem, position,
+                                    [&problem](TChessboard& copy) { RunDefence(problem, copy); });
+}
+
+bool StartWindowSolveFromPosition(TChessProblem& problem, const TChessboard& position, bool allSolutions)
+{
+    if (!position.IsWhiteToMove() || position.m_nMoves % 2 == 0)
         return false;
-    std::array<uint8_t, 64> squares;
-    std::memcpy(squares.data(), position.m_Squares, squares.size());
-    const uint16_t plies = position.m_nMoves;
-    TellStatus(InitialCheckStatusText());
-    StartSolvingThread(problem, [&problem, squares, plies] { RunDefence(problem, squares, plies); });
+    return StartShownPositionThread(problem, position, [&problem, allSolutions](TChessboard& copy) {
+        RunSolveFromPosition(problem, copy, allSolutions);
+    });
+}
+
+bool StartWindowEngineMove(TChessProblem& problem, const TChessboard& position)
+{
+    // A request while a move is being chosen ends at once and leaves the
+    // registry as it is.
+    if (!TakeEngineMoveTurn(problem))
+        return false;
+    if (!StartShownPositionThread(
+            problem, position, [&problem](TChessboard& copy) { RunEngineMove(problem, copy); },
+            EngineWaitStatusText())) {
+        ReleaseEngineMoveTurn();
+        return false;
+    }
     return true;
 }
 
@@ -312,17 +430,42 @@ bool StopWindowSolve(TChessProblem& problem)
     return true;
 }
 
+// Holds a pause of that solve: the search clears the problem's interrupt
+// state when its root begins, so a pause pressed before would be lost. The
+// level is raised again while the solve stays paused; the check and the
+// raise hold the registry's lock, which resume and stop take to end the
+// pause, so a resumed solve is never paused again by this.
+void HoldPause(TChessProblem& problem, uint32_t number, uint64_t generation)
+{
+    for (;;) {
+        {
+            std::lock_guard<std::mutex> lock(g_RegistryMutex);
+            const auto it = g_SolveGenerations.find(number);
+            if (!g_PausedSolves.count(number) || it == g_SolveGenerations.end() || it->second != generation)
+                return;
+            if (problem.m_nInterrupt.load() == 0)
+                problem.RaiseInterrupt(1, -1);
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+}
+
 bool PauseWindowSolve(TChessProblem& problem)
 {
-    std::lock_guard<std::mutex> lock(g_RegistryMutex);
     const uint32_t number = problem.m_nNumber;
-    if (!g_RunningSolves.count(number) || g_PausedSolves.count(number) || g_StopPendingSolves.count(number))
-        return false;
-    if (!problem.RaiseInterrupt(1, -1))
-        return false;
-    g_PausedSolves.insert(number);
-    --g_AnimatingSolves;
-    ++g_PausedSolveCount;
+    uint64_t generation = 0;
+    {
+        std::lock_guard<std::mutex> lock(g_RegistryMutex);
+        if (!g_RunningSolves.count(number) || g_PausedSolves.count(number) || g_StopPendingSolves.count(number))
+            return false;
+        if (!problem.RaiseInterrupt(1, -1))
+            return false;
+        g_PausedSolves.insert(number);
+        --g_AnimatingSolves;
+        ++g_PausedSolveCount;
+        generation = g_SolveGenerations[number];
+    }
+    StartSolvingThread(problem, [&problem, number, generation] { HoldPause(problem, number, generation); });
     return true;
 }
 
@@ -381,12 +524,14 @@ void ClockTick(uint32_t number)
         ++g_ClockSeconds[number];
 }
 
-bool StartRegressionRun(const std::vector<TChessProblem*>& problems, bool quick)
+bool StartRegressionRun(const std::vector<TChessProblem*>& problems, bool quick, bool mirror)
 {
     if (problems.empty() || RunningSolveCount() != 0 || g_bRegressionRunning.exchange(true))
         return false;
     RotateRegressionLog();
     SolveSwitches().m_bRegressionRun.store(1);
+    // The solve runs its mirrored pass while the switch is on.
+    SolveSwitches().m_bMirrorTest.store(mirror ? 1 : 0);
     // Shutdown stops the solving thread through the first problem; the run
     // also ends between problems once the program closes.
     StartSolvingThread(*problems.front(), [problems, quick] {
@@ -417,6 +562,7 @@ bool StartRegressionRun(const std::vector<TChessProblem*>& problems, bool quick)
             g_pRegressionProblem.store(nullptr);
         }
         g_nSolveTimeLimitSeconds.store(savedLimit);
+        SolveSwitches().m_bMirrorTest.store(0);
         SolveSwitches().m_bRegressionRun.store(0);
         g_bRegressionRunning.store(false);
         TellStatus("");

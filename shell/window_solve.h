@@ -26,6 +26,10 @@ struct TWindowSolveEvents {
     // when there is none, or the search was stopped before naming one); the
     // problem is no longer registered when this runs.
     std::function<void(uint32_t number, const TMove& defence)> m_OnDefence;
+    // The analysis of a shown position has ended with the moves to play on
+    // it: the mating moves of its shortest mate, or the engine's move
+    // (empty when none or stopped).
+    std::function<void(uint32_t number, const TMoveList& moves)> m_OnPositionSolved;
     // The solve failed: the caption is "An error occurred".
     std::function<void(uint32_t number, const std::string& error)> m_OnError;
 };
@@ -46,6 +50,17 @@ bool StartWindowSolve(TChessProblem& problem, bool allSolutions);
 // defence; stop, pause and resume act on it as on a solve. False when that
 // problem is being solved already or the position has Black not to move.
 bool StartWindowDefence(TChessProblem& problem, const TChessboard& position);
+// Starts the solve of a shown position (White to move, an odd number of
+// plies left) on a solving thread: the White moves that mate in the fewest
+// plies, all of them with allSolutions. The position is copied first. False
+// when that problem is being solved already or the position does not fit.
+bool StartWindowSolveFromPosition(TChessProblem& problem, const TChessboard& position, bool allSolutions);
+// Starts the choice of the program's own move for the side to move of a
+// shown position (problems that ask for a move); the status says
+// "...wait..." meanwhile and then names the move. False at once when a move
+// is being chosen already (the registry untouched) or the problem is being
+// solved.
+bool StartWindowEngineMove(TChessProblem& problem, const TChessboard& position);
 // Asks the solve to stop; the status says "Stop pending..." until its
 // thread ends. False when the problem is not being solved.
 bool StopWindowSolve(TChessProblem& problem);
@@ -74,9 +89,10 @@ void ClockTick(uint32_t number);
 // of number, solved one after the other on one solving thread; the solve
 // compares its keys with the expected answers and appends its line to
 // RegressionTest.log (the previous log becomes RegressionTest.log.BAK).
-// quick limits each solve to 64 seconds. False when a solve or a run is
-// going on. The problems must outlive the run.
-bool StartRegressionRun(const std::vector<TChessProblem*>& problems, bool quick);
+// quick limits each solve to 64 seconds; mirror solves every problem a
+// second time on its mirrored position (not for NOMIRROR problems). False
+// when a solve or a run is going on. The problems must outlive the run.
+bool StartRegressionRun(const std::vector<TChessProblem*>& problems, bool quick, bool mirror = false);
 // Ends the run after the problem being solved, which is asked to stop.
 void StopRegressionRun();
 bool IsRegressionRunning();

@@ -131,12 +131,28 @@ std::string SolveStatusText(const std::string& moves, uint64_t milliseconds, con
 const char* InitialCheckStatusText() { return "Initial position type check..."; }
 std::string DefenceStatusText(TDefenceOutcome outcome, const std::string& moves, bool stopped)
 {
-    const char* head = outcome == TDefenceOutcome::OnlyReply ? "The only reply: "
+    const char* head = outcome == TDefenceOutcome::OnlyReply           ? "The only reply: "
+                       : outcome == TDefenceOutcome::PreventsShortMate ? "The only reply that prevents short mate: "
                        : outcome == TDefenceOutcome::AllMated ? "Not found any defence against mate. The best looks: "
                                                               : "Mate in the requested stipulation was refuted with: ";
     return head + moves + (stopped ? " (stopped by user)" : "");
 }
 
 const char* StopPendingStatusText() { return "Stop pending..."; }
+const char* EngineWaitStatusText() { return "...wait..."; }
+const char* FromRegisterText() { return " (from register)"; }
 const char* ErrorOccurredCaption() { return "An error occurred"; }
 const char* NoSolutionText() { return "no solution"; }
+
+bool MinimizeGoesToTray(int option, bool ctrlHeld) { return option == 1 || (option != 0 && ctrlHeld); }
+
+const char* TrayRestoreText(int languageId)
+{
+    return SelectLangText({"Przywróć", "Відновити", "Restore"}, languageId);
+}
+
+const char* RepetitionMessageText()
+{
+    return "Program detected position repetition\nFor optimization reasons every postion repetition is treated as "
+           "preventing mate and, thus, program terminates analysis in such case.";
+}

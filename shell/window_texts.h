@@ -55,6 +55,12 @@ const TCommand* FindCommand(uint16_t id);
 // Caption of a top-level popup. The Language popup keeps its own texts.
 const char* PopupCaption(TMenuPopup popup, int languageId);
 
+// Minimising the window hides it in the notification area: option
+// MinimizeToTray 0 never, 1 always, any other value only while Ctrl is held.
+bool MinimizeGoesToTray(int option, bool ctrlHeld);
+// The notification-area menu's item that shows the window again.
+const char* TrayRestoreText(int languageId);
+
 // Seconds of a solve's elapsed milliseconds as the status line writes them:
 // the whole seconds, then a fraction of 3 digits below 1 s, 2 below 60 s,
 // 1 below 600 s and none above, left out when its value is 0
@@ -71,11 +77,15 @@ std::string SolveStatusText(const std::string& moves, uint64_t milliseconds, con
 // reply, the best of defences that are all mated, or the defence that
 // refutes the mate; " (stopped by user)" follows the moves of an
 // interrupted search.
-enum class TDefenceOutcome { OnlyReply, AllMated, Refuted };
+enum class TDefenceOutcome { OnlyReply, PreventsShortMate, AllMated, Refuted };
 std::string DefenceStatusText(TDefenceOutcome outcome, const std::string& moves, bool stopped);
 
 // Fixed status and message texts of the solve.
 const char* InitialCheckStatusText();   // "Initial position type check..."
 const char* StopPendingStatusText();    // "Stop pending..."
+const char* EngineWaitStatusText();     // "...wait..."
+const char* FromRegisterText();         // " (from register)", after an answer of the global register
 const char* ErrorOccurredCaption();     // "An error occurred" (English only)
 const char* NoSolutionText();           // "no solution"
+// The message when Black's defence is asked for in a repeated position.
+const char* RepetitionMessageText();

@@ -7,22 +7,10 @@
 #include "engine/predicates/board_edits.h"
 #include "engine/predicates/capture_tests.h"
 #include "engine/predicates/double_attack.h"
+#include "engine/predicates/piece_values.h"
 #include "engine/predicates/white_move_safety.h"
 
 namespace {
-
-int PieceValue(uint8_t code)
-{
-    switch (PieceKind(code)) {
-    case KIND_KING: return 10;
-    case KIND_PAWN: return 1;
-    case KIND_BISHOP: return 3;
-    case KIND_ROOK: return 5;
-    case KIND_QUEEN: return 9;
-    case KIND_KNIGHT: return 3;
-    default: return 0;
-    }
-}
 
 bool IsBlackFigure(uint8_t code) { return IsBlackPiece(code) && PieceKind(code) >= KIND_BISHOP; }
 
@@ -100,7 +88,7 @@ uint8_t FindBlackPieceOnOpenedLine(TChessboard& p)
             const int b = FirstOccupiedSquare(p, from, -df, -dr);
             if (b < 0 || !IsBlackFigure(p.m_Squares[b]))
                 continue;
-            if (PieceValue(white) < PieceValue(p.m_Squares[b]) ||
+            if (EnginePieceValue(white) < EnginePieceValue(p.m_Squares[b]) ||
                 !CanBlackCaptureOnWithSquareVacated(p, SquareFile(b), SquareRank(b), w))
                 return static_cast<uint8_t>(b);
         }

@@ -28,6 +28,11 @@
 #include "platform/ui/message.h"
 #include "platform/ui/qt/qt_ui_backend.h"
 #include "problem/chess_problem.h"
+#include "registers/global/generator.h"
+#include "registers/global/position_type.h"
+#include "registers/global/precalc_files.h"
+#include "registers/global/register_cache.h"
+#include "shell/engine_move.h"
 #include "shell/program_shell.h"
 #include "shell/window_solve.h"
 #include "shell/window_texts.h"
@@ -205,6 +210,18 @@ TEST_F(MainWindowTest, F5SolvesThePublishedTwoMoverAndShowsTheKey)
     EXPECT_EQ(RunningSolveCount(), 0u);
     EXPECT_FALSE(m_pWindow->ClockTimerActive(2));
     EXPECT_FALSE(m_pWindow->IconAnimationActive());
+    // White to move with one ply left: F5 solves the shown position and
+    // plays its mate on it.
+    ASSERT_TRUE(m_pWindow->ActionFor(CMD_SOLVE)->isEnabled());
+    std::memcpy(before, m_pWindow->ShownSquares(), 64);
+    QTest::keyClick(m_pWindow->centralWidget(), Qt::Key_F5);
+    ASSERT_TRUE(WaitFor([&] { return m_pWindow->StatusText().contains(" sec.)"); }))
+        << m_pWindow->StatusText().toStdString();
+    ASSERT_TRUE(WaitFor([] { return SolvingThreadsRunning() == 0; }));
+    ASSERT_TRUE(WaitFor([&] { return std::memcmp(before, m_pWindow->ShownSquares(), 64) != 0; }))
+        << "the mate is played";
+    EXPECT_TRUE(m_pWindow->StatusText().startsWith("Bc1-b2x (")) << m_pWindow->StatusText().toStdString();
+    EXPECT_EQ(RunningSolveCount(), 0u);
 
     // The picture of the window, kept in the build folder as an artefact.
     const QString picture = QString::fromStdString((std::filesystem::current_path() / "brenmoor_window.png").string());
@@ -309,4 +326,68 @@ TEST_F(MainWindowTest, GlobalRegisterStatusAndPositionInformation)
     // The first sample has more men than any register holds.
     m_pWindow->RunCommand(CMD_POSITION_INFORMATION);
     EXPECT_EQ(m_pWindow->StatusText().toStdString(), "No information about positions of this type");
+}
+
+TEST_F(MainWindowTest, F5OnAMoveProblemPlaysTheProgramsMove)
+{
+    // A problem without a stipulation asks for a move: the loose rook is taken.
+    const std::filesystem::path file = m_Folder / "move.cp";
+    std::ofstream(file) << "7\n{\n\tFEN: 6k1/8/8/3r4/8/8/8/3Q2K1\n}\n";
+    ASSERT_TRUE(m_pWindow->OpenCollection(QString::fromStdString(file.string())));
+    ASSERT_EQ(m_pWindow->CurrentProblem()->m_nType, 4);
+    ASSERT_TRUE(m_pWindow->ActionFor(CMD_SOLVE)->isEnabled());
+    m_pWindow->RunCommand(CMD_SOLVE);
+    ASSERT_TRUE(WaitFor([] { return SolvingThreadsRunning() == 0 && !EngineMoveBusy(); }));
+    ASSERT_TRUE(WaitFor([&] { return m_pWindow->ShownSquares()[MakeSquare(3, 4)] == WQ; }))
+        << m_pWindow->StatusText().toStdString();
+    EXPECT_EQ(m_pWindow->ShownSquares()[MakeSquare(3, 0)], 0);
+    EXPECT_TRUE(m_pWindow->StatusText().contains("d1")) << m_pWindow->StatusText().toStdString();
+    EXPECT_EQ(RunningSolveCount(), 0u);
+}
+
+// A position of few men shows the values of its moves, looked up in the
+// global register when it is shown; while its problem is solved the
+// progress takes their place.
+TEST_F(MainWindowTest, FewMenShowTheirMoveValues)
+{
+    SetPrecalcBaseDirectory(m_Folder.wstring());
+    GlobalRegisterCache().UnloadGlobalRegisterFiles(false);
+    TGlobalRegister reg(TypeKeyFromString("Q"));
+    TGeneratorSettings settings;
+    settings.m_nThreads = 4;
+    std::string error;
+    ASSERT_EQ(GeneratePrecalculatedData(reg, settings, error), GENERATION_DONE) << error;
+    const std::filesystem::path file = m_Folder / "queen.cp";
+    std::ofstream(file) << "1 #2\n{\n\tFEN: k7/8/1K6/8/8/8/8/7Q\n}\n";
+    const bool opened = m_pWindow->OpenCollection(QString::fromStdString(file.string()));
+    const QStringList lines = m_pWindow->MoveValueLines();
+    GlobalRegisterCache().UnloadGlobalRegisterFiles(false);
+    SetPrecalcBaseDirectory(L"");
+    ASSERT_TRUE(opened);
+    ASSERT_FALSE(lines.isEmpty());
+    EXPECT_EQ(lines.front(), "Qh1-b7 #1") << "the mate in one leads";
+    EXPECT_TRUE(lines.back().endsWith(" =")) << "stalemating moves come last";
+}
+
+// Black's defence asked for in a position that repeats one four plies back
+// is not searched: the message says why.
+TEST_F(MainWindowTest, ARepeatedPositionIsNotAnalysed)
+{
+    const std::filesystem::path file = m_Folder / "shuffle.cp";
+    std::ofstream(file) << "1 #4\n{\n\tFEN: k7/7r/8/8/8/8/1R6/K7\n}\n";
+    ASSERT_TRUE(m_pWindow->OpenCollection(QString::fromStdString(file.string())));
+    QWidget* board = m_pWindow->centralWidget();
+    const auto move = [&](const char* uci) {
+        for (const char* square : {uci, uci + 2})
+            QTest::mouseClick(board, Qt::LeftButton, Qt::NoModifier,
+                              m_pWindow->SquareCentre(MakeSquare(square[0] - 'a', square[1] - '1')));
+    };
+    for (const char* uci : {"b2c2", "h7g7", "c2b2", "g7h7", "b2c2"})
+        move(uci);
+    ASSERT_EQ(m_pWindow->ShownSquares()[MakeSquare(2, 1)], WR) << "the line was played";
+    ASSERT_TRUE(Shown().empty());
+    m_pWindow->RunCommand(CMD_SOLVE);
+    ASSERT_EQ(Shown().size(), 1u);
+    EXPECT_NE(Shown().front().find("Program detected position repetition"), std::string::npos) << Shown().front();
+    EXPECT_EQ(RunningSolveCount(), 0u) << "no search was started";
 }

@@ -11,9 +11,11 @@
 #include <vector>
 
 #include "board/perft.h"
+#include "board/validation.h"
 #include "problem/display_services.h"
 #include "registers/temporary/temporary_register.h"
 #include "shell/black_defence.h"
+#include "tests/support/after_key.h"
 #include "tests/support/brute_force.h"
 #include "tests/support/solve_support.h"
 
@@ -129,8 +131,14 @@ TEST(BlackDefence, TheTemporaryRegisterHoldsItsContentsAgain)
         const TBlackDefence found = FindBlackDefence(*problem, *afterKey);
         done = true;
         saver.join();
-        EXPECT_FALSE(found.m_bSingleReply);
-        EXPECT_EQ(found.m_nVerdict, 1);
+        // The three-mover's defence is the only reply that is not mated in
+        // one, found without a search; the seven-mover's needs the search.
+        if (c.m_nMoves == 3) {
+            EXPECT_TRUE(found.m_bPreventsShortMate);
+        } else {
+            EXPECT_FALSE(found.m_bSingleReply);
+            EXPECT_EQ(found.m_nVerdict, 1);
+        }
         EXPECT_EQ(problem->m_TemporaryRegister, &reg) << "the problem keeps its register object";
         EXPECT_EQ(reg.GetCount(), count);
         EXPECT_TRUE(RegisterImage(reg, plies) == before) << "the register's contents changed";
@@ -147,6 +155,86 @@ TEST(BlackDefence, SolveCopyForDefenceLeavesTheProblemAsItWas)
     // White to move) gives 0.
     auto invalid = solve_support::MakeProblem("k7/8/8/8/8/8/8/R6K w - - 0 1", 3);
     EXPECT_EQ(SolveCopyForDefence(*invalid, nullptr), 0u);
+}
+
+}  // namespace
+
+namespace {
+
+// The only reply that is not mated at once: against the reference, after
+// the keys of published problems, a single survivor is the one reply that
+// resists longer than a mate in one or two, and with two survivors there is
+// no answer.
+TEST(BlackDefence, OnlyReplyAvoidingShortMate)
+{
+    int named = 0, refused = 0;
+    for (auto& entry : solve_support::SingleKeyProblems(3, 4, 20)) {
+        SCOPED_TRACE(entry.m_sTrace);
+        TChessboard* afterKey = entry.m_pAfterKey;
+        ASSERT_NE(afterKey, nullptr);
+        const int shortPlies = afterKey->m_nMoves - 1 > 3 ? 3 : 1;
+        std::vector<TMove> surviving;
+        TMove replies[MAX_MOVES];
+        const int n = GenerateLegalMoves(*afterKey, replies, MAX_MOVES);
+        for (int i = 0; i < n; ++i) {
+            TChessboard* after = CopyToNextPly(*afterKey);
+            TMove reply = replies[i];
+            brute::MakeLegal(*after, &reply);
+            if (!brute::WhiteMatesWithin(*after, shortPlies))
+                surviving.push_back(replies[i]);
+        }
+        TMove move{};
+        const bool found = FindOnlyReplyAvoidingShortMate(*afterKey, move);
+        EXPECT_EQ(found, surviving.size() == 1);
+        if (found) {
+            EXPECT_EQ(solve_support::Uci(move), solve_support::Uci(surviving.front()));
+            ++named;
+        } else {
+            ++refused;
+        }
+    }
+    EXPECT_GT(named, 0);
+    EXPECT_GT(refused, 0);
+}
+
+// Elimination keeps the moves that resist longest of what it tests: after
+// the keys of published problems the move it answers is not mated in one
+// (nor in two when some other move is not), by the reference.
+TEST(BlackDefence, EliminationKeepsAMoveThatResists)
+{
+    int tested = 0;
+    for (auto& entry : solve_support::SingleKeyProblems(2, 4, 12)) {
+        SCOPED_TRACE(entry.m_sTrace);
+        TChessboard* afterKey = entry.m_pAfterKey;
+        ASSERT_NE(afterKey, nullptr);
+        const TMove chosen = ChooseDefenceByElimination(*afterKey);
+        ASSERT_NE(chosen.m_nFrom, chosen.m_nTo) << "Black has moves";
+        const auto matedWithin = [&](const TMove& reply, int plies) {
+            TChessboard* after = CopyToNextPly(*afterKey);
+            TMove move = reply;
+            brute::MakeLegal(*after, &move);
+            return after->m_nMoves >= plies && brute::WhiteMatesWithin(*after, plies);
+        };
+        TMove replies[MAX_MOVES];
+        const int n = GenerateLegalMoves(*afterKey, replies, MAX_MOVES);
+        for (const int plies : {1, 3}) {
+            bool anyResists = false;
+            for (int i = 0; i < n; ++i)
+                anyResists = anyResists || !matedWithin(replies[i], plies);
+            if (anyResists) {
+                EXPECT_FALSE(matedWithin(chosen, plies)) << solve_support::Uci(chosen) << " within " << plies;
+            }
+        }
+        ++tested;
+    }
+    EXPECT_GE(tested, 12);
+    // Mated: no move at all.
+    auto mated = solve_support::MakeProblem("k1Q5/8/1K6/8/8/8/8/8 w - - 0 1", 2);
+    TChessboard& position = *mated->m_pStartBoard;
+    position.m_nMoves = position.m_nRootMoves = 2;
+    ASSERT_TRUE(ValidatePositionQuiet(position, true));
+    const TMove none = ChooseDefenceByElimination(position);
+    EXPECT_EQ(none.m_nFrom, none.m_nTo);
 }
 
 }  // namespace

@@ -6,6 +6,10 @@
 
 #include <string>
 
+#include "board/perft.h"
+#include "problem/display_services.h"
+#include "tests/support/after_key.h"
+#include "tests/support/brute_force.h"
 #include "tests/support/regression_support.h"
 
 namespace {
@@ -69,6 +73,59 @@ TEST(RegressionDefence, OneChangedExpectedDefenceGivesOneFailedLine)
     EXPECT_EQ(Count(log, "Failed: Error in best defence:"), 1u) << log;
     EXPECT_EQ(Count(log, "ailed"), 1u) << log;
     EXPECT_NE(log.find("Test #55 Failed: Error in best defence:\n\nexpected "), std::string::npos) << log;
+}
+
+}  // namespace
+
+namespace {
+
+// White's mate after the main line's key and defence of problem 55, as the
+// collection writes a move ("Qf2-f5", ":" for a capture), found by the
+// exhaustive reference; empty unless exactly one move mates in two.
+std::string AuxiliaryMate()
+{
+    auto problem = solve_support::MakeProblem("8/8/3K4/2R5/8/2Pk4/5Q2/8 w - - 0 1", 3);
+    TChessboard* afterKey = solve_support::PlayKeyUci(*problem, "d6d7");
+    TMove replies[MAX_MOVES];
+    const int n = GenerateLegalMoves(*afterKey, replies, MAX_MOVES);
+    for (int i = 0; i < n; ++i) {
+        if (solve_support::Uci(replies[i]) != "d3e4")
+            continue;
+        TChessboard* after = PlayMove(afterKey, replies[i]);
+        const std::vector<TMove> keys = brute::Keys(*after, 3);
+        if (keys.size() != 1 || !brute::Keys(*after, 1).empty())
+            return "";
+        const TMove& key = keys.front();
+        const char letters[] = "?KP?B???R???Q???N";
+        const uint8_t piece = after->m_Squares[key.m_nFrom];
+        std::string text(1, letters[PieceKind(piece)]);
+        const std::string uci = solve_support::Uci(key);
+        return text + uci.substr(0, 2) + (after->m_Squares[key.m_nTo] ? ":" : "-") + uci.substr(2, 2);
+    }
+    return "";
+}
+
+// With the auxiliary checks White's next move of the main variant is found
+// by a solve of the position reached: the variant's own mate gives an "ok"
+// line only, a changed one exactly one "Error in auxMate" line.
+TEST(RegressionDefence, AuxiliaryMateCheck)
+{
+    const std::string mate = AuxiliaryMate();
+    ASSERT_FALSE(mate.empty()) << "a unique mate in two after the main line";
+    const auto run = [](const std::string& whiteMove, const std::string& name) {
+        const std::string text = std::string("55 #3 GUICHECKBESTDEFENCEANDAUX 1\n//!VARIANTS\n//!{Main variant} "
+                                             "Kd6-d7 Kd3-e4 ") +
+                                 whiteMove +
+                                 "\n//!ENDVARIANTS\n{\n\tFEN: 8/8/3K4/2R5/8/2Pk4/5Q2/8\n\tAnswer:  Kd6-d7\n}\n";
+        return regression_support::RunRegressionLog(text, name);
+    };
+    const std::string good = run(mate, "aux_good");
+    EXPECT_EQ(Count(good, " ok ("), 1u) << good;
+    EXPECT_EQ(Count(good, "ailed"), 0u) << good;
+    const std::string other = mate.rfind("Q", 0) == 0 ? "Rc5-c8" : "Qf2-f8";
+    const std::string bad = run(other, "aux_bad");
+    EXPECT_EQ(Count(bad, "Failed: Error in auxMate:"), 1u) << bad;
+    EXPECT_EQ(Count(bad, "ailed"), 1u) << bad;
 }
 
 }  // namespace

@@ -66,3 +66,24 @@ TEST(RegressionRun, OneChangedExpectedKeyGivesOneFailedLine)
     EXPECT_EQ(failed, 1);
     EXPECT_NE(lines[2].find("Test #4 M0 failed"), std::string::npos) << lines[2];
 }
+
+// With the mirrored passes every problem is solved a second time on its
+// mirrored position, whose key is the mirrored expected key: an "ok" line
+// for each pass; a NOMIRROR problem has its own position only.
+TEST(RegressionRun, MirroredPassesGiveTheirOwnOkLines)
+{
+    const std::string collection =
+        "2 #2\n{\n\tFEN: 8/3R4/5k2/8/6B1/6N1/4N3/K1B5\n\tAnswer:  Bg4-f5\n}\n\n"
+        "4 #2 NOMIRROR\n{\n\tFEN: 8/2R5/4k3/6P1/4P3/4K1Q1/8/8\n\tAnswer:  Ke3-f4\n}\n";
+    std::vector<std::string> lines;
+    std::istringstream log(regression_support::RunRegressionLog(collection, "mirror", true));
+    for (std::string line; std::getline(log, line);)
+        if (line.rfind("[", 0) == 0)
+            lines.push_back(line);
+    ASSERT_EQ(lines.size(), 3u);
+    for (const std::string& line : lines)
+        EXPECT_NE(line.find(" ok ("), std::string::npos) << line;
+    EXPECT_NE(lines[0].find("Test #2 M0 ok"), std::string::npos) << lines[0];
+    EXPECT_NE(lines[1].find("Test #2 M1 ok"), std::string::npos) << lines[1];
+    EXPECT_NE(lines[2].find("Test #4 M0 ok"), std::string::npos) << lines[2];
+}

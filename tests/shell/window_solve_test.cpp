@@ -137,6 +137,32 @@ TEST(WindowSolve, StopSaysPendingUntilTheThreadEnds)
     EXPECT_NE(recorder.m_Statuses.back(), "Stop pending...");
 }
 
+// A pause pressed at once, before the search's root has begun, holds when
+// the root resets the problem's interrupt state; resume lets the solve run.
+TEST(WindowSolve, APausePressedAtOnceHolds)
+{
+    TRecorder recorder;
+    auto problem = solve_support::MakeProblem("8/NnKpkNBB/8/8/8/8/8/8 w - - 0 1", 6, 11);
+    ASSERT_TRUE(StartWindowSolve(*problem, true));
+    ASSERT_TRUE(PauseWindowSolve(*problem));
+    // Long enough for the root to begin (and reset the level) meanwhile.
+    for (int i = 0; i < 40; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        JoinEndedSolvingThreads();
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(60));
+    EXPECT_EQ(problem->m_nInterrupt.load(), 1) << "still paused";
+    EXPECT_TRUE(IsSolvePaused(11));
+    ASSERT_TRUE(ResumeWindowSolve(*problem));
+    std::this_thread::sleep_for(std::chrono::milliseconds(60));
+    EXPECT_EQ(problem->m_nInterrupt.load(), 0) << "a resumed solve is not paused again";
+    ASSERT_TRUE(StopWindowSolve(*problem));
+    ASSERT_TRUE(recorder.WaitForEnd());
+    EXPECT_EQ(RunningSolveCount(), 0u);
+    EXPECT_EQ(AnimatingSolveCount(), 0);
+    EXPECT_EQ(PausedSolveCount(), 0);
+}
+
 TEST(WindowSolve, AFailingSolveIsReportedAndLeavesTheRegistry)
 {
     TRecorder recorder;
@@ -186,8 +212,9 @@ TEST(WindowSolve, DefenceThreadNamesTheMainLineDefence)
     };
     const TCase cases[] = {
         {"8/8/3K4/2R5/8/2Pk4/5Q2/8 w - - 0 1", 3, "d6d7", "The only reply: Kd3-e4"},
+        // Every other reply is mated at once: no search is needed.
         {"B1R5/3p4/2bp4/4k3/2P3K1/2P2B2/5R2/8 w - - 0 1", 3, "f3d5",
-         "Not found any defence against mate. The best looks: Bc6-d5"},
+         "The only reply that prevents short mate: Bc6-d5"},
         {"8/2P5/8/8/8/8/N7/k1K5 w - - 0 1", 3, "c7c8q", "The only reply: Ka1-a2"},
         // A wrong first move: Black escapes.
         {"8/8/3K4/2R5/8/2Pk4/5Q2/8 w - - 0 1", 3, "f2f1", "Mate in the requested stipulation was refuted with: "},
@@ -221,13 +248,13 @@ TEST(WindowSolve, DefenceThreadNamesTheMainLineDefence)
 TEST(WindowSolve, StopEndsTheDefenceThread)
 {
     TDefenceRecorder recorder;
-    auto problem = solve_support::MakeProblem("8/8/8/8/4R3/7K/6n1/7k w - - 0 1", 9, 8);
+    auto problem = solve_support::MakeProblem("1Q6/8/8/1K6/8/8/1p6/1k6 w - - 0 1", 9, 8);
     TChessboard& start = *problem->m_pStartBoard;
     TMove moves[MAX_MOVES];
     const int n = GenerateLegalMoves(start, moves, MAX_MOVES);
     const TChessboard* afterKey = nullptr;
     for (int i = 0; i < n && !afterKey; ++i)
-        if (solve_support::Uci(moves[i]) == "h3g3")
+        if (solve_support::Uci(moves[i]) == "b5c4")
             afterKey = PlayMove(&start, moves[i]);
     ASSERT_NE(afterKey, nullptr);
     ASSERT_TRUE(StartWindowDefence(*problem, *afterKey));

@@ -74,3 +74,17 @@ TEST(WindowTexts, EveryCommandHasItsTextInEachLanguage)
     EXPECT_STREQ(PopupCaption(POPUP_FILE, 1), "&File");
     EXPECT_STREQ(PopupCaption(POPUP_FILE, 2), "Ф&айл");
 }
+
+TEST(WindowTexts, MinimizingToTheNotificationArea)
+{
+    struct Case {
+        int option;
+        bool ctrl;
+        bool tray;
+    };
+    for (const Case& c : {Case{0, false, false}, Case{0, true, false}, Case{1, false, true}, Case{1, true, true},
+                          Case{2, false, false}, Case{2, true, true}, Case{7, true, true}})
+        EXPECT_EQ(MinimizeGoesToTray(c.option, c.ctrl), c.tray) << c.option << " " << c.ctrl;
+    EXPECT_STREQ(TrayRestoreText(1), "Restore");
+    EXPECT_STREQ(TrayRestoreText(0), "Przywróć");
+}

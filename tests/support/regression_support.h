@@ -21,7 +21,7 @@
 
 namespace regression_support {
 
-inline std::string RunRegressionLog(const std::string& collection, const std::string& tag)
+inline std::string RunRegressionLog(const std::string& collection, const std::string& tag, bool mirror = false)
 {
     const std::filesystem::path folder =
         std::filesystem::temp_directory_path() / ("brenmoor_regression_" + std::to_string(::getpid()) + "_" + tag);
@@ -38,7 +38,7 @@ inline std::string RunRegressionLog(const std::string& collection, const std::st
     std::vector<TChessProblem*> list;
     for (auto& [number, problem] : problems)
         list.push_back(problem.get());
-    EXPECT_TRUE(StartRegressionRun(list, true));
+    EXPECT_TRUE(StartRegressionRun(list, true, mirror));
     EXPECT_FALSE(StartRegressionRun(list, true)) << "one run at a time";
     for (int i = 0; i < 1200 && IsRegressionRunning(); ++i)
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
