@@ -256,13 +256,8 @@ bool HasBlackFigureDiagonalEscape(const TChessboard& p, int fromFile, int fromRa
 
 bool IsBlackKnightBlocked(const TChessboard& p, int file, int rank, bool kingIsWall)
 {
-    static const int jumps[8][2] = {{-1, -2}, {1, -2}, {-2, -1}, {2, -1}, {-2, 1}, {2, 1}, {-1, 2}, {1, 2}};
-    for (const auto& j : jumps) {
-        const int f = file + j[0], r = rank + j[1];
-        if (IsOnBoard(f, r) && !IsWallForFigure(p, MakeSquare(f, r), kingIsWall))
-            return false;
-    }
-    return true;
+    return AreFirstStepsShut(MakeSquare(file, rank), KIND_KNIGHT,
+                             [&](int f, int r, int, int) { return IsWallForFigure(p, MakeSquare(f, r), kingIsWall); });
 }
 
 bool IsBlackRookBlocked(const TChessboard& p, int file, int rank, uint8_t& mobility, TSmallByteSet& guards)

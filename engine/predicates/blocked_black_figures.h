@@ -15,6 +15,34 @@
 #include "board/chessboard.h"
 #include "board/small_sets.h"
 
+// Every first-step square on the board of a knight, bishop, rook or queen
+// of the given kind on square passes isShut(file, rank, fileStep,
+// rankStep); false for other kinds.
+template <class TShut>
+bool AreFirstStepsShut(int square, uint8_t kind, TShut&& isShut)
+{
+    static constexpr int jumps[8][2] = {{-1, -2}, {1, -2}, {-2, -1}, {2, -1}, {-2, 1}, {2, 1}, {-1, 2}, {1, 2}};
+    const int file = SquareFile(square), rank = SquareRank(square);
+    if (kind == KIND_KNIGHT) {
+        for (const auto& j : jumps)
+            if (IsOnBoard(file + j[0], rank + j[1]) && !isShut(file + j[0], rank + j[1], j[0], j[1]))
+                return false;
+        return true;
+    }
+    if (kind != KIND_BISHOP && kind != KIND_ROOK && kind != KIND_QUEEN)
+        return false;
+    for (int df = -1; df <= 1; ++df)
+        for (int dr = -1; dr <= 1; ++dr) {
+            const bool diagonal = df && dr;
+            if ((df == 0 && dr == 0) || !IsOnBoard(file + df, rank + dr) || (diagonal && !(kind & KIND_BISHOP)) ||
+                (!diagonal && !(kind & KIND_ROOK)))
+                continue;
+            if (!isShut(file + df, rank + dr, df, dr))
+                return false;
+        }
+    return true;
+}
+
 // Of the listed White attackers (battery entries skipped, pinned entries
 // only when they stay on a clear line through the reference square and
 // their king), the square of the cheapest; 255 when none qualifies.

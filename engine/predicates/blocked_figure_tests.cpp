@@ -5,6 +5,7 @@
 #include "board/pins.h"
 #include "board/square_moves.h"
 #include "engine/heuristics/special_heuristics.h"
+#include "engine/predicates/blocked_black_figures.h"
 #include "engine/predicates/piece_geometry.h"
 #include "engine/predicates/position_services.h"
 #include "engine/runtime/search_data.h"
@@ -23,34 +24,13 @@ const TSearchData* BlockedListOf(const TChessboard& p)
 
 int ListedCount(const TSearchData& sd) { return sd.m_nBlockedFigures < 8 ? sd.m_nBlockedFigures : 8; }
 
-bool IsBlackOrOff(const TChessboard& p, int f, int r) { return !IsOnBoard(f, r) || IsBlackPiece(p.m_Squares[MakeSquare(f, r)]); }
-
 // The figure on the square has a black man or the edge on every square of
 // its first step.
 bool IsHemmedInOnSquare(const TChessboard& p, int square)
 {
-    const uint8_t kind = PieceKind(p.m_Squares[square]);
-    const int file = SquareFile(square), rank = SquareRank(square);
-    if (kind == KIND_KNIGHT) {
-        static const int jumps[8][2] = {{-1, -2}, {1, -2}, {-2, -1}, {2, -1}, {-2, 1}, {2, 1}, {-1, 2}, {1, 2}};
-        for (const auto& j : jumps)
-            if (!IsBlackOrOff(p, file + j[0], rank + j[1]))
-                return false;
-        return true;
-    }
-    if (kind != KIND_BISHOP && kind != KIND_ROOK && kind != KIND_QUEEN)
-        return false;
-    for (int df = -1; df <= 1; ++df)
-        for (int dr = -1; dr <= 1; ++dr) {
-            if (df == 0 && dr == 0)
-                continue;
-            const bool diagonal = df && dr;
-            if ((diagonal && !(kind & KIND_BISHOP)) || (!diagonal && !(kind & KIND_ROOK)))
-                continue;
-            if (!IsBlackOrOff(p, file + df, rank + dr))
-                return false;
-        }
-    return true;
+    return AreFirstStepsShut(square, PieceKind(p.m_Squares[square]), [&](int f, int r, int, int) {
+        return IsBlackPiece(p.m_Squares[MakeSquare(f, r)]);
+    });
 }
 
 // The last move's target is next to the root square w on a line the figure

@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <iterator>
 
+#include "board/attack_lists.h"
 #include "board/attacks.h"
 #include "engine/predicates/mate_tests.h"
 #include "board/move_makers.h"
@@ -11,6 +12,9 @@
 #include "board/probe_attackers.h"
 #include "board/small_sets.h"
 #include "engine/heuristics/special_heuristics.h"
+#include "engine/predicates/blocked_black_figures.h"
+#include "engine/predicates/blocked_figure_tests.h"
+#include "engine/predicates/blocked_white_pieces.h"
 #include "engine/predicates/king_probes.h"
 #include "engine/predicates/white_piece_moves.h"
 
@@ -64,18 +68,24 @@ bool CanWhitePawnCaptureOn(const TChessboard& p, int file, int rank)
 
 bool CanWhitePieceGetFree(TChessboard& p, int file, int rank)
 {
-    // 1. A black pawn right above the piece, guarded by a blocked black
-    // figure, keeps it in.
-    if (rank <= 5 && (p.m_Squares[MakeSquare(file, rank + 1)] & 0xDF) == BP && (p.m_nHeuristics & SH_DONTLETFIGUREUNBLOCK)) {
+    // 1. A black pawn right above the piece keeps it in while a blocked black
+    // figure, or a black figure that cannot get out itself, guards the pawn.
+    if (rank <= 5 && (p.m_Squares[MakeSquare(file, rank + 1)] & 0xDF) == BP) {
         const int pawn = MakeSquare(file, rank + 1);
-        for (uint8_t blocked : p.m_BlockedSquares)
-            if (blocked < 64 && PieceAttacksSquare(p, blocked, pawn))
+        if ((p.m_nHeuristics & SH_DONTLETFIGUREUNBLOCK) && DoesBlockedFigureAttackSquare(p, pawn))
+            return false;
+        uint8_t guards[MAX_ATTACKERS];
+        const int n = ListDirectUnpinnedBlackAttackersExceptKing(p, file, rank + 1, guards);
+        for (int i = 0; i < n; ++i) {
+            const uint8_t kind = PieceKind(p.m_Squares[guards[i]]);
+            if ((kind == KIND_BISHOP || kind == KIND_ROOK || kind == KIND_QUEEN || kind == KIND_KNIGHT) &&
+                IsBlackFigureBlocked(p, guards[i], true, true))
                 return false;
+        }
     }
     // 2. Otherwise the piece's own way out.
     const int square = MakeSquare(file, rank);
     if (p.m_Squares[square] == WK)
-        return HasWhiteKingSafeSquare(p);
+        return HasWhiteKingFlightSquare(p);
     return HasNonLosingWhitePieceMove(p, square);
 }
-
