@@ -23,6 +23,7 @@
 using namespace blocked_judge;
 using predicate_guard::Guarded;
 using probe_test::PlayLegal;
+using probe_test::PlayLegalText;
 using test_position::Sq;
 
 namespace {
@@ -39,17 +40,7 @@ void SetList(TChessboard& root, const std::vector<int>& squares)
     root.m_nHeuristics |= SH_DONTLETFIGUREUNBLOCK;
 }
 
-// The position after the legal move given as coordinate text.
-TChessboard* After(TChessboard& p, const std::string& move)
-{
-    TMove moves[MAX_MOVES];
-    const int n = GenerateLegalMoves(p, moves, MAX_MOVES);
-    for (int i = 0; i < n; ++i)
-        if (MoveToCoordinateText(moves[i]) == move)
-            return PlayLegal(p, moves[i]);
-    ADD_FAILURE() << move << " is not legal";
-    return &p;
-}
+TChessboard* After(TChessboard& p, const std::string& move) { return PlayLegalText(p, move); }
 
 TEST(StillBlockedCounts, StoredAtTheRootAndFollowedBelowIt)
 {

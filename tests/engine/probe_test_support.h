@@ -34,6 +34,9 @@ void WalkPerftTreeToDepthThree(const std::string& fen, const TNodeVisitor& visit
 void VisitRandomSmallPositions(uint32_t seed, int count, const TNodeVisitor& visit);
 // Plays a legal move with the analysis makers on the next ply slot.
 TChessboard* PlayLegal(TChessboard& position, TMove move);
+// The same for the legal move given as coordinate text ("e2e4"); a failure
+// is recorded and the position itself returned when it is not legal.
+TChessboard* PlayLegalText(TChessboard& position, const std::string& move);
 
 // The moves played from the root, as text, for failure messages.
 std::string DescribeLine(const TChessboard& position);
