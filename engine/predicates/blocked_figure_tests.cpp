@@ -113,7 +113,7 @@ bool AreBlockedFiguresStillBlocked(TChessboard& p)
         const uint8_t w = sd->m_BlockedFigureSquares2[i];
         const uint8_t now = w < 64 ? TraceSquareFromRoot(p, w) : NoSquare;
         p.m_BlockedSquares[i] = now;
-        if (now != w)
+        if (w >= 64 || now != w)
             return false;
     }
     // 4. And still hemmed in there.

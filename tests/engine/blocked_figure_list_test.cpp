@@ -125,6 +125,28 @@ TEST(BlockedFigureList, LastMoveOntoAListedSquareAndAPinnedWhiteFigure)
     EXPECT_FALSE(DoesBlockedFigureAttackSquare(w, Sq("b2")));
 }
 
+// A list entry of 255 or more (the list can come from the heuristics
+// dialog) stands for no figure in every test of the list.
+TEST(BlockedFigureList, AnEntryOutsideTheBoardIsNoFigure)
+{
+    TRootPosition root("r1k5/p7/8/8/8/8/8/K7 b - - 0 1", 4);
+    TChessboard& p = root.Board();
+    SetList(p, {Sq("a8"), 200});
+    TSearchData& sd = *SearchDataOf(p);
+    sd.m_BlockedFigureSquares2[1] = 255;
+    sd.m_HeuristicBytesA = THeuristicBytesA{};
+    sd.m_HeuristicBytesA.m_nBlockedRooks = 1;
+    TChessboard* c = After(p, "c8b8");
+    EXPECT_FALSE(AreBlockedFiguresStillBlocked(*c));
+    EXPECT_EQ(CountStillBlockedBlackRooks(*After(*c, "a1a2")), 1);
+    EXPECT_EQ(CountBlockedBlackHeavyPieces(*c), 1);
+    EXPECT_FALSE(CanBlockedFigureBreakOut(*c, 1, 0));
+    EXPECT_FALSE(CanBlockedFigureBreakOut(*c, 0, 1));
+    EXPECT_TRUE(DoesBlockedFigureAttackSquare(*c, Sq("b8")));
+    EXPECT_FALSE(DoesBlockedFigureAttackSquare(*c, Sq("e4")));
+    sd.m_HeuristicBytesA = THeuristicBytesA{};
+}
+
 // Two plies below crowded roots, Black to move: the counts, each figure
 // listed alone, against the judge; the still-blocked test against the legal
 // moves; the attack test against the legal moves of the listed figures; a
