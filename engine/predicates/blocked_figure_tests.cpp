@@ -48,12 +48,7 @@ bool IsNextToFigureOnItsLine(const TChessboard& p, int target, int w)
 // through its king and s.
 bool MayMoveAlongLine(const TChessboard& p, int s, int t)
 {
-    const uint8_t code = p.m_Squares[s];
-    const bool white = IsWhitePiece(code);
-    const int file = SquareFile(s), rank = SquareRank(s);
-    if (!(white ? IsPinnedAgainstWhiteKing(p, file, rank) : IsPinnedAgainstBlackKing(p, file, rank)))
-        return true;
-    return white ? IsWhiteMoveSafeFromPin(p, s, t) : IsBlackMoveSafeFromPin(p, s, t);
+    return IsWhitePiece(p.m_Squares[s]) ? IsWhiteMoveSafeFromPin(p, s, t) : IsBlackMoveSafeFromPin(p, s, t);
 }
 
 // The line piece on s sees d along one of its own lines.

@@ -21,7 +21,9 @@
 bool IsBlackPieceFullyPinned(const TChessboard& p, int file, int rank)
 {
     const int s = MakeSquare(file, rank);
-    if (!IsPinnedAgainstBlackKing(p, file, rank))
+    // The pin lookup asks for a piece on a line of its king.
+    const int df = std::abs(file - p.m_nBlackKingFile), dr = std::abs(rank - p.m_nBlackKingRank);
+    if ((df != 0 && dr != 0 && df != dr) || (df == 0 && dr == 0) || !IsPinnedAgainstBlackKing(p, file, rank))
         return false;
     TMove moves[32];  // a queen has at most 27 moves
     const int n = GetBlackPieceMoves(p, s, moves, std::size(moves));

@@ -147,6 +147,29 @@ TEST(BlockedFigureList, AnEntryOutsideTheBoardIsNoFigure)
     sd.m_HeuristicBytesA = THeuristicBytesA{};
 }
 
+// A listed knight breaks out towards the square White's last move left when
+// it can jump there; pinned along its king's rank it cannot. The first
+// knight stands on no line of its king, where the pin lookup is not asked.
+TEST(BlockedFigureList, KnightBreaksOutUnlessPinned)
+{
+    const struct {
+        const char* m_Fen;
+        const char* m_Knight;
+        const char* m_Move;
+        bool m_bBreaksOut;
+    } rows[] = {
+        {"1n6/7k/2N5/8/8/8/8/K7 w - - 0 1", "b8", "c6e5", true},
+        {"R5nk/8/5N2/8/8/8/8/K7 w - - 0 1", "g8", "f6e4", false},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.m_Fen);
+        TRootPosition root(row.m_Fen, 4);
+        SetList(root.Board(), {Sq(row.m_Knight)});
+        TChessboard* c = After(root.Board(), row.m_Move);
+        EXPECT_EQ(CanBlockedFigureBreakOut(*c, 0, 0), row.m_bBreaksOut);
+    }
+}
+
 // Two plies below crowded roots, Black to move: the counts, each figure
 // listed alone, against the judge; the still-blocked test against the legal
 // moves; the attack test against the legal moves of the listed figures; a
