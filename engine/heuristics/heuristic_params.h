@@ -3,7 +3,7 @@
 //
 // Parameters kept elsewhere in the search data: the blocked-figure count and
 // squares (m_nBlockedFigures, m_BlockedFigureSquares as set up,
-// m_BlockedFigureSquares2 at the root), the key square and key white figure
+// m_BlockedFigureSquares2 at the root, the rest in m_BlockedState), the key square and key white figure
 // square with its rook flag (m_HeuristicBytesA), the deferred-check moves and
 // mark (m_HeuristicBytesB.m_nPliesK, m_nDerivedPlies), FindForcedMateLevel,
 // VerifyHeuristics, the custom forced-mate flag (m_bCustomHeuristics), the

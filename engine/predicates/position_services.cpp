@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <iterator>
 
+#include "board/attack_lists.h"
 #include "board/attacks.h"
 #include "engine/predicates/mate_tests.h"
 #include "board/move_makers.h"
@@ -11,13 +12,18 @@
 #include "board/probe_attackers.h"
 #include "board/small_sets.h"
 #include "engine/heuristics/special_heuristics.h"
+#include "engine/predicates/blocked_black_figures.h"
+#include "engine/predicates/blocked_figure_tests.h"
+#include "engine/predicates/blocked_white_pieces.h"
 #include "engine/predicates/king_probes.h"
 #include "engine/predicates/white_piece_moves.h"
 
 bool IsBlackPieceFullyPinned(const TChessboard& p, int file, int rank)
 {
     const int s = MakeSquare(file, rank);
-    if (!IsPinnedAgainstBlackKing(p, file, rank))
+    // The pin lookup asks for a piece on a line of its king.
+    const int df = std::abs(file - p.m_nBlackKingFile), dr = std::abs(rank - p.m_nBlackKingRank);
+    if ((df != 0 && dr != 0 && df != dr) || (df == 0 && dr == 0) || !IsPinnedAgainstBlackKing(p, file, rank))
         return false;
     TMove moves[32];  // a queen has at most 27 moves
     const int n = GetBlackPieceMoves(p, s, moves, std::size(moves));
@@ -64,18 +70,25 @@ bool CanWhitePawnCaptureOn(const TChessboard& p, int file, int rank)
 
 bool CanWhitePieceGetFree(TChessboard& p, int file, int rank)
 {
-    // 1. A black pawn right above the piece, guarded by a blocked black
-    // figure, keeps it in.
-    if (rank <= 5 && (p.m_Squares[MakeSquare(file, rank + 1)] & 0xDF) == BP && (p.m_nHeuristics & SH_DONTLETFIGUREUNBLOCK)) {
+    // 1. A black pawn right above the piece keeps it in while a blocked black
+    // figure, or a black figure that cannot get out itself, guards the pawn.
+    if (rank <= 5 && (p.m_Squares[MakeSquare(file, rank + 1)] & 0xDF) == BP) {
         const int pawn = MakeSquare(file, rank + 1);
-        for (uint8_t blocked : p.m_BlockedSquares)
-            if (blocked < 64 && PieceAttacksSquare(p, blocked, pawn))
+        if ((p.m_nHeuristics & SH_DONTLETFIGUREUNBLOCK) && DoesBlockedFigureAttackSquare(p, pawn))
+            return false;
+        uint8_t guards[MAX_ATTACKERS];
+        const int n = ListDirectUnpinnedBlackAttackersExceptKing(p, file, rank + 1, guards);
+        for (int i = 0; i < n; ++i) {
+            const uint8_t kind = PieceKind(p.m_Squares[guards[i]]);
+            if ((kind == KIND_BISHOP || kind == KIND_ROOK || kind == KIND_QUEEN || kind == KIND_KNIGHT) &&
+                IsBlackFigureBlocked(p, guards[i], true, true))
                 return false;
+        }
     }
     // 2. Otherwise the piece's own way out.
     const int square = MakeSquare(file, rank);
     if (p.m_Squares[square] == WK)
-        return HasWhiteKingSafeSquare(p);
+        return HasWhiteKingFlightSquare(p);
     return HasNonLosingWhitePieceMove(p, square);
 }
 

@@ -17,8 +17,8 @@ bool IsSquareAttackedWithVacatedSquare(TChessboard& position, int file, int rank
 // A white pawn that attacks the square may take there as far as pins go.
 bool CanWhitePawnCaptureOn(const TChessboard& position, int file, int rank);
 // The white piece can still get free: not held by a black pawn above it
-// that a blocked black figure guards, and with a move that does not lose it
-// (the king: a safe square).
+// that a listed blocked figure, or a black figure blocked itself, guards;
+// and with a move that does not lose it (the king: a flight square).
 bool CanWhitePieceGetFree(TChessboard& position, int file, int rank);
 // Some black piece has a legal move after which it attacks the square; a
 // piece standing on the square (not a pawn) counts when it can move at all.

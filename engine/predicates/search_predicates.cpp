@@ -86,12 +86,6 @@ bool MatchesZugzwangTriangleReference(const TChessboard& /*position*/)
     return false;
 }
 
-bool AreBlockedFiguresStillBlocked(const TChessboard& /*position*/)
-{
-    // The blocked-figure analysis is not built yet; no first attempt.
-    return false;
-}
-
 bool GenerateNextWhitePieceMoves(TChessboard& p, TMove* moves, int capacity, uint8_t& count, uint8_t& cursor)
 {
     if (p.m_nWhiteKingChecker >= 0) {

@@ -20,9 +20,6 @@ bool HasWhitePieceOnOpenLineToBlackKing(const TChessboard& position);
 bool CanRemoveBlackBishopForOneColour(const TChessboard& position, int bishopSquare, int whiteColour);
 // The position still matches the zugzwang-triangle reference of its search.
 bool MatchesZugzwangTriangleReference(const TChessboard& position);
-// The blocked black figures still stand where the blocked-figure analysis
-// found them.
-bool AreBlockedFiguresStillBlocked(const TChessboard& position);
 // The moves of the next white piece from the cursor square (all evasions at
 // once when White is in check), at most capacity of them. True while further
 // pieces may follow.

@@ -66,6 +66,8 @@ bool PieceAttacks(const uint8_t* squares, uint8_t code, int from, int target)
     return SharesLine(from, target, straight, diagonal) && IsBetweenEmpty(squares, from, target);
 }
 
+}  // namespace
+
 // The piece that makes the move attacks the target from its destination:
 // the castling rook from its new square, a promoted piece as its new kind.
 bool DoesWhiteMoveAttackSquare(const TChessboard& p, const TMove& move, int target)
@@ -98,6 +100,8 @@ bool IsSquareAttackedByBlackWithVacatedSquare(TChessboard& p, int file, int rank
     p.m_Squares[vacated] = saved;
     return attacked;
 }
+
+namespace {
 
 // The promotions of the pawn on `from` onto `promotion` whose new piece
 // attacks the target, the pawn's square counted empty.

@@ -5,6 +5,12 @@
 
 #include "board/chessboard.h"
 
+// The piece that makes the move attacks the target from its destination:
+// the castling rook from its new square, a promoted piece as its new kind.
+bool DoesWhiteMoveAttackSquare(const TChessboard& position, const TMove& move, int target);
+// IsSquareAttackedByBlack with the vacated square emptied for the test.
+bool IsSquareAttackedByBlackWithVacatedSquare(TChessboard& position, int file, int rank, int vacated);
+
 // Room callers reserve for the moves.
 constexpr int WHITE_ATTACKING_MOVES_CAPACITY = 248;
 

@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "board/square_moves.h"
+#include "engine/predicates/blocked_figure_setup.h"
 #include "engine/runtime/search_data.h"
 #include "engine/threads/heuristics_code.h"
 #include "platform/sync.h"
@@ -22,12 +23,49 @@ platform::TCriticalSection g_csSnapshots(4000);
 
 void EnableDontLetFigureUnblock(TChessboard& position)
 {
+    // 1. The rule on, the position's list a copy of the search's.
     position.m_nHeuristics |= 0x80;
-    const TSearchData* data = SearchDataOf(position);
+    TSearchData* data = SearchDataOf(position);
     if (!data)
         return;
+    if (data->m_nBlockedFigures > 8)
+        data->m_nBlockedFigures = 8;
     for (int i = 0; i < 8; ++i)
         position.m_BlockedSquares[i] = i < data->m_nBlockedFigures ? data->m_BlockedFigureSquares[i] : NoSquare;
+    // 2. What the listed squares hold.
+    int pawns = 0;
+    data->m_BlockedState.m_nBishopsAndKnights = 0;
+    auto countFigure = [&](uint8_t square) {
+        const uint8_t kind = square < 64 && IsBlackPiece(position.m_Squares[square]) ? PieceKind(position.m_Squares[square]) : 0;
+        pawns += kind == KIND_PAWN;
+        data->m_BlockedState.m_nBishopsAndKnights += kind == KIND_BISHOP || kind == KIND_KNIGHT;
+    };
+    for (int i = 0; i < data->m_nBlockedFigures; ++i)
+        countFigure(data->m_BlockedFigureSquares[i]);
+    // 3. The candidates, while there is room.
+    const bool atRoot = position.m_nMoves == position.m_nRootMoves;
+    const TSmallByteSet& candidates = data->m_BlockedState.m_Candidates;
+    for (int c = 0; c < candidates.m_nCount && data->m_nBlockedFigures < 8; ++c) {
+        const uint8_t square = candidates.m_Members[c];
+        if (FindBlockedSquareIndex(position, square) != NoSquare)
+            continue;
+        const int i = data->m_nBlockedFigures++;
+        data->m_BlockedFigureSquares[i] = position.m_BlockedSquares[i] = square;
+        data->m_BlockedFigureSquares2[i] = atRoot || square >= 64 ? square : TraceSquareToRoot(position, square);
+        countFigure(square);
+    }
+    // 4. Where the list was set; below the root its root squares followed back.
+    data->m_HeuristicParams.m_bBlockedListedAtRoot = atRoot;
+    data->m_BlockedState.m_nSetAtPlies = position.m_nMoves;
+    for (int i = 0; i < data->m_nBlockedFigures; ++i) {
+        const uint8_t square = data->m_BlockedFigureSquares[i];
+        if (square < 64)
+            data->m_BlockedFigureSquares2[i] = atRoot ? square : TraceSquareToRoot(position, square);
+    }
+    if (atRoot && pawns > 0)
+        data->m_HeuristicParams.m_bBlockedPawnFigures = 1;
+    // 5. The parameters word follows.
+    position.m_nHeurParams = ComputeHeuristicsCode(position);
 }
 
 void TChessProblem::ApplyHeuristicOptions(TChessboard& position)
@@ -53,14 +91,7 @@ void TChessProblem::ApplyHeuristicOptions(TChessboard& position)
                     for (int i = 0; i < squares.m_nCount; ++i)
                         squares.m_Members[i] = static_cast<uint8_t>(MakeSquare(7 - SquareFile(squares.m_Members[i]),
                                                                                SquareRank(squares.m_Members[i])));
-                if (position.m_nPass < 2 && position.m_pSearchData) {
-                    TSearchData* data = SearchDataOf(position);
-                    const int count = squares.m_nCount > 8 ? 8 : squares.m_nCount;
-                    data->m_nBlockedFigures = static_cast<uint8_t>(count);
-                    for (int i = 0; i < count; ++i)
-                        data->m_BlockedFigureSquares[i] = squares.m_Members[i];
-                    EnableDontLetFigureUnblock(position);
-                }
+                SetBlockedBlackFigures(position, squares.m_nCount, squares.m_Members);
             }
         }
         position.m_nHeurParams = ComputeHeuristicsCode(position);

@@ -145,6 +145,15 @@ struct TSeaSnakeWalkStep {
 };
 
 
+// The further state of the blocked-figure list (SH_DONTLETFIGUREUNBLOCK);
+// the list itself is m_nBlockedFigures with its two square arrays.
+struct TBlockedFigureState {
+    uint8_t m_bRelaxed;             // the relaxation loosened the rule: a figure may step next to its square
+    uint8_t m_nBishopsAndKnights;   // listed black bishops and knights
+    uint16_t m_nSetAtPlies;         // plies left when the list was set
+    TSmallByteSet m_Candidates;     // further figures to list when the rule is switched on
+};
+
 // Plain part of the search data: copied byte for byte into clones.
 struct TSearchDataPlain {
     int16_t m_nLevelThreadBase;
@@ -244,6 +253,7 @@ struct TSearchDataPlain {
     uint8_t m_nHangingHeavyPieceSquare;   // White's lone queen or rook found hanging, 255 none
     int8_t m_nKeyPieceSquare;             // white piece the single-queen patterns follow; <0 none
     TSmallProbeState m_SmallProbes;       // depth, deepening and private-register probes
+    TBlockedFigureState m_BlockedState;
 };
 
 // The search's per-thread data: the line of play the rules of chess see,

@@ -9,6 +9,7 @@
 #include "engine/runtime/search_move_makers.h"
 #include "board/escapes.h"
 #include "board/movegen.h"
+#include "engine/predicates/blocked_figure_tests.h"
 #include "engine/predicates/safe_checks.h"
 #include "board/small_sets.h"
 #include "board/validation.h"

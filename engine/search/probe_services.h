@@ -123,7 +123,6 @@ int GetBlackKingRegionWidth(TChessboard& position);
 int GetBlackKingRegionWidthAfterMove(TChessboard& position, const TMove& move);
 int RateWhiteMovesForQuickerMate(TChessboard& position, int flag, TMove* moves, int capacity);
 int RateWhiteMovesFromSquare(TChessboard& position, int square, int count, TMove* moves);
-int CountBlockedWhitePieces(const TChessboard& position);
 bool IsProtectedBlackPawnBlockaded(const TChessboard& position);
 
 // ---- Quick mates after one White move --------------------------------------

@@ -6,6 +6,7 @@
 
 #include "board/attack_lists.h"
 #include "board/attacks.h"
+#include "engine/predicates/blocked_white_pieces.h"
 #include "engine/predicates/black_mobility.h"
 #include "engine/predicates/mate_tests.h"
 #include "board/move_makers.h"

@@ -258,6 +258,7 @@ TEST(PlacementPins, CollectsThePinnedRooksBishopsAndKnights)
     // bishop on f2 is free and the queen is never listed.
     test_position::PlacePieces(*b, "Ke1 Ne2 Rd2 Bf2 Qf1", "Kh8 Re8 Ba5 Rh1");
     TSmallByteSet set;
+    set.Clear();  // the collector adds to what the caller holds
     CollectPinnedWhitePieces(*b, set);
     EXPECT_TRUE(set.Contains(test_position::Sq("e2")));
     EXPECT_TRUE(set.Contains(test_position::Sq("d2")));

@@ -23,17 +23,7 @@ using test_position::Sq;
 
 namespace {
 
-// The position after the legal move given as coordinate text.
-TChessboard* After(TChessboard& p, const std::string& move)
-{
-    TMove moves[MAX_MOVES];
-    const int n = GenerateLegalMoves(p, moves, MAX_MOVES);
-    for (int i = 0; i < n; ++i)
-        if (MoveText(moves[i]) == move)
-            return PlayLegal(p, moves[i]);
-    ADD_FAILURE() << move << " is not legal";
-    return &p;
-}
+TChessboard* After(TChessboard& p, const std::string& move) { return PlayLegalText(p, move); }
 
 // Black to move and not in check: each capture service against the legal
 // captures of that kind of piece on every white man but the king.

@@ -154,6 +154,17 @@ TChessboard& PlayNamed(TChessboard& p, const char* from, const char* to)
     return p;
 }
 
+TChessboard* PlayLegalText(TChessboard& p, const std::string& move)
+{
+    TMove moves[MAX_MOVES];
+    const int n = GenerateLegalMoves(p, moves, MAX_MOVES);
+    for (int i = 0; i < n; ++i)
+        if (MoveText(moves[i]) == move)
+            return PlayLegal(p, moves[i]);
+    ADD_FAILURE() << move << " is not legal";
+    return &p;
+}
+
 std::string MoveText(const TMove& move)
 {
     return MoveToCoordinateText(move);

@@ -40,6 +40,9 @@ TChessboard* PlayLegal(TChessboard& position, TMove move);
 // The same for the legal move between two named squares ("e2", "e4"); a
 // test failure, and the position itself, when there is none.
 TChessboard& PlayNamed(TChessboard& position, const char* from, const char* to);
+// The same for the legal move given as coordinate text ("e2e4"); a failure
+// is recorded and the position itself returned when it is not legal.
+TChessboard* PlayLegalText(TChessboard& position, const std::string& move);
 
 // The moves played from the root, as text, for failure messages.
 std::string DescribeLine(const TChessboard& position);
