@@ -8,6 +8,7 @@
 #include <string>
 
 #include "board/perft.h"
+#include "engine/search/probe_services.h"
 #include "engine/search/quicker_mate_moves.h"
 #include "tests/engine/predicate_guard.h"
 #include "tests/support/board_text.h"
@@ -101,6 +102,39 @@ TEST(QuickerMateMoves, QueenCaptureThatThreatensMateIsAppendedOnce)
     TRootPosition guarded("7k/5ppp/4p3/3q4/8/8/8/3Q2K1 w - - 0 1", 1);
     TChessboard& g = AtPlies(guarded, 23);
     EXPECT_EQ(AppendWhiteCapturesOfSquare(g, Sq("d5"), 0, moves), 0);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(QuickerMateMoves, MoveThatMatesOrStalematesAtOnce)
+{
+    // Rb1-a1 mates: no reply is played and the answer is yes. Kc6-c7
+    // instead stalemates the cornered king: no.
+    TRootPosition stale("k7/8/1QK5/8/8/8/8/8 w - - 0 1", 1);
+    TChessboard& s = AtPlies(stale, 5);
+    TRootPosition mate("k7/2K5/8/8/8/8/8/1R6 w - - 0 1", 1);
+    TChessboard& m = AtPlies(mate, 5);
+    EXPECT_TRUE(IsQuickMateAfterWhiteMove(m, MakeMove(Sq("b1"), Sq("a1"))));
+    EXPECT_FALSE(IsQuickMateAfterWhiteMove(s, MakeMove(Sq("c6"), Sq("c7"))));
+}
+
+TEST(QuickerMateMoves, SquareBetweenKingsInOpposition)
+{
+    const struct {
+        const char* m_Fen;
+        const char* m_Between;   // nullptr: none
+    } cases[] = {
+        {"4k3/8/4K3/8/8/8/8/8 w - - 0 1", "e7"},
+        {"8/8/8/8/k1K5/8/8/8 w - - 0 1", "b4"},
+        {"8/8/8/2k5/8/4K3/8/8 w - - 0 1", nullptr},   // two apart on a diagonal
+        {"4k3/8/8/4K3/8/8/8/8 w - - 0 1", nullptr},
+    };
+    for (const auto& c : cases) {
+        TRootPosition root(c.m_Fen, 1);
+        EXPECT_EQ(SquareBetweenTwoApart(root.Board()), c.m_Between ? Sq(c.m_Between) : 0) << c.m_Fen;
+    }
 }
 
 }  // namespace
