@@ -6,7 +6,13 @@
 
 #include "board/attack_lists.h"
 #include "board/attacks.h"
+#include "engine/black/active_material.h"
+#include "engine/heuristics/special_heuristics.h"
+#include "engine/forced_mate/board_rules.h"
 #include "engine/predicates/black_pawns.h"
+#include "engine/predicates/position_services.h"
+#include "engine/predicates/search_predicates.h"
+#include "engine/predicates/white_attacking_moves.h"
 #include "engine/predicates/blocked_figure_counts.h"
 #include "engine/predicates/board_edits.h"
 #include "engine/predicates/selection_patterns.h"
@@ -127,4 +133,204 @@ bool IsWhitePawnPathContested(const TChessboard& p, int file, int rank, int exce
         }
     }
     return false;
+}
+
+bool DoesWhiteMoveKeepBlackPromotionGuarded(TChessboard& p, int from, int to)
+{
+    for (int s = 8; s < 16; ++s) {
+        if (s == to || !IsBlackPawnCode(p.m_Squares[s]) || p.m_Squares[s - 8] != 0)
+            continue;
+        const int f = SquareFile(s);
+        uint8_t attackers[MAX_ATTACKERS];
+        const int n = ListDirectUnpinnedWhiteAttackers(p, f, 0, attackers);
+        if (n != 1 || (attackers[0] & ATTACKER_SQUARE_MASK) != from)
+            continue;
+        // The man moved, counts kept: the square and the king lose its guard?
+        const uint8_t man = p.m_Squares[from], there = p.m_Squares[to];
+        const int8_t kingFile = p.m_nWhiteKingFile, kingRank = p.m_nWhiteKingRank;
+        p.m_Squares[from] = 0;
+        p.m_Squares[to] = man;
+        if (PieceKind(man) == KIND_KING) {
+            p.m_nWhiteKingFile = static_cast<int8_t>(SquareFile(to));
+            p.m_nWhiteKingRank = static_cast<int8_t>(SquareRank(to));
+        }
+        const bool lost = !IsSquareAttackedByWhite(p, f, 0) &&
+                          !IsSquareAttackedByWhite(p, p.m_nBlackKingFile, p.m_nBlackKingRank);
+        p.m_Squares[to] = there;
+        p.m_Squares[from] = man;
+        p.m_nWhiteKingFile = kingFile;
+        p.m_nWhiteKingRank = kingRank;
+        if (lost)
+            return false;
+    }
+    return true;
+}
+
+namespace {
+
+bool IsNextTo(int a, int b) { return KingDistance(a, b) == 1; }
+
+// Black has enough play elsewhere that White cannot spend moves on the pawn.
+bool HasBlackCounterplay(TChessboard& p)
+{
+    const int w = p.WhitePieceCount();
+    if (w == 1)
+        return true;
+    if (w == 2) {
+        const int figures =
+            p.BlackPieceCount() - (p.m_nBlackRooks + p.m_nBlackQueens < 2 ? 1 : 0);
+        if (p.m_nWhiteRooks + p.m_nWhiteQueens == 0 || figures >= 3)
+            return true;
+    }
+    if ((p.m_nHeuristics & SH_KEEPKINGONTHEEDGE) && p.BlackPieceCount() > 0) {
+        int low = 0;
+        for (int s = 0; s < 24; ++s)
+            low += IsBlackPawnCode(p.m_Squares[s]);
+        return low >= 3;
+    }
+    if (3 * (p.m_nBlackKnights + p.m_nBlackBishops) + 9 * p.m_nBlackQueens + 5 * p.m_nBlackRooks < 11)
+        return false;
+    const int active = BlackActiveMaterial(p) - p.m_nBlackPawns;
+    if (active < 11 ||
+        active - (27 * p.m_nWhiteQueens + 15 * p.m_nWhiteRooks + 9 * p.m_nWhiteBishops + 9 * p.m_nWhiteKnights) / 2 < 0)
+        return false;
+    const int king = p.BlackKingSquare();
+    const uint8_t code = p.m_Squares[king];
+    p.m_Squares[king] = 0;
+    const int free = CountBlackKingFreeSquares(p);
+    p.m_Squares[king] = code;
+    return free >= 3;
+}
+
+// No white king, white pawn or black pawn on the files next to and on
+// `file` below `rank`, and White does not hold the square: a blocker there
+// can be chased off.
+bool IsBlockerChaseable(const TChessboard& p, int file, int rank)
+{
+    for (int f = std::max(0, file - 1); f <= std::min(7, file + 1); ++f)
+        for (int r = 0; r < rank; ++r) {
+            const uint8_t code = p.m_Squares[MakeSquare(f, r)];
+            if (code == WK || code == WP || IsBlackPawnCode(code))
+                return false;
+        }
+    return !IsSquareAttackedByWhiteEx(p, file, rank);
+}
+
+// A white man on the promotion square in front of a pawn on the second
+// rank: Black takes it and promotes.
+bool IsPromotionBlockerLost(TChessboard& p, int file)
+{
+    const int blocker = MakeSquare(file, 0), pawn = MakeSquare(file, 1);
+    uint8_t attacker;
+    const bool takeable = (IsNextTo(p.BlackKingSquare(), blocker) && !IsSquareAttackedByWhiteEx(p, file, 0)) ||
+                          FindBlackAttackerExceptKing(p, file, 0, &attacker);
+    if (!takeable)
+        return false;
+    if (!IsNextTo(p.BlackKingSquare(), pawn) && !IsSquareAttackedByBlackIgnoringKing(p, file, 1) &&
+        IsSquareAttackedByWhite(p, file, 1))
+        return false;
+    if (IsSquareAttackedByWhite(p, file, 0))
+        return false;
+    TMove moves[WHITE_ATTACKING_MOVES_CAPACITY];
+    const int n = GenerateWhiteMovesAttackingSquare(p, file, 0, moves);
+    for (int i = 0; i < n; ++i)
+        if (moves[i].m_nFrom != blocker)
+            return false;
+    return true;
+}
+
+}  // namespace
+
+uint8_t TestBlackPawnOnSquare(TChessboard& p, int a, int b, bool strict, uint8_t* flag)
+{
+    const int square = MakeSquare(a, b);
+    uint8_t result = 1;
+    if (p.IsWhiteToMove()) {
+        // 1. White to move: can White take or stop the pawn at once?
+        const int wk = p.WhiteKingSquare();
+        bool takes = false;
+        if (KingDistance(wk, square) <= 1) {
+            p.m_Squares[wk] = 0;
+            takes = !IsSquareAttackedByBlack(p, a, b);
+            p.m_Squares[wk] = WK;
+        }
+        takes = takes || CanWhitePawnCaptureOn(p, a, b);
+        uint8_t attacker = 0;
+        if (takes) {
+            if (strict)
+                return 0;
+            result = 254;
+        } else if (!FindWhiteAttackerExceptKing(p, a, b, &attacker) || (attacker & ATTACKER_PINNED)) {
+            result = 1;
+        } else if (!IsBlackPawnCode(p.m_Squares[square]) || p.WhitePieceCount() != 1) {
+            if (strict)
+                return 0;
+            result = 254;
+        } else if (CanBlackPawnTakeOn(p, a, b) || KingDistance(p.BlackKingSquare(), square) <= 1 ||
+                   !DoesWhiteMoveKeepBlackPromotionGuarded(p, attacker & ATTACKER_SQUARE_MASK, square)) {
+            result = 255;
+        } else {
+            if (strict)
+                return 0;
+            result = 254;
+        }
+    } else {
+        // 2. Black to move: a capture onto a square White cannot retake.
+        for (int df = -1; df <= 1; df += 2) {
+            const int f = a + df;
+            if (f < 0 || f > 7 || b == 0 || !IsWhitePiece(p.m_Squares[MakeSquare(f, b - 1)]))
+                continue;
+            if (b != 1 && TestBlackPawnOnSquare(p, f, b - 1, strict) == 0)
+                continue;
+            const uint8_t code = p.m_Squares[square];
+            p.m_Squares[square] = 0;
+            const bool retaken = IsSquareAttackedByWhite(p, f, b - 1);
+            p.m_Squares[square] = code;
+            if (!retaken)
+                return 1;
+        }
+        result = 1;
+    }
+    // 3. Black's counterplay elsewhere.
+    const bool m = HasBlackCounterplay(p);
+    // 4. The path down to the first rank.
+    for (int i = b - 1; i >= 0; --i) {
+        const int s = MakeSquare(a, i);
+        const uint8_t code = p.m_Squares[s];
+        if (IsWhitePiece(code)) {
+            if (i == 0 && b == 1 && m && IsPromotionBlockerLost(p, a))
+                return 255;
+            if (flag && !strict && m && code != WK && code != WP && IsBlockerChaseable(p, a, i))
+                *flag = 1;
+            return 0;
+        }
+        if (IsBlackPawnCode(code))
+            return 0;
+        if (!m) {
+            uint8_t attacker;
+            if (FindUnpinnedWhiteAttackerExceptKing(p, a, i, &attacker))
+                return 0;
+        } else {
+            uint8_t attackers[MAX_ATTACKERS];
+            const int n = ListDirectUnpinnedWhiteAttackersExceptKing(p, a, i, attackers);
+            for (int k = 0; k < n; ++k)
+                if (p.m_Squares[attackers[k] & ATTACKER_SQUARE_MASK] == WP)
+                    return 0;
+            if (n > 0) {
+                if (!IsSquareAttackedByBlackIgnoringKing(p, a, i)) {
+                    if (n >= 2)
+                        return 0;
+                    if (!IsNextTo(p.BlackKingSquare(), s) || IsNextTo(p.WhiteKingSquare(), s)) {
+                        if (flag && !strict && IsBlockerChaseable(p, a, i))
+                            *flag = 1;
+                        return 0;
+                    }
+                }
+                result = 255;
+            }
+        }
+        if (IsNextTo(p.WhiteKingSquare(), s) && !IsSquareAttackedByBlack(p, a, i))
+            return 0;
+    }
+    return result;
 }

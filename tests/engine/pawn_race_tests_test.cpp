@@ -75,3 +75,49 @@ TEST(PawnRaceTests, WhitePawnPathContested)
 }
 
 }  // namespace
+
+namespace {
+
+TEST(PawnRaceTests, BlackPawnRunners)
+{
+    const struct {
+        const char* m_Fen;
+        const char* m_Pawn;
+        int m_nLenient;
+        int m_nStrict;
+        const char* m_Note;
+    } cases[] = {
+        {"8/8/8/8/2K5/3p4/8/k7 w - - 0 1", "d3", 254, 0, "White's king can take the pawn"},
+        {"k7/8/8/8/8/3p4/3p4/7K b - - 0 1", "d3", 0, 0, "a black pawn below stops it"},
+        {"k6K/8/8/8/8/p7/8/8 b - - 0 1", "a3", 1, 1, "a free runner"},
+        {"k6K/8/8/8/8/3p4/4N3/8 b - - 0 1", "d3", 1, 1, "it takes an unguarded knight"},
+        {"k6K/8/8/8/8/p7/8/1R6 b - - 0 1", "a3", 0, 0, "the rook watches the path"},
+        {"k6K/8/8/8/8/8/p7/R7 b - - 0 1", "a2", 0, 0, "the rook blocks the promotion square"},
+    };
+    for (const auto& c : cases) {
+        TRootPosition root(c.m_Fen, 1);
+        TChessboard& p = root.Board();
+        const int s = Sq(c.m_Pawn);
+        const int lenient = predicate_guard::Guarded(
+            p, c.m_Note, [&] { return TestBlackPawnOnSquare(p, SquareFile(s), SquareRank(s), false); });
+        const int strict = predicate_guard::Guarded(
+            p, c.m_Note, [&] { return TestBlackPawnOnSquare(p, SquareFile(s), SquareRank(s), true); });
+        EXPECT_EQ(lenient, c.m_nLenient) << c.m_Note;
+        EXPECT_EQ(strict, c.m_nStrict) << c.m_Note;
+    }
+}
+
+TEST(PawnRaceTests, PromotionGuardLostByTheOnlyGuard)
+{
+    // The rook alone holds b1 against the pawn on b2; moved to h2 it gives
+    // the square up, moved along the first rank it keeps it.
+    TRootPosition root("k6K/8/8/8/8/8/1p6/7R w - - 0 1", 1);
+    TChessboard& p = root.Board();
+    EXPECT_FALSE(predicate_guard::Guarded(p, "rook leaves",
+                                          [&] { return DoesWhiteMoveKeepBlackPromotionGuarded(p, Sq("h1"), Sq("h2")); }));
+    EXPECT_TRUE(DoesWhiteMoveKeepBlackPromotionGuarded(p, Sq("h1"), Sq("f1")));
+    // On a4 it gives b1 up but attacks the black king: kept.
+    EXPECT_TRUE(DoesWhiteMoveKeepBlackPromotionGuarded(p, Sq("h1"), Sq("a4")));
+}
+
+}  // namespace
