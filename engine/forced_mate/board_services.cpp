@@ -182,10 +182,3 @@ bool IsSquareBarredForWhitePiece(const TChessboard& p, int file, int rank)
         return false;
     return CanBlackPawnTakeOn(p, file, rank);
 }
-
-bool TestSingleQueenMatePattern(const TChessboard& /*position*/, int /*variant*/)
-{
-    // Until the pattern is built the heuristic is never switched on, which
-    // leaves the search exhaustive.
-    return false;
-}

@@ -89,11 +89,6 @@ bool IsWhiteDiagonalPieceOnBlackKingDiagonal(const TChessboard& p)
     return false;
 }
 
-bool TestWhitePawnPromotionOnSquare(TChessboard&, int)
-{
-    return false;
-}
-
 bool IsSquareHeldWhilePawnPromotes(TChessboard& p, int square)
 {
     if (p.BlackPieceCount() > 1 || p.WhitePieceCount() == 0)

@@ -43,6 +43,6 @@ int CountTrappedWhitePieces(const TChessboard& position);
 // White bishops, rooks, queens and knights that cannot get out, each by the
 // trap test of its kind; their squares go to out when it is given.
 int CollectTrappedWhitePieces(TChessboard& position, uint8_t* out);
-// The white pawn on the square can be expected to promote in time. Least
-// form: no (a caller then keeps the node).
-bool TestWhitePawnPromotionOnSquare(TChessboard& position, int square);
+// The white pawn on the square can be expected to promote in time.
+// `tolerance` is how many free black pieces the material rule accepts.
+bool TestWhitePawnPromotionOnSquare(TChessboard& position, int square, int tolerance = 0);

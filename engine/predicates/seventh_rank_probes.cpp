@@ -126,13 +126,16 @@ bool IsPawnOutsideTheSquare(const TChessboard& p)
     return false;
 }
 
-// White to move: stage A, then stage B, or in check an unstoppable pawn.
+}  // namespace
+
 bool WhiteToMovePromotesByForce(TChessboard& p)
 {
     if (CanWhitePromoteNow(p))
         return true;
     return p.m_nWhiteKingChecker < 0 ? CanWhitePromoteInTwo(p) : HasUnstoppableWhitePawn(p);
 }
+
+namespace {
 
 // Stage C: Black to move, after every Black answer White still forces a
 // promotion.

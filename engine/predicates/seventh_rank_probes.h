@@ -10,6 +10,9 @@
 // second pawn backs against at most one black attacker, or, in check, the
 // capture of a checker on the eighth rank diagonally ahead.
 bool CanWhitePromoteNow(TChessboard& position);
+// White to move: a good promotion now, a safe step to the seventh rank
+// (not in check), or in check an unstoppable pawn.
+bool WhiteToMovePromotesByForce(TChessboard& position);
 // The position with either side to move: White's pawns promote by force
 // (promotion now, a safe step to the seventh rank, every Black answer
 // leaving a forced promotion, or the rule of the square).

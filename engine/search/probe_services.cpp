@@ -335,8 +335,6 @@ bool IsWhiteRookTrapped(TChessboard&, int) { return false; }
 bool FindUnstoppableBlackPawn(TChessboard&) { return false; }
 int GetBlackKingRegionWidth(TChessboard&) { return 0; }
 int GetBlackKingRegionWidthAfterMove(TChessboard&, const TMove&) { return 0; }
-int RateWhiteMovesForQuickerMate(TChessboard&, int, TMove*, int) { return 0; }
-int RateWhiteMovesFromSquare(TChessboard&, int, int count, TMove*) { return count; }
 bool IsProtectedBlackPawnBlockaded(const TChessboard&) { return false; }
 
 int GetWhitePawnQueenPromotions(TChessboard& p, TMove* out, int capacity, int square)

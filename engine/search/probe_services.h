@@ -121,8 +121,6 @@ bool IsWhiteRookTrapped(TChessboard& position, int square);
 bool FindUnstoppableBlackPawn(TChessboard& position);
 int GetBlackKingRegionWidth(TChessboard& position);
 int GetBlackKingRegionWidthAfterMove(TChessboard& position, const TMove& move);
-int RateWhiteMovesForQuickerMate(TChessboard& position, int flag, TMove* moves, int capacity);
-int RateWhiteMovesFromSquare(TChessboard& position, int square, int count, TMove* moves);
 bool IsProtectedBlackPawnBlockaded(const TChessboard& position);
 
 // ---- Quick mates after one White move --------------------------------------

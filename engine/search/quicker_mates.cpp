@@ -22,6 +22,7 @@
 #include "engine/search/mate_probes.h"
 #include "engine/search/mate_search.h"
 #include "engine/search/probe_services.h"
+#include "engine/search/quicker_mate_moves.h"
 #include "problem/chess_problem.h"
 
 namespace {
@@ -357,7 +358,7 @@ bool RunCaptureProbe(TChessboard& p)
     if (m <= 17)
         return false;
     TMove candidates[MAX_MOVES];
-    int n = RateWhiteMovesForQuickerMate(p, 0, candidates, MAX_MOVES);
+    int n = CollectQuickerMateWhiteMoves(p, candidates);
     if (m > 21) {
         int queen = -1;
         if (p.m_nBlackQueens == 1)
@@ -367,7 +368,7 @@ bool RunCaptureProbe(TChessboard& p)
         if (queen < 0 && p.m_nBlackQueens == 0 && p.m_pParent && p.m_pParent->m_LastMove.PromotionKind())
             queen = p.m_pParent->m_LastMove.m_nTo;
         if (queen >= 0)
-            n = RateWhiteMovesFromSquare(p, queen, n, candidates);
+            n = AppendWhiteCapturesOfSquare(p, queen, n, candidates);
     }
     const bool g = CapturedQueenRecently(p);
     const int pieces = p.WhitePieceCount();
