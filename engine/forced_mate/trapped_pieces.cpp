@@ -1,6 +1,12 @@
 #include "engine/forced_mate/trapped_pieces.h"
 
+#include <initializer_list>
+
+#include "board/attack_lists.h"
+#include "board/attacks.h"
+#include "engine/forced_mate/board_rules.h"
 #include "engine/forced_mate/board_services.h"
+#include "engine/predicates/piece_geometry.h"
 #include "engine/predicates/position_services.h"
 
 namespace {
@@ -8,6 +14,93 @@ namespace {
 constexpr int KnightSteps[8][2] = {{-1, -2}, {1, -2}, {-2, -1}, {2, -1}, {-2, 1}, {2, 1}, {-1, 2}, {1, 2}};
 
 bool IsEdgeLine(int x) { return x == 0 || x == 7; }
+
+constexpr int RookSteps[4][2] = {{-1, 0}, {1, 0}, {0, -1}, {0, 1}};
+
+bool HoldsBlackPawn(const TChessboard& p, int f, int r)
+{
+    return IsOnBoard(f, r) && (p.m_Squares[MakeSquare(f, r)] & 0xDF) == BP;
+}
+
+// The first man along (df, dr) from the square, or 0.
+uint8_t FirstManAlong(const TChessboard& p, int f, int r, int df, int dr)
+{
+    for (f += df, r += dr; IsOnBoard(f, r); f += df, r += dr)
+        if (p.m_Squares[MakeSquare(f, r)])
+            return p.m_Squares[MakeSquare(f, r)];
+    return 0;
+}
+
+// The pawn-guard step: a square a black pawn guards stays closed while the
+// guarding chain holds; true means look at the next square along.
+bool IsGuardChainHolding(TChessboard& p, int f, int r)
+{
+    if (!CanBlackPawnTakeOn(p, f, r) || !IsOnBoard(f, r + 1))
+        return false;
+    if (f >= 1 && f <= 6 && HoldsBlackPawn(p, f - 1, r + 1) && HoldsBlackPawn(p, f + 1, r + 1))
+        return true;
+    if (f >= 1 && HoldsBlackPawn(p, f - 1, r + 1) && IsSquareThreatenedByBlackPawnAdvance(p, f - 1, r + 1))
+        return true;
+    if (f == 7)
+        return false;
+    return HoldsBlackPawn(p, f + 1, r + 1) && IsSquareThreatenedByBlackPawnAdvance(p, f + 1, r + 1);
+}
+
+// Where the walk ends on an open square: closed only by the white king on
+// the first rank under a black pawn that Black guards and White cannot take.
+bool IsClosedByOwnKing(TChessboard& p, int f, int r)
+{
+    if (p.m_Squares[MakeSquare(f, r)] != WK || r != 0 || !HoldsBlackPawn(p, f, 1))
+        return false;
+    uint8_t attacker;
+    return IsSquareAttackedByBlackIgnoringKing(p, f, 1) && !FindUnpinnedWhiteAttackerExceptKing(p, f, 1, &attacker);
+}
+
+bool IsRookDirectionClosed(TChessboard& p, int square, int df, int dr, bool shutIn)
+{
+    int f = SquareFile(square) + df, r = SquareRank(square) + dr;
+    if (!IsOnBoard(f, r))
+        return true;
+    for (;;) {
+        const int s = MakeSquare(f, r);
+        const uint8_t code = p.m_Squares[s];
+        // 1. Barred squares: occupied ones close, empty ones lead on (the
+        // count's variant closes only on its own blocked pawns).
+        if (shutIn) {
+            if (IsBlockedWhitePawn(p, f, r))
+                return true;
+        } else if (IsSquareBarredForWhitePiece(p, f, r)) {
+            return code || !IsBarredWalkFree(p, f, r, df, dr);
+        }
+        // 2-3. Black men the rook would take at a loss.
+        const uint8_t plain = code & 0xDF;
+        if (plain == BP) {
+            if (CanBlackPawnTakeOn(p, f, r))
+                return true;
+            uint8_t takers[32];
+            if (CanBlackTakeOn(p, s) && ListDirectUnpinnedWhiteAttackersExceptKing(p, f, r, takers) <= 1)
+                return true;
+        } else if (plain == BB || plain == BN) {
+            if (CanBlackPawnTakeOn(p, f, r))
+                return true;
+        }
+        // 4-5. A pawn-guarded square with the chain behind it holding.
+        if (!IsGuardChainHolding(p, f, r))
+            return IsClosedByOwnKing(p, f, r);
+        f += df;
+        r += dr;
+        if (!IsOnBoard(f, r))
+            return true;
+    }
+}
+
+bool IsRookShut(TChessboard& p, int square, bool shutIn)
+{
+    for (const auto& step : RookSteps)
+        if (!IsRookDirectionClosed(p, square, step[0], step[1], shutIn))
+            return false;
+    return true;
+}
 
 }  // namespace
 
@@ -61,5 +154,33 @@ bool IsWhiteQueenTrapped(TChessboard& p, int square)
             if (IsOnBoard(rf, rr) && !IsSquareBarredForWhitePiece(p, rf, rr))
                 return false;
         }
+    return true;
+}
+
+bool IsWhiteRookTrapped(TChessboard& p, int square) { return IsRookShut(p, square, false); }
+
+bool IsWhiteRookShutIn(TChessboard& p, int square) { return IsRookShut(p, square, true); }
+
+bool IsSquareThreatenedByBlackPawnAdvance(TChessboard& p, int file, int rank)
+{
+    if (!HoldsBlackPawn(p, file, rank))
+        return false;
+    // Protected by a pawn or a bishop behind it.
+    const bool protectedByBishop = (FirstManAlong(p, file, rank, -1, 1) & 0xDF) == BB || (FirstManAlong(p, file, rank, 1, 1) & 0xDF) == BB;
+    if (!CanBlackPawnTakeOn(p, file, rank) && !protectedByBishop)
+        return false;
+    // No White pawn, bishop or knight takes it.
+    for (int df : {-1, 1})
+        if (IsOnBoard(file + df, rank - 1) && p.m_Squares[MakeSquare(file + df, rank - 1)] == WP)
+            return false;
+    for (int df : {-1, 1})
+        for (int dr : {-1, 1})
+            if (FirstManAlong(p, file, rank, df, dr) == WB)
+                return false;
+    for (const auto& step : KnightSteps) {
+        const int x = file + step[0], y = rank + step[1];
+        if (IsOnBoard(x, y) && p.m_Squares[MakeSquare(x, y)] == WN)
+            return false;
+    }
     return true;
 }

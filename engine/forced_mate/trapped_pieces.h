@@ -15,3 +15,17 @@ bool IsWhiteQueenTrapped(TChessboard& position, int square);
 // unbarred square frees the piece unless it holds a White man that cannot
 // get free; a barred occupied square or the board's edge closes it.
 bool IsBarredWalkFree(TChessboard& position, int file, int rank, int df, int dr);
+// The four directions of the rook on the square (towards file a, file h,
+// rank 1, rank 8) are closed: blocked by its own pawns or barred squares,
+// black men it cannot take without loss, squares a black pawn guards with
+// a protected pawn chain behind it, or its own king on the first rank
+// under a guarded black pawn.
+bool IsWhiteRookTrapped(TChessboard& position, int square);
+// The same judged for the trapped-piece count: only the rook's own blocked
+// pawns close a direction at once, every other square goes through the
+// pawn-guard test.
+bool IsWhiteRookShutIn(TChessboard& position, int square);
+// The black pawn on the square is protected (by a black pawn, or by a black
+// bishop diagonally behind it) and no White pawn, bishop or knight can take
+// it.
+bool IsSquareThreatenedByBlackPawnAdvance(TChessboard& position, int file, int rank);
