@@ -29,3 +29,13 @@ bool IsWhiteRookShutIn(TChessboard& position, int square);
 // bishop diagonally behind it) and no White pawn, bishop or knight can take
 // it.
 bool IsSquareThreatenedByBlackPawnAdvance(TChessboard& position, int file, int rank);
+// The White bishop on the square is shut in by blocked White pawns: every
+// diagonal neighbour is off the board, such a pawn, a corner, or an edge
+// square from which the bishop, moved there for the test, is shut in too.
+// The position comes back byte for byte.
+bool TestTrappedWhitePieceRecursive(TChessboard& position, int square);
+// Below (file, rank), on the file and the two beside it: no White king or
+// pawn, no black piece on the file that a line to the black king pins, and
+// every White figure that bears on the file's squares below can move out
+// (on rank 1: the white king is more than a step from the square).
+bool IsZoneBelowFreeOfTrappedWhitePieces(TChessboard& position, int file, int rank);

@@ -78,3 +78,62 @@ TEST(TrappedRooks, TestsLeaveThePositionAsItWas)
         }
     }
 }
+
+TEST(TrappedBishops, BlockedPawnsAndEdgeBounces)
+{
+    const struct {
+        const char* fen;
+        int square;
+        bool trapped;
+        const char* why;
+    } cases[] = {
+        {"4k3/8/8/8/8/1p1p4/1P1P4/2B1K3 w - - 0 1", 2, true, "c1 behind blocked pawns on b2 and d2"},
+        {"4k3/8/8/8/8/1p6/1P1P4/2B1K3 w - - 0 1", 2, false, "d2 can advance"},
+        {"4k3/8/8/8/8/1B6/8/4K3 w - - 0 1", 17, false, "open board"},
+        {"4k3/8/8/8/p7/PB6/2P5/4K3 w - - 0 1", 17, false, "a2 leads back inside"},
+    };
+    for (const auto& c : cases) {
+        TRootPosition root(c.fen, 3);
+        TChessboard& p = root.Board();
+        EXPECT_EQ(Guarded(p, c.fen, [&] { return TestTrappedWhitePieceRecursive(p, c.square); }), c.trapped)
+            << c.why;
+    }
+}
+
+TEST(TrappedPieceZone, WorkedCases)
+{
+    const struct {
+        const char* fen;
+        const char* square;
+        bool free;
+        const char* why;
+    } cases[] = {
+        {"4k3/8/8/8/8/8/8/3K4 w - - 0 1", "e1", false, "the king next to the first-rank square"},
+        {"4k3/8/8/8/8/8/8/3K4 w - - 0 1", "g1", true, "the king far from it"},
+        {"4k3/8/8/8/8/8/4P3/6K1 w - - 0 1", "e6", false, "a white pawn below"},
+        {"3k4/8/8/8/p7/3p4/8/N5K1 w - - 0 1", "b4", false, "the a1 knight bears on b3 and is trapped"},
+        {"3k4/8/8/8/p7/3p4/8/N2R2K1 w - - 0 1", "b4", true, "the knight gets out over c2"},
+        {"4k3/8/8/8/8/8/8/Q5K1 w - - 0 1", "b4", true, "a free queen"},
+    };
+    for (const auto& c : cases) {
+        TRootPosition root(c.fen, 3);
+        TChessboard& p = root.Board();
+        const int f = c.square[0] - 'a', r = c.square[1] - '1';
+        EXPECT_EQ(Guarded(p, c.fen, [&] { return IsZoneBelowFreeOfTrappedWhitePieces(p, f, r); }), c.free) << c.why;
+    }
+}
+
+TEST(TrappedPieceZone, TestsLeaveThePositionAsItWas)
+{
+    std::mt19937 random(1112);
+    for (int i = 0; i < 1500 && !::testing::Test::HasFailure(); ++i) {
+        const std::string fen = RandomSmallFen(random, i % 2 == 0);
+        TRootPosition root(fen, 3);
+        TChessboard& p = root.Board();
+        for (int s = 0; s < 64; ++s) {
+            if (p.m_Squares[s] == WB)
+                Guarded(p, fen, [&] { return TestTrappedWhitePieceRecursive(p, s); });
+            Guarded(p, fen, [&] { return IsZoneBelowFreeOfTrappedWhitePieces(p, SquareFile(s), SquareRank(s)); });
+        }
+    }
+}
