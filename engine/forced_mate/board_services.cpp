@@ -16,6 +16,8 @@ inline bool Blocked(const TChessboard& p, int f, int r)
     return !IsOnBoard(f, r) || IsBlackPiece(p.m_Squares[MakeSquare(f, r)]);
 }
 
+}  // namespace
+
 // A white pawn that can neither advance nor capture.
 bool IsBlockedWhitePawn(const TChessboard& p, int file, int rank)
 {
@@ -29,8 +31,6 @@ bool IsBlockedWhitePawn(const TChessboard& p, int file, int rank)
     }
     return true;
 }
-
-}  // namespace
 
 bool CanBlackQueenMove(const TChessboard& p, int file, int rank)
 {

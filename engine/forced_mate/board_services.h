@@ -20,6 +20,8 @@ uint8_t FindTrackedPieceSquare(const TChessboard& position, const TSeaSnakeRecor
 // After a black pawn move: the pawn can take a white bishop, rook, queen or
 // knight diagonally.
 bool CanBlackPawnCaptureWhitePiece(const TChessboard& position);
+// A white pawn that can neither advance nor capture.
+bool IsBlockedWhitePawn(const TChessboard& position, int file, int rank);
 // The square is of no use to a white piece.
 bool IsSquareBarredForWhitePiece(const TChessboard& position, int file, int rank);
 // The material and placement of the single-queen mate pattern (variant 0

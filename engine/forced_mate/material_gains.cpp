@@ -1,11 +1,13 @@
 #include "engine/forced_mate/material_gains.h"
 
 #include <cstdlib>
+#include <initializer_list>
 
 #include "board/attack_lists.h"
 #include "board/attacks.h"
 #include "board/pins.h"
 #include "engine/forced_mate/board_rules.h"
+#include "engine/forced_mate/promotion_line_tests.h"
 #include "engine/predicates/capture_tests.h"
 #include "engine/predicates/piece_geometry.h"
 #include "engine/predicates/white_attacking_moves.h"
@@ -95,6 +97,37 @@ int BestBlackCaptureValue(TChessboard& p)
         const uint8_t code = p.m_Squares[s];
         if (IsWhitePiece(code) && PieceKind(code) >= KIND_BISHOP && Value(code) > best && CanBlackTakeOn(p, s))
             best = Value(code);
+    }
+    return best;
+}
+
+int EvaluateBlackPromotions(TChessboard& p)
+{
+    int best = 0;
+    for (int s = 8; s < 16; ++s) {
+        if ((p.m_Squares[s] & 0xDF) != BP)
+            continue;
+        const int f = SquareFile(s);
+        int c = 0;
+        uint8_t test[2];
+        // Captures onto White men of the first rank, then the push while no
+        // capture already wins a queen's worth.
+        for (int side : {-1, 1}) {
+            const int t = s - 8 + side;
+            if (!IsOnBoard(f + side, 0) || !IsWhitePiece(p.m_Squares[t]))
+                continue;
+            TestMoveAlongKingLine(p, test, f, 1, f + side, 0);
+            const int gain = test[0] ? test[1] + Value(p.m_Squares[t]) : 0;
+            if (gain > c)
+                c = gain;
+        }
+        if (p.m_Squares[s - 8] == 0 && c < 8) {
+            TestMoveAlongKingLine(p, test, f, 1, f, 0);
+            if (test[0] && test[1] > c)
+                c = test[1];
+        }
+        if (c > best)
+            best = c;
     }
     return best;
 }

@@ -14,6 +14,9 @@ bool IsLastMovedBlackPieceEnPrise(TChessboard& position);
 // The most a Black capture takes now (0 to 9): in check the king's captures
 // or the checker, otherwise the white pieces (pawns left out) Black can take.
 int BestBlackCaptureValue(TChessboard& position);
+// The most a black pawn on its second rank wins by promoting now (a capture
+// on the first rank counts the man taken); 0 without such a pawn.
+int EvaluateBlackPromotions(TChessboard& position);
 // A White move judged at a glance: 1 acceptable, 0 illegal, -1 not judged
 // (castling, en passant).
 int8_t IsWhiteMoveLegalQuick(const TChessboard& position, const TMove& move);

@@ -11,5 +11,10 @@
 // empty for a push or holding a black piece for a capture) and Black does
 // not then guard the square, else 0; to out[1] the estimated gain, 8 for a
 // safe promotion and 0 otherwise.
+// For a black pawn on its second rank the same for Black: usable when Black
+// is not in check from another square and no pin holds the pawn, unless
+// White ends the exchange on the square with the new queen taken; the gain
+// is 8 when the queen stays, and the value of White's cheapest capturer
+// less the pawn when Black retakes.
 void TestMoveAlongKingLine(TChessboard& position, uint8_t* out, int pawnFile, int pawnRank, int targetFile,
                            int targetRank);

@@ -8,6 +8,7 @@
 #include "board/escapes.h"
 #include "board/pins.h"
 #include "board/validation.h"
+#include "engine/forced_mate/trapped_pieces.h"
 #include "engine/heuristics/special_heuristics.h"
 #include "engine/predicates/board_edits.h"
 #include "board/move_makers.h"

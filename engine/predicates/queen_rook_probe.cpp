@@ -12,22 +12,12 @@
 #include "engine/predicates/white_move_order.h"
 #include "engine/runtime/search_data.h"
 #include "engine/runtime/search_move_makers.h"
+#include "engine/search/register_access.h"
 #include "problem/chess_problem.h"
 
 namespace {
 
 bool HasSearchData(const TChessboard& p) { return p.m_pSearchData && p.m_pSearchData->m_bSearchData; }
-
-// A stop or pause aimed at all threads or at this one.
-bool IsInterrupted(const TChessboard& p)
-{
-    if (!p.m_pProblem)
-        return false;
-    if (p.m_pProblem->m_nInterrupt.load(std::memory_order_relaxed) == 0)
-        return false;
-    const int16_t slot = p.m_pProblem->m_nInterruptSlot.load(std::memory_order_relaxed);
-    return slot == -1 || (HasSearchData(p) && slot == SearchDataOf(p)->m_nWorkerSlot);
-}
 
 // The last move won the rook and the queen survives (or White keeps a
 // second queen).
@@ -63,7 +53,7 @@ bool KeepsQueenAfterRookCapture(const TChessboard& after)
 bool Probe(TChessboard& p, int depth, bool record)
 {
     // 1. Preconditions.
-    if (!p.m_nWhiteQueens || IsInterrupted(p))
+    if (!p.m_nWhiteQueens || IsInterruptAimedAtThread(p))
         return false;
     // 2. The last White move: the rook must fall, or mate.
     if (depth <= 1) {

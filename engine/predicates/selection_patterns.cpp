@@ -4,6 +4,7 @@
 
 #include "board/attacks.h"
 #include "board/small_sets.h"
+#include "engine/forced_mate/trapped_pieces.h"
 #include "engine/predicates/king_probes.h"
 #include "engine/predicates/pattern_probes.h"
 #include "engine/predicates/search_predicates.h"

@@ -192,7 +192,7 @@ int ListWhiteCandidatesForMateProbe(TChessboard& p, TMove* out)
 int CollectWhiteMovesForSquarePair(TChessboard& p, int hFile, int hRank, int gFile, int gRank, TMove* out)
 {
     if (p.m_nWhiteKingChecker >= 0)
-        return TestWhiteMoveWithPlacedPieces(p, hFile, hRank, gFile, gRank, out);
+        return CollectWhiteEvasionsForSquarePair(p, hFile, hRank, gFile, gRank, out);
     const int h = MakeSquare(hFile, hRank), g = MakeSquare(gFile, gRank);
     TMove moves[MAX_MOVES];
     const int n = ListWhiteMovesOrEvasions(p, moves);

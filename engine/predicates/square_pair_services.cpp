@@ -10,6 +10,7 @@
 #include "board/pins.h"
 #include "board/probe_attackers.h"
 #include "board/small_sets.h"
+#include "engine/black/defence_predicates.h"
 #include "engine/predicates/black_attack_moves.h"
 #include "engine/predicates/capture_tests.h"
 #include "engine/predicates/check_geometry.h"
@@ -17,6 +18,7 @@
 #include "engine/predicates/line_geometry.h"
 #include "engine/predicates/mate_tests.h"
 #include "engine/runtime/search_data.h"
+#include "engine/runtime/search_move_makers.h"
 
 namespace {
 
@@ -72,11 +74,97 @@ bool DoesWhiteMoveKeepLine(TChessboard& p, const TMove& move, int g)
     return straight == (kind == KIND_ROOK) && IsLineClearWithSquareVacated(p, to, g, from);
 }
 
-int TestWhiteMoveWithPlacedPieces(TChessboard& p, int, int, int, int, TMove* out)
+namespace {
+
+// Appends the move unless the list holds it already.
+void AddEvasion(TMove* out, int& n, int from, int to)
 {
-    const int n = FilterLegalWhiteMoves(p, out, GenerateWhiteEvasions(p, out, MAX_MOVES));
+    const TMove move = MakeMove(from, to);
     for (int i = 0; i < n; ++i)
-        out[i].m_nScore = 0;
+        if (SameMove(out[i], move))
+            return;
+    out[n++] = move;
+}
+
+bool IsKnightJumpApart(int a, int b)
+{
+    const int df = std::abs(SquareFile(a) - SquareFile(b)), dr = std::abs(SquareRank(a) - SquareRank(b));
+    return (df == 1 && dr == 2) || (df == 2 && dr == 1);
+}
+
+// The white king's square lifted while Black's attacks on (file, rank) are
+// looked at.
+bool IsSafeForLiftedWhiteKing(TChessboard& p, int square)
+{
+    const int king = p.WhiteKingSquare();
+    p.m_Squares[king] = 0;
+    const bool attacked = IsSquareAttackedByBlack(p, SquareFile(square), SquareRank(square));
+    p.m_Squares[king] = WK;
+    return !attacked;
+}
+
+}  // namespace
+
+int CollectWhiteEvasionsForSquarePair(TChessboard& p, int hFile, int hRank, int gFile, int gRank, TMove* out)
+{
+    const int s1 = MakeSquare(hFile, hRank), s2 = MakeSquare(gFile, gRank);
+    const int king = p.WhiteKingSquare();
+    int n = 0;
+    // 1. The king steps onto the first square.
+    if (KingDistance(king, s1) == 1 && !IsWhitePiece(p.m_Squares[s1]) && IsSafeForLiftedWhiteKing(p, s1))
+        AddEvasion(out, n, king, s1);
+    // 2. The king towards the second square: onto it when Black then has no
+    // move White cannot answer by a capture; two steps away, onto a common
+    // neighbour when nothing but the black king's absence guards the square.
+    const int d = KingDistance(king, s2);
+    if (d == 1 && !IsWhitePiece(p.m_Squares[s2]) && IsSafeForLiftedWhiteKing(p, s2)) {
+        TChessboard* next = CopyToNextPly(p);
+        TMove move = MakeMove(king, s2);
+        if (MakeWhiteMove(*next, &move) != MOVE_REFUSED && !HasBlackUncapturableMove(*next))
+            AddEvasion(out, n, king, s2);
+    } else if (d == 2) {
+        int between[8];
+        const int c = ListCommonNeighbourSquares(king, s2, between);
+        for (int i = 0; i < c; ++i) {
+            const int square = between[i];
+            if (IsWhitePiece(p.m_Squares[square]) || !IsSafeForLiftedWhiteKing(p, square))
+                continue;
+            const uint8_t onFirst = p.m_Squares[s1];
+            p.m_Squares[s1] = 0;
+            p.m_Squares[king] = 0;
+            const bool guarded = IsSquareAttackedByBlackIgnoringKing(p, gFile, gRank);
+            p.m_Squares[king] = WK;
+            p.m_Squares[s1] = onFirst;
+            if (!guarded && KingDistance(p.BlackKingSquare(), s2) != 1)
+                AddEvasion(out, n, king, square);
+        }
+    }
+    // 3. A single checker taken by a man that then bears on the second
+    // square.
+    const int checker = p.m_nWhiteKingChecker;
+    if (checker >= 0 && checker < 64 && checker != s2) {
+        uint8_t takers[32];
+        const int t = ListDirectUnpinnedWhiteAttackersExceptKing(p, SquareFile(checker), SquareRank(checker), takers);
+        const bool jump = IsKnightJumpApart(checker, s2);
+        const bool line = !jump && AreSquaresOnLine(checker, s2) && IsLineClearBetween(p, checker, s2);
+        const bool straight = SquareFile(checker) == gFile || SquareRank(checker) == gRank;
+        for (int i = 0; i < t; ++i) {
+            if (takers[i] & 0xC0)
+                continue;
+            const int from = takers[i];
+            const uint8_t kind = PieceKind(p.m_Squares[from]);
+            const bool bears = jump ? kind == KIND_KNIGHT
+                                    : line && (kind == KIND_QUEEN || kind == (straight ? KIND_ROOK : KIND_BISHOP));
+            if (bears)
+                AddEvasion(out, n, from, checker);
+        }
+    }
+    // 4. King steps that unmask a white line piece onto the second square.
+    TMove discoveries[8];
+    const int k = ListWhiteKingDiscoveryMoves(p, gFile, gRank, discoveries);
+    for (int i = 0; i < k; ++i)
+        AddEvasion(out, n, discoveries[i].m_nFrom, discoveries[i].m_nTo);
+    // 5. Every key is 0: the list stays in the order the moves were found.
     return n;
 }
 

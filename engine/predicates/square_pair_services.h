@@ -20,9 +20,14 @@ bool IsWhiteMoveCheckingSafely(TChessboard& position, const TMove& move);
 // white line piece behind its from-square onto g, or puts a rook or bishop
 // on a line to g with the squares between empty.
 bool DoesWhiteMoveKeepLine(TChessboard& position, const TMove& move, int g);
-// White in check: the legal evasions, each with key 0 (every evasion kept
-// for the pair of squares); the count. out holds MAX_MOVES moves.
-int TestWhiteMoveWithPlacedPieces(TChessboard& position, int hFile, int hRank, int gFile, int gRank, TMove* out);
+// White in check: the evasions that serve the pair of squares h (first)
+// and g (second), key 0, in the order found: the king onto h; the king onto
+// g when Black is then left no move White cannot take back, or two steps
+// from g onto a common neighbour while only the black king could guard g;
+// a capture of a single checker by a man that then bears on g; and king
+// steps that unmask a white line piece onto g. The count; out holds
+// MAX_MOVES moves.
+int CollectWhiteEvasionsForSquarePair(TChessboard& position, int hFile, int hRank, int gFile, int gRank, TMove* out);
 // The side to move, not in check, passes on a copy of the position in its
 // ply slot (plies left one less, the search's result of that ply cleared).
 TChessboard& PassOnNextPly(TChessboard& position);

@@ -117,7 +117,6 @@ int SquareBetweenTwoApart(const TChessboard& position);
 bool IsBlockedPositionApartFromWhiteQueen(const TChessboard& position, int variant);
 bool ProbeMateThreatWithPinnedBlackRook(TChessboard& position, TMove* move);
 bool MatchesStoredMovePair(const TChessboard& position);
-bool IsWhiteRookTrapped(TChessboard& position, int square);
 bool FindUnstoppableBlackPawn(TChessboard& position);
 int GetBlackKingRegionWidth(TChessboard& position);
 int GetBlackKingRegionWidthAfterMove(TChessboard& position, const TMove& move);

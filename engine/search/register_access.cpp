@@ -49,6 +49,15 @@ bool InterruptAimsAtMe(const TChessboard& p, uint8_t level)
     return problem->m_nInterrupt.load() >= level && (slot == -1 || slot == SearchDataOf(p)->m_nWorkerSlot);
 }
 
+bool IsInterruptAimedAtThread(const TChessboard& p)
+{
+    if (!p.m_pProblem || p.m_pProblem->m_nInterrupt.load(std::memory_order_relaxed) == 0)
+        return false;
+    const int16_t slot = p.m_pProblem->m_nInterruptSlot.load(std::memory_order_relaxed);
+    const bool searchData = p.m_pSearchData && p.m_pSearchData->m_bSearchData;
+    return slot == -1 || (searchData && slot == SearchDataOf(p)->m_nWorkerSlot);
+}
+
 bool MayStoreWhiteNodeFact(TChessboard& p)
 {
     const TSearchData& sd = *SearchDataOf(p);

@@ -45,3 +45,6 @@ void StoreDoubtful(TChessboard& position);
 
 // The interrupt state aims at this thread at the given level or above.
 bool InterruptAimsAtMe(const TChessboard& position, uint8_t level);
+// The quick look of the small searches, without the spin flag: a stop or
+// pause of any level aimed at all threads or at this one.
+bool IsInterruptAimedAtThread(const TChessboard& position);

@@ -103,7 +103,7 @@ TEST(SquarePairList, KeysOrderAndCheck)
     TMove a[MAX_MOVES], b[MAX_MOVES];
     const int n = Guarded(check.Board(), "check",
                           [&] { return CollectWhiteMovesForSquarePair(check.Board(), 6, 6, 6, 7, a); });
-    ASSERT_EQ(n, TestWhiteMoveWithPlacedPieces(check.Board(), 6, 6, 6, 7, b));
+    ASSERT_EQ(n, CollectWhiteEvasionsForSquarePair(check.Board(), 6, 6, 6, 7, b));
     for (int i = 0; i < n; ++i)
         EXPECT_TRUE(SameMove(a[i], b[i]));
 
