@@ -58,8 +58,9 @@ TEST(ForcingCandidates, AppendsEveryCheckOnceAndKeepsTheListOnEntry)
         for (int i = 0; i < nLegal; ++i) {
             TChessboard* next = CopyToNextPly(p);
             TMove move = legal[i];
-            if (MakeWhiteMove(*next, &move) && next->m_nBlackKingChecker >= 0)
+            if (MakeWhiteMove(*next, &move) && next->m_nBlackKingChecker >= 0) {
                 ASSERT_TRUE(Contains(list, n, legal[i])) << "check " << MoveToCoordinateText(legal[i]) << " missing";
+            }
         }
     }
     EXPECT_GE(positions, 300);

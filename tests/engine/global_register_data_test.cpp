@@ -608,9 +608,10 @@ TEST(RegisterTools, MaterialWalk)
             EXPECT_EQ(static_cast<int>(seen.size()), sizes[stage++]) << k << pawns;
             for (const std::string& t : seen)
                 EXPECT_NE(TypeKeyFromString(t), 0u) << t;  // letters in key order
-            if (k == 2 && pawns)
+            if (k == 2 && pawns) {
                 EXPECT_EQ(seen, (std::vector<std::string>{"QP", "Qp", "RP", "Rp", "BP", "Bp", "NP", "Np", "PP", "Pq",
                                                           "Pr", "Pb", "Pn", "Pp"}));
+            }
         }
     for (const char* t : {"B", "N", "NN", "Nq", "Bp", "NNq", "Brp", "Bqq", "Nnp"})
         EXPECT_TRUE(NeedsNoPrecalculatedData(t)) << t;
@@ -712,8 +713,9 @@ TEST_F(ThreeMen, BrowsingPositionsOfAType)
         SCOPED_TRACE(row.text);
         std::wstring error;
         EXPECT_EQ(ShowPositionOfTypeByIndex(row.text, *board, error), row.shown) << platform::ui::ToUtf8(error);
-        if (row.shown)
+        if (row.shown) {
             EXPECT_EQ(reg->IndexOfSquares(board->m_Squares), next);
+        }
     }
 
     // The longest mates, forward to the end and back.
