@@ -176,6 +176,9 @@ struct TChessProblem {
     uint8_t m_bProbeMateFound = 0;
     TAllSolutionsSlot* m_pAllSolutionsSlot = nullptr;
     int16_t m_nQuickerMateDepthLimit = -1;
+    // Cleared: the quicker-mate tries of the black-defence search go down to
+    // the plies left minus 2 instead of their chosen bound.
+    uint8_t m_bBoundedQuickerMate = 1;
     std::atomic<uint64_t> m_nProgressDone{0};
     uint64_t m_nProgressTotal = 0;
     uint8_t m_nProgressFactor = 1;
