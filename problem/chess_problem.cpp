@@ -174,7 +174,7 @@ TChessProblem::TChessProblem(const TChessProblem& s)
     m_nProgressFactor = s.m_nProgressFactor;
     m_fProgressPercent.store(s.m_fProgressPercent.load());
     m_sTriedHeuristics = s.m_sTriedHeuristics;
-    m_mPositionAnalysis = s.m_mPositionAnalysis;
+    m_pPositionAnalysis = s.m_pPositionAnalysis;
     m_mSeaSnakeRoute = s.m_mSeaSnakeRoute;
     m_mGuardDuties = s.m_mGuardDuties;
     m_sRootMoveFilter = s.m_sRootMoveFilter;
@@ -234,7 +234,7 @@ void TChessProblem::Cleanup()
     m_pMovePairs.reset();
     m_mSeaSnakeRoute.clear();
     m_mGuardDuties.clear();
-    m_mPositionAnalysis.clear();
+    m_pPositionAnalysis.reset();
     m_mAuxiliaryProbes.clear();
     DestroyTemporaryRegister(m_TemporaryRegister);
     m_TemporaryRegister = nullptr;
@@ -371,7 +371,7 @@ bool TChessProblem::SkipCurrentMove(int16_t moveNumber, int16_t slot, uint8_t mo
 
 TChessboard* TChessProblem::ResetSolveState(uint8_t requestedRootThreads)
 {
-    m_mPositionAnalysis.clear();
+    m_pPositionAnalysis.reset();
     m_mSeaSnakeRoute.clear();
     m_mGuardDuties.clear();
     m_sRootMoveFilter.clear();

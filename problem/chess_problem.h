@@ -119,6 +119,7 @@ struct TMovePairs {
 };
 
 using TSquares64 = std::array<uint8_t, 64>;
+class TPositionAnalysisCache;  // engine
 
 typedef void (*TSolutionFoundCallback)(uint32_t move, const char* text, uint32_t problem, int flag);
 typedef int (*TQuestionCallback)(const wchar_t* text, const wchar_t* caption);
@@ -176,6 +177,9 @@ struct TChessProblem {
     uint8_t m_bProbeMateFound = 0;
     TAllSolutionsSlot* m_pAllSolutionsSlot = nullptr;
     int16_t m_nQuickerMateDepthLimit = -1;
+    // Cleared: the quicker-mate tries of the black-defence search go down to
+    // the plies left minus 2 instead of their chosen bound.
+    uint8_t m_bBoundedQuickerMate = 1;
     std::atomic<uint64_t> m_nProgressDone{0};
     uint64_t m_nProgressTotal = 0;
     uint8_t m_nProgressFactor = 1;
@@ -258,7 +262,9 @@ struct TChessProblem {
     uint16_t m_nPlies = 3;
     uint8_t m_bFirstAnswerOnly = 1;
     uint8_t m_nUseMainVariantAsSortIndications = 0;
-    std::map<TSquares64, uint64_t> m_mPositionAnalysis;
+    // The white-king analyses of the solve (engine-owned; empty until a
+    // solve starts one). Copies of the problem share it.
+    std::shared_ptr<TPositionAnalysisCache> m_pPositionAnalysis;
     std::map<uint8_t, uint8_t> m_mSeaSnakeRoute;
     // Sea snake: per white piece (its square), per free black figure, the
     // squares that only that piece keeps from the figure.

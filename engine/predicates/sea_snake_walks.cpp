@@ -153,6 +153,18 @@ bool ValidateSeaSnakeRecord(TSeaSnakeRecord& record)
     return clean;
 }
 
+int ListKingNeighbours(int square, uint8_t* out)
+{
+    int count = 0;
+    for (int df = -1; df <= 1; ++df)
+        for (int dr = -1; dr <= 1; ++dr) {
+            const int f = SquareFile(square) + df, r = SquareRank(square) + dr;
+            if ((df || dr) && IsOnBoard(f, r))
+                out[count++] = static_cast<uint8_t>(MakeSquare(f, r));
+        }
+    return count;
+}
+
 int FindShortestKingRoute(const uint8_t* mask, int from, int to, uint8_t* path,
                           const TSeaSnakeTableEntry* steps)
 {
@@ -170,17 +182,15 @@ int FindShortestKingRoute(const uint8_t* mask, int from, int to, uint8_t* path,
         const int s = queue[head++];
         TSmallByteSet copy;
         const TSmallByteSet* allowed = steps ? LookUpSteps(*steps, s, copy) : nullptr;
-        for (int df = -1; df <= 1; ++df)
-            for (int dr = -1; dr <= 1; ++dr) {
-                const int f = SquareFile(s) + df, r = SquareRank(s) + dr;
-                if ((!df && !dr) || !IsOnBoard(f, r))
-                    continue;
-                const int n = MakeSquare(f, r);
-                if (mask[n] && previous[n] < 0 && (!allowed || allowed->Contains(static_cast<uint8_t>(n)))) {
-                    previous[n] = static_cast<int8_t>(s);
-                    queue[tail++] = static_cast<uint8_t>(n);
-                }
+        uint8_t neighbours[8];
+        const int count = ListKingNeighbours(s, neighbours);
+        for (int i = 0; i < count; ++i) {
+            const int n = neighbours[i];
+            if (mask[n] && previous[n] < 0 && (!allowed || allowed->Contains(static_cast<uint8_t>(n)))) {
+                previous[n] = static_cast<int8_t>(s);
+                queue[tail++] = static_cast<uint8_t>(n);
             }
+        }
     }
     if (previous[to] < 0)
         return -1;

@@ -53,6 +53,9 @@ void CollectTracedDutyPieceSquares(const TChessboard& position, TSmallByteSet& s
 // The first move may be played under the sea snake: the problem keeps no
 // move filter, or the filter holds the move.
 bool IsMoveInRootMoveFilter(const TChessboard& position, const TMove& move);
+// The squares a king step away from square, into out (room for 8); answers
+// how many.
+int ListKingNeighbours(int square, uint8_t* out);
 // The shortest king route from one square to another over the table's
 // usable squares and its step map: the number of steps (0 on the target,
 // -1 none or a stop aimed at this thread), the squares from start to target

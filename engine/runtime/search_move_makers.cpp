@@ -117,15 +117,18 @@ void RelaxAfterCapture(TChessboard& p, TSearchData& sd, uint8_t captured)
 // bare king, a lone king, a lone knight or a lone bishop never mates, and two
 // knights never force mate once the mate in one is gone. Where Black keeps
 // men that could be forced to block their own king, the search decides.
-uint8_t MinorPieceEndingAnswer(TChessboard& p)
+// The search leaves nodes with two plies or fewer to itself; the register
+// probes (atEveryDepth) apply the rules at every depth.
+uint8_t MinorPieceEndingAnswer(TChessboard& p, bool atEveryDepth = false)
 {
-    if (p.m_nMoves <= 2 || p.m_nWhiteQueens + p.m_nWhiteRooks != 0 || p.m_nWhiteKnights + p.m_nWhiteBishops > 2)
+    if ((!atEveryDepth && p.m_nMoves <= 2) || p.m_nWhiteQueens + p.m_nWhiteRooks != 0 ||
+        p.m_nWhiteKnights + p.m_nWhiteBishops > 2)
         return MOVE_MADE;
     const bool blackBare = p.BlackPieceCount() + p.m_nBlackPawns == 0;
     if (p.m_nWhiteKnights == 2) {
         if (p.m_nWhitePawns > 0)
             return MOVE_MADE;
-        if (blackBare && !HasWhiteMateInOne(p))
+        if (blackBare && (p.m_nMoves == 0 || !HasWhiteMateInOne(p)))
             return MOVE_NO_MATE_LEFT;
         p.m_wStateFlags |= STATE_MINOR_ENDING;
         return MOVE_MADE;
@@ -398,7 +401,45 @@ struct TSearchRules {
     }
 };
 
+// The makers of the register probes: positions of a material signature
+// with no search behind them. The board, the legality tests, the capture
+// logs and the endgame rules that decide whether mate is still possible
+// stay; every veto, heuristic, blocked-figure and register follow-up of a
+// running search goes, and the own-king tests are always made.
+struct TProbeRules : TSearchRules<TMaker::Analysis> {
+    static bool VetoListRefuses(TChessboard&, int, int, uint8_t) { return false; }
+    static bool RefusesKingMove(const TChessboard&, int) { return false; }
+    static bool AfterWhiteCapture(TChessboard& p, int, bool, uint8_t)
+    {
+        // Knights alone against Black's men.
+        return !(p.m_nMoves > 1 && p.m_nWhitePawns + p.m_nBlackPawns == 0 &&
+                 p.m_nWhiteBishops + p.m_nWhiteRooks + p.m_nWhiteQueens == 0 && p.m_nWhiteKnights <= 2 &&
+                 !KnightEndingAllows(p));
+    }
+    static void AfterWhitePromotion(TChessboard&, uint8_t, int) {}
+    static void EndOfWhiteMove(TChessboard&) {}
+    static void EndOfBlackPass(TChessboard&) {}
+    static bool RefusesBlackPawnMove(const TChessboard&) { return false; }
+    static void AfterBlackPieceCapture(TChessboard&, uint8_t, const TMove*) {}
+    static void AfterBlackKingMove(TChessboard&, TMove*, int, int, int) {}
+    static void AfterBlackMoveMade(TChessboard&, int, int, uint8_t) {}
+    static uint8_t MinorPieceEndingAnswer(TChessboard& p) { return ::MinorPieceEndingAnswer(p, true); }
+    static uint8_t WrongBishopClaim(TChessboard&) { return MOVE_MADE; }
+    static void UpdateGlobalRegisterFlag(TChessboard&, bool) {}
+    static void EndOfBlackMove(TChessboard&, uint8_t) {}
+};
+
 }  // namespace
+
+uint8_t MakeWhiteMoveForProbe(TChessboard& position, TMove* move)
+{
+    return MakeWhiteMoveCore<TProbeRules>(position, move);
+}
+
+uint8_t MakeBlackMoveForProbe(TChessboard& position, TMove* move, uint8_t trust)
+{
+    return MakeBlackMoveCore<TProbeRules>(position, move, trust);
+}
 
 uint8_t MakeWhiteMove(TChessboard& position, TMove* move)
 {

@@ -26,6 +26,15 @@ bool PlayWhiteMoveForMateTest(TChessboard& position, TMove* move);
 uint8_t MakeWhiteMoveForDisplay(TChessboard& position, TMove* move);
 uint8_t MakeBlackMoveForDisplay(TChessboard& position, TMove* move, uint8_t trust);
 
+// The makers of the register probes, for positions with no search behind
+// them: the rules of chess, the capture logs and the material rules that
+// decide whether White can still mate (knights alone after a White capture;
+// the minor-piece endings after a Black move, at every depth: 255), without
+// any veto, heuristic, blocked-figure or register follow-up. The own-king
+// tests are always made (trust is not read).
+uint8_t MakeWhiteMoveForProbe(TChessboard& position, TMove* move);
+uint8_t MakeBlackMoveForProbe(TChessboard& position, TMove* move, uint8_t trust);
+
 // Lets the analysis makers keep the search's bookkeeping on search positions;
 // every search data installs it when made.
 void InstallSearchAnalysisMakers();

@@ -70,11 +70,23 @@ int8_t ProbeRegisterForChild(TChessboard& c)
     return static_cast<int8_t>(problem->m_TemporaryRegister->Find(c.m_nMoves, c, c.m_nHeuristics, c.m_nHeurParams));
 }
 
-// The quicker-mate probe a defence gets in passes after the first.
+// The quicker-mate probe a defence gets (in passes after the first at a
+// depth chosen here). Below the black-defence search's top the tries run the
+// white node of kind 2.
+template <int NodeKind>
+bool LookForQuickerMateOfKind(TChessboard& c)
+{
+    if constexpr (NodeKind == 0)
+        return LookForQuickerMate(c);
+    else
+        return LookForQuickerMateBasic<2>(c);
+}
+
+template <int NodeKind>
 bool ProbeQuickerMate(TChessboard& c)
 {
     if (c.m_nPass <= 1)
-        return LookForQuickerMate(c);
+        return LookForQuickerMateOfKind<NodeKind>(c);
     const int16_t setting = c.m_pProblem ? c.m_pProblem->m_nQuickerMateDepthLimit : -1;
     int d;
     if (static_cast<uint16_t>(setting) > 3) {
@@ -108,9 +120,13 @@ bool ProbeQuickerMate(TChessboard& c)
         }
     }
     if (d == -1)
-        return LookForQuickerMate(c);
-    if (d >= 1 && d <= 18)
-        return TryQuickerMate(c, (d & 1) ? d : d - 1);
+        return LookForQuickerMateOfKind<NodeKind>(c);
+    if (d >= 1 && d <= 18) {
+        if constexpr (NodeKind == 0)
+            return TryQuickerMate(c, (d & 1) ? d : d - 1);
+        else
+            return TryQuickerMateOfKind<2>(c, (d & 1) ? d : d - 1);
+    }
     return false;
 }
 
@@ -345,7 +361,7 @@ int8_t BlackNodeOfKind(TChessboard& p)
                     LogAnalysisText(*c, "Mate found (pos.in temp.reg.)");
                 }
                 // 9.7 / 9.8 Quicker mates (the global register answers in the white node).
-                if (!mated && !(c->m_nHeuristics & SH_ZUGZWANGTRIANGLES) && ProbeQuickerMate(*c))
+                if (!mated && !(c->m_nHeuristics & SH_ZUGZWANGTRIANGLES) && ProbeQuickerMate<NodeKind>(*c))
                     mated = true;
             }
             if (!mated) {

@@ -73,6 +73,14 @@ bool RootStopRuleHolds(const TChessProblem* problem, const TMoveList* results);
 // White mates at a reduced depth of 1, 3, ... up to min(bound, plies left).
 bool TryQuickerMate(TChessboard& position, int bound);
 bool LookForQuickerMate(TChessboard& position);
+// The tries of the black-defence search: the white node of NodeKind (1 or
+// 2) at the reduced depths; with the problem's bounded-quicker-mate flag
+// clear the bound is the plies left minus 2. The node counters (kind 2: the
+// solution-tree counter too) are back at their entry values on return.
+template <int NodeKind>
+bool TryQuickerMateOfKind(TChessboard& position, int bound);
+template <int NodeKind>
+bool LookForQuickerMateBasic(TChessboard& position);
 
 // ---- Mate probes -----------------------------------------------------------
 bool IsMateInPlies(TChessboard& position);

@@ -39,6 +39,7 @@ constexpr uint32_t EDGE_HEURISTICS =
 // What a probe saves on entry and puts back at its end.
 struct TProbeFrame {
     uint64_t m_nNodes;
+    uint64_t m_nCreditedNodes;
     uint16_t m_nReducedMoves;
     uint16_t m_nAdditionalMoves;
     bool m_bOutermost;
@@ -49,6 +50,7 @@ TProbeFrame EnterProbe(TChessboard& p)
     TSearchData& sd = *SearchDataOf(p);
     TProbeFrame frame{};
     frame.m_nNodes = p.m_pProblem ? p.m_pProblem->m_nNodes.load() : 0;
+    frame.m_nCreditedNodes = p.m_pProblem ? p.m_pProblem->m_nCreditedNodes.load() : 0;
     frame.m_nReducedMoves = sd.m_Probe.m_nReducedMoves;
     frame.m_nAdditionalMoves = sd.m_Node.m_nProbeAdditionalMoves;
     frame.m_bOutermost = ++sd.m_Node.m_nProbeNesting == 1;
@@ -61,11 +63,16 @@ TProbeFrame EnterProbe(TChessboard& p)
     return frame;
 }
 
-void LeaveProbe(TChessboard& p, const TProbeFrame& frame)
+// creditedToo: the black-defence search's solution-tree counter is put back
+// as well, so that its per-defence effort leaves out the probe's nodes.
+void LeaveProbe(TChessboard& p, const TProbeFrame& frame, bool creditedToo = false)
 {
     TSearchData& sd = *SearchDataOf(p);
-    if (p.m_pProblem)
+    if (p.m_pProblem) {
         p.m_pProblem->m_nNodes.exchange(frame.m_nNodes);
+        if (creditedToo)
+            p.m_pProblem->m_nCreditedNodes.exchange(frame.m_nCreditedNodes);
+    }
     sd.m_Probe.m_nReducedMoves = frame.m_bOutermost ? 0 : frame.m_nReducedMoves;
     sd.m_Node.m_nProbeAdditionalMoves = frame.m_bOutermost ? 0 : frame.m_nAdditionalMoves;
     --sd.m_Node.m_nProbeNesting;
@@ -85,7 +92,8 @@ bool OnlyOneWhitePieceAndNoBlack(const TChessboard& p)
 }
 
 // The loop of reduced depths 1, 3, ... up to cap (steps 2 to 4 of a probe);
-// the caller holds the probe frame.
+// the caller holds the probe frame. The white node is that of NodeKind.
+template <int NodeKind>
 bool RunProbeLoop(TChessboard& p, int cap)
 {
     TSearchData& sd = *SearchDataOf(p);
@@ -136,7 +144,7 @@ bool RunProbeLoop(TChessboard& p, int cap)
         // 4. The white node at the reduced depth.
         sd.m_PlyResult[i + 1] = sd.m_PlyResult[m + 1];
         p.m_nMoves = static_cast<uint16_t>(i);
-        const int8_t result = FindMateWhiteNode(p, true);
+        const int8_t result = WhiteNodeOfKind<NodeKind>(p, true);
         // 5. Restore.
         std::memcpy(static_cast<void*>(&p), &saved, sizeof p);
         if (!outermost) {
@@ -432,7 +440,7 @@ bool TryQuickerMate(TChessboard& p, int bound)
     if (bound <= 1)
         return p.m_nMoves >= 1 && HasWhiteMateInOne(p);
     const TProbeFrame frame = EnterProbe(p);
-    const bool mate = RunProbeLoop(p, std::min<int>(bound, p.m_nMoves));
+    const bool mate = RunProbeLoop<0>(p, std::min<int>(bound, p.m_nMoves));
     LeaveProbe(p, frame);
     return mate;
 }
@@ -449,7 +457,7 @@ bool LookForQuickerMate(TChessboard& p)
         return false;
     }
     const int cap = std::min<int>(d, p.m_nMoves);
-    const bool mate = RunProbeLoop(p, cap);
+    const bool mate = RunProbeLoop<0>(p, cap);
     LeaveProbe(p, frame);
     if (mate)
         return true;
@@ -461,3 +469,46 @@ bool LookForQuickerMate(TChessboard& p)
         return false;
     return RunQueenEndingProbe(p) || RunCaptureProbe(p);
 }
+
+// The quicker-mate tries of the black-defence search (node kinds 1 and 2):
+// the white node of the same kind at the reduced depths, without the extra
+// probes of the main search. Kind 2 puts the solution-tree counter back
+// too, so that a defence's measured effort is that of its real search.
+template <int NodeKind>
+bool TryQuickerMateOfKind(TChessboard& p, int bound)
+{
+    static_assert(NodeKind == 1 || NodeKind == 2);
+    TSearchData& sd = *SearchDataOf(p);
+    if (sd.m_Probe.m_nDeepeningNesting != 0)
+        return false;
+    const TProbeFrame frame = EnterProbe(p);
+    int n = bound;
+    if (n != 0 && p.m_pProblem && !p.m_pProblem->m_bBoundedQuickerMate)
+        n = p.m_nMoves - 2;
+    const bool mate = n > 0 && RunProbeLoop<NodeKind>(p, std::min<int>(n, p.m_nMoves));
+    LeaveProbe(p, frame, NodeKind == 2);
+    return mate;
+}
+
+template <int NodeKind>
+bool LookForQuickerMateBasic(TChessboard& p)
+{
+    static_assert(NodeKind == 1 || NodeKind == 2);
+    TSearchData& sd = *SearchDataOf(p);
+    if (sd.m_Probe.m_nDeepeningNesting != 0)
+        return false;
+    const TProbeFrame frame = EnterProbe(p);
+    int n;
+    if (p.m_pProblem && !p.m_pProblem->m_bBoundedQuickerMate)
+        n = p.m_nMoves - 2;
+    else
+        n = ChooseQuickerMateBound(p);
+    const bool mate = n > 0 && RunProbeLoop<NodeKind>(p, std::min<int>(n, p.m_nMoves));
+    LeaveProbe(p, frame, NodeKind == 2);
+    return mate;
+}
+
+template bool TryQuickerMateOfKind<1>(TChessboard&, int);
+template bool TryQuickerMateOfKind<2>(TChessboard&, int);
+template bool LookForQuickerMateBasic<1>(TChessboard&);
+template bool LookForQuickerMateBasic<2>(TChessboard&);

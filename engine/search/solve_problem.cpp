@@ -23,6 +23,7 @@
 #include "problem/sort_indications.h"
 #include "problem/start_position.h"
 #include "problem/variants.h"
+#include "engine/predicates/position_analysis_cache.h"
 #include "registers/global/register_cache.h"
 #include "registers/temporary/autosave.h"
 #include "registers/temporary/chessboard_register.h"
@@ -36,6 +37,7 @@ namespace {
 void ResetSolveStateForSearch(TChessProblem& problem, uint8_t requestedRootThreads)
 {
     TChessboard* start = problem.ResetSolveState(requestedRootThreads);
+    StartPositionAnalysisCache(problem);
     EnsureSearchData(*start);
     SearchDataOf(*start)->m_nAbandonRequests = 0;
 }
@@ -308,7 +310,7 @@ TMoveList SolveProblem(TChessProblem* problem, void* window, uint64_t* elapsed, 
     }
     g_nTimeLimitExtraMs.store(0);
     SetPurgeLevel(0);
-    pr.m_mPositionAnalysis.clear();
+    StartPositionAnalysisCache(pr);
     // The position after the key belongs to the solve that made it; the
     // start record may be rebuilt below.
     pr.m_pKeyBoard = nullptr;

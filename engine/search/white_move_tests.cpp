@@ -14,6 +14,7 @@
 #include "engine/search/mate_search.h"
 #include "engine/predicates/unstoppable_pawns.h"
 #include "engine/search/probe_services.h"
+#include "engine/threads/heuristics_code.h"
 #include "problem/chess_problem.h"
 
 namespace {
@@ -97,7 +98,10 @@ TMoveTestOutcome TestSweepingRook(TChessboard& p, TChessboard& c, uint8_t cap, c
                     IsSquareAttackedWithVacatedSquare(c, SquareFile(t), SquareRank(t), c.BlackKingSquare());
         }
         if (clear) {
+            // The child's subtree runs under its own setting: the pair of
+            // words keys the registers, so the parameters follow the word.
             c.m_nHeuristics &= ~SH_SWEEPINGWHITEROOK;
+            c.m_nHeurParams = ComputeHeuristicsCode(c);
             return TMoveTestOutcome::Clear;
         }
     }
@@ -202,10 +206,29 @@ TMoveTestOutcome TestKingSurrounded(TChessboard& p, TChessboard& c, uint8_t cap,
     return TMoveTestOutcome::Reject;
 }
 
+// Black has just won a white figure after a move the defence side flagged:
+// the child is marked so that the black node below knows. Outcome is what
+// the tests before found; Mark when they found nothing and the child is
+// marked.
+TMoveTestOutcome MarkLostFigure(const TChessboard& p, TChessboard& c, TMoveTestOutcome outcome)
+{
+    const TChessboard* pp = p.m_pParent;
+    if (!(c.m_nHeuristics & SH_DONTLOSEANYFIGURES) || !(p.m_LastMove.m_nPromotion & BLACK_MOVE_FLAG) || !pp ||
+        p.m_LastMove.IsPass())
+        return outcome;
+    const uint8_t lost = pp->m_Squares[p.m_LastMove.m_nTo];
+    if (!IsWhitePiece(lost) || !IsFigure(lost))
+        return outcome;
+    c.m_wStateFlags |= STATE_LOST_FIGURE;
+    return outcome == TMoveTestOutcome::Pass ? TMoveTestOutcome::Mark : outcome;
+}
+
 TMoveTestOutcome RunChildTests(TChessboard& p, TChessboard& c, bool atRoot)
 {
+    // Outside pass 1, or without a heuristic these tests serve, only the
+    // lost-figure mark applies.
     if (p.m_nPass != 1 || !(c.m_nHeuristics & CHILD_TEST_HEURISTICS))
-        return TMoveTestOutcome::Pass;
+        return MarkLostFigure(p, c, TMoveTestOutcome::Pass);
     const TChessboard* pp = p.m_pParent;
     const TSearchData& sd = *SearchDataOf(c);
     const int f = c.m_LastMove.m_nFrom, t = c.m_LastMove.m_nTo;
@@ -255,14 +278,8 @@ TMoveTestOutcome RunChildTests(TChessboard& p, TChessboard& c, bool atRoot)
             return TMoveTestOutcome::Reject;
     }
     // 6. Black has just won a white figure: mark the child.
-    if ((c.m_nHeuristics & SH_DONTLOSEANYFIGURES) && pp && !p.m_LastMove.IsPass() &&
-        IsWhitePiece(pp->m_Squares[p.m_LastMove.m_nTo]) && IsFigure(pp->m_Squares[p.m_LastMove.m_nTo])) {
-        c.m_wStateFlags |= STATE_LOST_FIGURE;
-        if (outcome == TMoveTestOutcome::Pass)
-            outcome = TMoveTestOutcome::Mark;
-    }
     (void)atRoot;
-    return outcome;
+    return MarkLostFigure(p, c, outcome);
 }
 
 }  // namespace

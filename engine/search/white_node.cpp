@@ -192,8 +192,8 @@ TCandidateOutcome CandidateStep(TChessboard& P, const TMove& candidate, int k, T
             return TCandidateOutcome::Repetition;
         }
     }
-    // 9.6 The tests of pass 1.
-    if (P.m_nPass == 1 && c->m_nHeuristics != 0 && TestWhiteMoveAfterMaking(P, *c) == TMoveTestOutcome::Reject)
+    // 9.6 The tests of pass 1 (in later passes only the lost-figure mark).
+    if (c->m_nHeuristics != 0 && TestWhiteMoveAfterMaking(P, *c) == TMoveTestOutcome::Reject)
         return TCandidateOutcome::Doubtful;
     // 9.7 Search the child.
     sd.m_PlyJobSlot[p] = static_cast<uint8_t>(k);
