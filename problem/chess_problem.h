@@ -160,6 +160,9 @@ struct TChessProblem {
     uint8_t m_nRequestedSolveMode = 0;
     uint8_t m_nRequestedThreads = 0;
     uint8_t m_bRelaxationStopped = 0;
+    // Set when the white candidates of the first pass are to be chosen as
+    // those of a later, less restricted pass; never cleared by a pass.
+    uint8_t m_bFirstPassAsLater = 0;
     std::vector<TMove> m_vAnalysedMoves;
     std::vector<bool> m_vAnalysedMoveFlags;
     std::map<TMove, int, TMoveLess> m_mMoveResults;

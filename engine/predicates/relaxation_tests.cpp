@@ -8,6 +8,7 @@
 #include "engine/heuristics/special_heuristics.h"
 #include "engine/predicates/search_predicates.h"
 #include "engine/runtime/search_data.h"
+#include "problem/chess_problem.h"
 
 namespace {
 
@@ -179,4 +180,15 @@ bool IsSquareTouchedByBlockedFigure(const TChessboard& p, int q)
             return true;
     }
     return false;
+}
+
+int MarkSingleWhiteUnitEnding(TChessboard& p)
+{
+    if (p.m_nHeuristics & (SH_DONTLETFIGUREUNBLOCK | SH_SINGLEQUEENMATE | SH_REDUCTIONTOGLOBREGPOS))
+        return 0;
+    if (p.m_nWhiteQueens + p.m_nWhiteRooks + p.m_nWhiteBishops + p.m_nWhiteKnights + p.m_nWhitePawns != 1 ||
+        !p.m_pProblem)
+        return 0;
+    p.m_pProblem->m_bFirstPassAsLater = 1;
+    return 1;
 }

@@ -22,3 +22,8 @@ bool IsBlackBishopDiagonallyAdjacent(const TChessboard& position, int file, int 
 bool IsSquareTouchedByBlockedFigure(const TChessboard& position, int square);
 // Some white piece stands where Black can take it with gain. Least form: no.
 bool IsSomeWhitePieceEnPrise(const TChessboard& position);
+// White has a single unit besides the king (queen, rook, bishop, knight or
+// pawn) and none of the blocked-figure, single-queen and register-reduction
+// heuristics is on: the problem's first pass is marked to choose its White
+// candidates as a later pass does. 1 when it marked it, else 0.
+int MarkSingleWhiteUnitEnding(TChessboard& position);

@@ -9,11 +9,13 @@
 #include "board/move_makers.h"
 #include "board/validation.h"
 #include "engine/heuristics/special_heuristics.h"
+#include "engine/predicates/blocked_black_figures.h"
 #include "engine/predicates/king_zone_counts.h"
 #include "engine/predicates/position_services.h"
 #include "engine/predicates/sea_snake_squares.h"
 #include "engine/predicates/sea_snake_tests.h"
 #include "engine/predicates/sea_snake_walks.h"
+#include "engine/predicates/small_mate_probes.h"
 #include "engine/predicates/square_cover_tests.h"
 #include "engine/runtime/search_data.h"
 #include "engine/search/mate_search.h"
@@ -44,7 +46,6 @@ bool IsPawnWayHeldForSeaSnake(TChessboard&, int, uint8_t* out)
 }
 bool CanRookChainStop(TChessboard&, int, int) { return false; }
 int TestRookShuttleForSeaSnake(TChessboard&, int) { return 0; }
-bool IsQueenBlockedForSeaSnake(TChessboard&, int, int) { return false; }
 
 bool IsKnightBoxedIn(const TChessboard& p, int square, bool kingCounts)
 {
@@ -172,9 +173,9 @@ bool HeavyPieceMatesThrough(TChessboard& p, int bishop, int square)
             passed->m_nMoves = static_cast<uint16_t>(p.m_nMoves - 1);
             passed->m_LastMove = MakeMove(wk, wk);
             passed->m_pParent = &p;
-            closed = p.m_nMoves >= 2 && EveryBlackReplyLosesToMateInOne(*passed);
+            closed = p.m_nMoves >= 2 && DoesEveryBlackReplyFailToEscape(*passed);
         } else {
-            closed = EveryBlackReplyLosesToMateInOne(p);
+            closed = DoesEveryBlackReplyFailToEscape(p);
         }
     }
     p = saved;
@@ -481,7 +482,7 @@ bool FindSeaSnakeCandidate(TChessboard& position, TSeaSnakeRecord& record, int d
                         const int nf = f + df, nr = r + dr;
                         if ((!df && !dr) || !IsOnBoard(nf, nr) || IsBlackPiece(p.m_Squares[MakeSquare(nf, nr)]))
                             continue;
-                        if (!IsQueenBlockedForSeaSnake(p, s, MakeSquare(nf, nr))) {
+                        if (!IsBlackQueenBlocked(p, f, r, list, *sets.m_pGuards)) {
                             *sets.m_pGuards = savedGuards;
                             free = true;
                         }

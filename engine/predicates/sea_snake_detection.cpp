@@ -11,6 +11,7 @@
 #include "engine/heuristics/special_heuristics.h"
 #include "engine/predicates/black_king_moves.h"
 #include "engine/predicates/board_edits.h"
+#include "engine/predicates/heuristic_probes.h"
 #include "engine/predicates/legality_filters.h"
 #include "engine/predicates/mate_tests.h"
 #include "engine/predicates/sea_snake_duties.h"
@@ -96,29 +97,9 @@ bool StopForEveryThread(const TChessboard& p)
     return problem->m_nInterrupt.load() > 2 && problem->m_nInterruptSlot.load() == -1;
 }
 
-bool WhiteIsMated(TChessboard& p)
-{
-    TMove moves[MAX_MOVES];
-    return p.m_nWhiteKingChecker >= 0 &&
-           FilterLegalWhiteMoves(p, moves, GenerateWhiteMoves(p, moves, MAX_MOVES)) == 0;
-}
-
 int LegalBlackMoves(TChessboard& p, TMove* moves)
 {
     return FilterLegalBlackMoves(p, moves, GenerateBlackMoves(p, moves, MAX_MOVES));
-}
-
-// Black, to move, has a reply that mates White.
-bool HasBlackMatingReplyHere(TChessboard& p)
-{
-    TMove moves[MAX_MOVES];
-    const int n = LegalBlackMoves(p, moves);
-    for (int i = 0; i < n; ++i) {
-        TChessboard* next = CopyToNextPly(p);
-        if (MakeBlackMove(*next, &moves[i], 0) != MOVE_REFUSED && WhiteIsMated(*next))
-            return true;
-    }
-    return false;
 }
 
 // Black's only reply after which White has no mate in one: 1 with it
@@ -257,7 +238,7 @@ bool DetectSeaSnake(TChessboard& r, int count, const TMove* moves)
             continue;
         TChessboard* p = CopyToNextPly(r);
         TMove played = m;
-        if (MakeWhiteMove(*p, &played) == MOVE_REFUSED || HasBlackMatingReplyHere(*p))
+        if (MakeWhiteMove(*p, &played) == MOVE_REFUSED || HasBlackMatingReply(*p))
             continue;
         TSeaSnakeRecord record;
         std::vector<TSeaSnakeWalkStep> walk;

@@ -11,6 +11,7 @@
 #include "engine/predicates/mate_tests.h"
 #include "engine/predicates/position_services.h"
 #include "engine/predicates/sea_snake_walks.h"
+#include "engine/predicates/small_mate_probes.h"
 #include "engine/predicates/search_predicates.h"
 #include "engine/runtime/search_data.h"
 #include "engine/runtime/search_move_makers.h"
@@ -116,22 +117,6 @@ bool IsWhiteKingNextToSafeSquare(TChessboard& p, int square)
     const bool attacked = IsSquareAttackedByBlack(p, SquareFile(square), SquareRank(square));
     p.m_Squares[wk] = WK;
     return !attacked;
-}
-
-bool EveryBlackReplyLosesToMateInOne(TChessboard& p)
-{
-    TMove moves[MAX_MOVES];
-    const int n = FilterLegalBlackMoves(p, moves, GenerateBlackMoves(p, moves, MAX_MOVES));
-    if (n == 0)
-        return p.m_nBlackKingChecker >= 0;
-    if (p.m_nMoves < 2)
-        return false;
-    for (int i = 0; i < n; ++i) {
-        TChessboard* next = CopyToNextPly(p);
-        if (MakeBlackMove(*next, &moves[i], 0) == MOVE_REFUSED || !HasWhiteMateInOne(*next))
-            return false;
-    }
-    return true;
 }
 
 uint8_t FindNearestSquareInSet(const TSquareSet& squares, int square)
@@ -256,7 +241,7 @@ void ListKingSquaresForMatingMove(TChessboard& position, TSquareSet& squares, in
         p.m_nWhiteKingRank = static_cast<int8_t>(SquareRank(i));
         TChessboard* next = CopyToNextPly(p);
         TMove move = MakeMove(from, to, promotion);
-        if (MakeWhiteMove(*next, &move) != MOVE_REFUSED && EveryBlackReplyLosesToMateInOne(*next))
+        if (MakeWhiteMove(*next, &move) != MOVE_REFUSED && DoesEveryBlackReplyFailToEscape(*next))
             squares.Add(static_cast<uint8_t>(i));
         p.m_Squares[i] = 0;
     }

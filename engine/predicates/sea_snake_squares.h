@@ -30,9 +30,6 @@ void ListKingSquaresForMatingMove(TChessboard& position, TSquareSet& squares, in
 // The set's square nearest to the given one (larger of file and rank
 // distance, the first of equals); 255 for an empty set.
 uint8_t FindNearestSquareInSet(const TSquareSet& squares, int square);
-// Black, to move, is mated: in check without a legal move, or every legal
-// reply allows a mate in one. Never calls a position mated that is not.
-bool EveryBlackReplyLosesToMateInOne(TChessboard& position);
 // The white king stands next to the square and may step onto it: Black
 // does not attack it with the king lifted.
 bool IsWhiteKingNextToSafeSquare(TChessboard& position, int square);

@@ -9,6 +9,7 @@
 #include "engine/predicates/mate_tests.h"
 #include "engine/runtime/search_data.h"
 #include "engine/runtime/search_move_makers.h"
+#include "engine/search/mate_search.h"
 #include "engine/search/register_access.h"
 
 namespace {
@@ -41,16 +42,7 @@ bool AnyBlackCaptureOn(TChessboard& P, int file, int rank, Stop stop)
 
 bool MatesAfterReply(TChessboard& q)
 {
-    if (q.m_nMoves < 1)
-        return false;
-    if (q.m_nMoves == 1)
-        return HasWhiteMateInOne(q);
-    if (q.m_nMoves <= 3)
-        return HasWhiteMateInTwo(q);
-    TChessboard* capped = &q.m_pSearchData->m_pPlyStack[q.m_nMoves];
-    std::memcpy(static_cast<void*>(capped), &q, sizeof q);
-    capped->m_nMoves = 3;
-    return HasWhiteMateInTwo(*capped);
+    return ReplyMatesWithinThree(q);
 }
 
 bool DoesEveryBlackMoveLoseToMate(TChessboard& P)

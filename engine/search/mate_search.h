@@ -86,7 +86,7 @@ bool LookForQuickerMateBasic(TChessboard& position);
 bool IsMateInPlies(TChessboard& position);
 // The immediate-mate test: White mates in one with one ply left, within
 // three plies otherwise (on a copy with three plies left when it has more).
-bool ReplyMatesWithinThree(TChessboard& position);      // within min(plies, 5)
+bool ReplyMatesWithinThree(TChessboard& position);
 bool IsMateInPliesDeep(TChessboard& position);  // within min(plies, 7)
 // The first White move that mates at once or after which every reply is a
 // registered mate within n - 2 plies (n 0: the position's plies); the output

@@ -1,9 +1,13 @@
 // The small tests of the heuristics selection and relaxation, by tables.
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 #include "board/perft.h"
 #include "engine/predicates/relaxation_tests.h"
+#include "engine/heuristics/special_heuristics.h"
 #include "engine/runtime/search_data.h"
+#include "problem/chess_problem.h"
 #include "predicate_guard.h"
 #include "square_rows.h"
 #include "tests/support/test_position.h"
@@ -78,6 +82,43 @@ TEST(RelaxationTests, SurroundedKingRuleTable)
         TChessboard& p = root.Board();
         EXPECT_EQ(Guarded(p, row.m_Fen, [&] { return ShouldAssertBlackKingSurrounded(p); }), row.m_bAnswer)
             << row.m_Fen << ": " << row.m_Note;
+    }
+}
+
+// One White unit besides the king marks the problem's first pass as a later
+// one, unless a heuristic that shapes such endings is on; the board is left
+// alone and nothing is marked otherwise.
+TEST(RelaxationTests, SingleWhiteUnitEnding)
+{
+    struct TRow {
+        const char* m_Fen;
+        uint32_t m_nHeuristics;
+        int m_nAnswer;
+        const char* m_Note;
+    };
+    const TRow rows[] = {
+        {"8/8/8/4k3/8/8/8/R3K3 w - - 0 1", 0, 1, "king and rook against a bare king"},
+        {"8/1q6/2n5/4k3/8/8/8/R3K3 w - - 0 1", 0, 1, "king and rook against queen and knight"},
+        {"8/8/8/4k3/8/8/4P3/4K3 w - - 0 1", 0, 1, "a single pawn counts as the unit"},
+        {"8/8/8/4k3/8/8/8/4K3 w - - 0 1", 0, 0, "kings only: no unit"},
+        {"8/8/8/4k3/8/8/4P3/R3K3 w - - 0 1", 0, 0, "rook and pawn: two units"},
+        {"8/8/8/4k3/8/8/8/R3K3 w - - 0 1", SH_DONTLETFIGUREUNBLOCK, 0, "blocked-figure heuristic on"},
+        {"8/8/8/4k3/8/8/8/Q3K3 w - - 0 1", SH_SINGLEQUEENMATE, 0, "single-queen heuristic on"},
+        {"8/8/8/4k3/8/8/8/R3K3 w - - 0 1", SH_REDUCTIONTOGLOBREGPOS, 0, "register reduction on"},
+    };
+    for (const TRow& row : rows) {
+        TRootPosition root(row.m_Fen, 3);
+        TChessboard& p = root.Board();
+        TChessProblem problem;
+        TChessProblem* const own = p.m_pProblem;
+        p.m_pProblem = &problem;
+        p.m_nHeuristics = row.m_nHeuristics;
+        uint8_t before[64];
+        std::memcpy(before, p.m_Squares, 64);
+        EXPECT_EQ(MarkSingleWhiteUnitEnding(p), row.m_nAnswer) << row.m_Fen << ": " << row.m_Note;
+        EXPECT_EQ(problem.m_bFirstPassAsLater, row.m_nAnswer) << row.m_Fen << ": " << row.m_Note;
+        EXPECT_EQ(std::memcmp(before, p.m_Squares, 64), 0) << row.m_Note;
+        p.m_pProblem = own;
     }
 }
 

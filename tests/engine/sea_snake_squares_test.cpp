@@ -38,6 +38,14 @@ TChessboard WithWhiteKingOn(const TChessboard& p, int square)
     return q;
 }
 
+// Three plies: after White's move and Black's reply one ply is left, so
+// the mate test after the reply is the mate in one that brute force checks.
+void LeaveThreePlies(TChessboard& p)
+{
+    p.m_nMoves = 3;
+    p.m_nRootMoves = 3;
+}
+
 // A black bishop pendulum on b8 with c7 its other square.
 TSeaSnakeRecord BishopOnB8Record()
 {
@@ -135,6 +143,7 @@ TEST(SeaSnakeSquares, KingSquaresForARookMate)
     // Rh1-h8 mates the a8 king when the white king covers a7 and b7.
     TRootPosition root("k7/8/8/8/8/8/8/K6R w - - 0 1", 3);
     TChessboard& p = root.Board();
+    LeaveThreePlies(p);
     TSquareSet squares;
     ListKingSquaresForMatingMove(p, squares, Sq("h1"), Sq("h8"), 0);
     ASSERT_EQ(squares.m_nCount, 2);
@@ -156,6 +165,7 @@ TEST(SeaSnakeSquares, ListedKingSquaresMateByBruteForce)
         const std::string fen = probe_test::RandomSmallFen(rng, true);
         TRootPosition root(fen, 3);
         TChessboard& p = root.Board();
+        LeaveThreePlies(p);
         if (p.m_nWhiteKingChecker >= 0)
             continue;
         TMove moves[MAX_MOVES];
@@ -215,6 +225,7 @@ TEST(SeaSnakeSquares, CaptureApproachFindsTheMatingKingSquare)
     TRootPosition root("kb5R/p2N4/8/8/8/8/8/4K3 w - - 0 1", 9);
     TSeaSnakeRecord record = BishopOnB8Record();
     TChessboard& p = root.Board();
+    LeaveThreePlies(p);
     const uint8_t s = FindCaptureApproachSquare(p, record);
     ASSERT_EQ(s, Sq("d1"));
     // The square found lets Rxb8 mate: check it by brute force.
