@@ -98,22 +98,8 @@ bool HasBlackDefenceOtherThanMove(TChessboard& p, uint16_t excluded)
 
 bool HasBlackPieceMoveAvoidingMateInOne(TChessboard& p, int square, bool capturesOnly)
 {
-    TMove moves[MAX_MOVES];
-    const int n = GetBlackPieceMoves(p, square, moves, MAX_MOVES);
-    const bool pawn = PieceKind(p.m_Squares[square]) == KIND_PAWN;
-    for (int i = 0; i < n; ++i) {
-        const bool capture = p.m_Squares[moves[i].m_nTo] != 0;
-        const bool enPassant = pawn && SquareFile(moves[i].m_nTo) != SquareFile(moves[i].m_nFrom);
-        if (capturesOnly && !capture && !enPassant)
-            continue;
-        TChessboard* after;
-        const uint8_t made = PlayReply(p, moves[i], after);
-        if (made == MOVE_REFUSED)
-            continue;
-        if (made != MOVE_MADE || !WhiteMatesInOneAfter(*after))
-            return true;
-    }
-    return false;
+    return AnyBlackPieceMoveCounts(p, square, capturesOnly,
+                                   [](const TMove&, TChessboard& after) { return !WhiteMatesInOneAfter(after); });
 }
 
 bool TestMoveInPlace(TChessboard& p, int file, int rank, const TMove& move)

@@ -10,6 +10,7 @@
 #include "board/escapes.h"
 #include "engine/predicates/single_black_replies.h"
 #include "board/move_makers.h"
+#include "board/movegen.h"
 #include "board/small_sets.h"
 #include "engine/runtime/search_move_makers.h"
 
@@ -57,6 +58,31 @@ inline uint8_t PlayReply(TChessboard& p, const TMove& reply, TChessboard*& after
     after = CopyToNextPly(p);
     TMove move = reply;
     return MakeBlackMove(*after, &move, 0);
+}
+
+// The moves of the black piece on the square (only captures and en passant
+// with capturesOnly), each made on the next ply slot: true at the first the
+// black maker answers "no mate left" for, or that it admits and
+// counts(move, position after it) accepts.
+template <class Counts>
+bool AnyBlackPieceMoveCounts(TChessboard& p, int square, bool capturesOnly, Counts counts)
+{
+    TMove moves[MAX_MOVES];
+    const int n = GetBlackPieceMoves(p, square, moves, MAX_MOVES);
+    const bool pawn = PieceKind(p.m_Squares[square]) == KIND_PAWN;
+    for (int i = 0; i < n; ++i) {
+        const bool capture = p.m_Squares[moves[i].m_nTo] != 0;
+        const bool enPassant = pawn && SquareFile(moves[i].m_nTo) != SquareFile(moves[i].m_nFrom);
+        if (capturesOnly && !capture && !enPassant)
+            continue;
+        TChessboard* after;
+        const uint8_t made = PlayReply(p, moves[i], after);
+        if (made == MOVE_REFUSED)
+            continue;
+        if (made != MOVE_MADE || counts(moves[i], *after))
+            return true;
+    }
+    return false;
 }
 
 // Plays Black's replies on the next ply slot, those skip(reply) leaves out

@@ -7,6 +7,7 @@
 #include "board/movegen.h"
 #include "board/pins.h"
 #include "board/small_sets.h"
+#include "engine/forced_mate/pass_probes.h"
 #include "engine/predicates/black_king_moves.h"
 #include "engine/predicates/line_geometry.h"
 #include "engine/predicates/search_predicates.h"

@@ -9,6 +9,7 @@
 #include "board/movegen.h"
 #include "board/pins.h"
 #include "board/small_sets.h"
+#include "engine/forced_mate/pass_probes.h"
 #include "engine/predicates/black_king_moves.h"
 #include "engine/predicates/board_edits.h"
 #include "engine/predicates/capture_tests.h"

@@ -189,15 +189,6 @@ bool ProbeMateFromCopy(TChessboard& p, bool deep)
     return deep && copy->m_nMoves > 3 && HasWhiteMateInTwo(*copy);
 }
 
-bool CanBlackMoveAfterWhitePass(TChessboard& position)
-{
-    if (position.IsWhiteToMove() && position.m_nWhiteKingChecker >= 0)
-        return false;  // White may not pass in check
-    TChessboard& p = position.IsWhiteToMove() ? PassOnNextPly(position) : position;
-    TMove moves[MAX_MOVES];
-    return FilterLegalBlackMoves(p, moves, GenerateBlackMoves(p, moves, MAX_MOVES)) > 0;
-}
-
 uint8_t FindThreatenedWhiteHeavyPiece(const TChessboard& p)
 {
     for (const uint8_t kind : {WQ, WR})

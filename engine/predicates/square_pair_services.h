@@ -35,9 +35,6 @@ TChessboard& PassOnNextPly(TChessboard& position);
 // in the next ply slot and White then mates in one (deep: or, with more
 // than three plies left, in two).
 bool ProbeMateFromCopy(TChessboard& position, bool deep);
-// Black has a legal move, after a White pass on a copy when White is to
-// move.
-bool CanBlackMoveAfterWhitePass(TChessboard& position);
 // The first white queen, then rook, that Black wins: attacked by a black
 // piece other than the queen and king, by the queen while no white piece
 // but the king defends it, or by the king while it is undefended; 255.
