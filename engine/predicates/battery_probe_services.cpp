@@ -1,3 +1,5 @@
+#include "engine/forced_mate/black_reply_tests.h"
+#include "engine/predicates/square_pair_services.h"
 #include "engine/predicates/battery_probe_services.h"
 
 #include <cstdlib>
@@ -33,42 +35,16 @@ bool CanBlackMeetCheckWithPiece(TChessboard& p)
     return false;
 }
 
-// A move of the black piece on the square (Black to move) that the maker
-// accepts and after which White has no mate in one, or that gives the
-// line up.
-bool HasBlackMoveAvoidingMateInOne(TChessboard& p, int square)
-{
-    TMove moves[MAX_MOVES];
-    const int n = GetBlackPieceMoves(p, square, moves, MAX_MOVES);
-    for (int i = 0; i < n; ++i) {
-        TChessboard* next = CopyToNextPly(p);
-        TMove move = moves[i];
-        const uint8_t made = MakeBlackMove(*next, &move, 0);
-        if (made == MOVE_NO_MATE_LEFT || (made && (next->m_nMoves == 0 || !HasWhiteMateInOne(*next))))
-            return true;
-    }
-    return false;
-}
 
 
 }  // namespace
 
-TChessboard& PassWhiteOnCopy(TChessboard& p)
-{
-    TChessboard* next = CopyToNextPly(p);
-    const int king = p.WhiteKingSquare();
-    next->m_LastMove = MakeMove(king, king);
-    --next->m_nMoves;
-    if (p.m_pSearchData && p.m_pSearchData->m_bSearchData)
-        SearchDataOf(p)->m_PlyResult[next->m_nMoves] = 0;
-    return *next;
-}
 
 TChessboard* MakeWhitePassCopy(TChessboard& p)
 {
     if (p.m_nWhiteKingChecker >= 0 || p.m_nMoves == 0)
         return nullptr;
-    return &PassWhiteOnCopy(p);
+    return &PassOnNextPly(p);
 }
 
 bool FindWhiteKingMoveDiscoveringCheck(TChessboard& p, int excluded, int)
@@ -93,10 +69,10 @@ bool FindWhiteKingMoveDiscoveringCheck(TChessboard& p, int excluded, int)
 bool HasBlackPieceSafeMove(TChessboard& p, int square)
 {
     if (!p.IsWhiteToMove())
-        return HasBlackMoveAvoidingMateInOne(p, square);
+        return HasBlackPieceMoveAvoidingMateInOne(p, square, false);
     if (p.m_nWhiteKingChecker < 0) {
         TChessboard* pass = MakeWhitePassCopy(p);
-        return pass && HasBlackMoveAvoidingMateInOne(*pass, square);
+        return pass && HasBlackPieceMoveAvoidingMateInOne(*pass, square, false);
     }
     TMove moves[MAX_MOVES];
     const int n = GenerateWhiteEvasions(p, moves, MAX_MOVES);
@@ -105,7 +81,7 @@ bool HasBlackPieceSafeMove(TChessboard& p, int square)
         TMove move = moves[i];
         if (!MakeWhiteMove(*next, &move))
             continue;
-        if (moves[i].m_nTo == square || !HasBlackMoveAvoidingMateInOne(*next, square))
+        if (moves[i].m_nTo == square || !HasBlackPieceMoveAvoidingMateInOne(*next, square, false))
             return false;
     }
     return true;
@@ -124,7 +100,7 @@ int CountBlackPiecesWithSafeMoves(TChessboard& position)
         const uint8_t code = p->m_Squares[s];
         if (!IsBlackPiece(code) || code == BK || PieceKind(code) == KIND_PAWN)
             continue;
-        count += HasBlackMoveAvoidingMateInOne(*p, s);
+        count += HasBlackPieceMoveAvoidingMateInOne(*p, s, false);
     }
     return count;
 }

@@ -40,6 +40,3 @@ bool HasSingleBlackEscape(TChessboard& position, TMove* escape);
 // White passes on a copy of the position in its next ply slot (not while
 // White is in check); answers the copy or null.
 TChessboard* MakeWhitePassCopy(TChessboard& position);
-// White passes on a copy in the next ply slot, also in check (plies one
-// less, the search's result of the new ply cleared).
-TChessboard& PassWhiteOnCopy(TChessboard& position);

@@ -1,3 +1,4 @@
+#include "engine/predicates/square_pair_services.h"
 #include "engine/predicates/forced_mate_decision.h"
 
 #include <cstdlib>
@@ -106,7 +107,7 @@ bool BlackHasUncapturableMoveAfterPass(TChessboard& p)
         return HasBlackUncapturableMove(p);
     if (p.m_nMoves < 2 || p.m_nWhiteKingChecker >= 0)
         return false;
-    return HasBlackUncapturableMove(*PlayWhitePassOnNextPly(p));
+    return HasBlackUncapturableMove(PassOnNextPly(p));
 }
 bool TestWhiteRooksAgainstBlackAttack(TChessboard&) { return false; }
 bool SearchWhitePieceManoeuvre(TChessboard&, int) { return false; }

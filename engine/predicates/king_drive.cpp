@@ -65,16 +65,6 @@ bool WhiteKeepsTheUpperHand(TChessboard& p)
 
 }  // namespace
 
-TChessboard* PlayWhitePassOnNextPly(TChessboard& p)
-{
-    TChessboard* pass = CopyToNextPly(p);
-    const int king = p.WhiteKingSquare();
-    pass->m_LastMove = MakeMove(king, king, 0);
-    --pass->m_nMoves;
-    SearchDataOf(p)->m_PlyResult[pass->m_nMoves] = 0;
-    pass->m_nBlackKingChecker = -1;
-    return pass;
-}
 
 bool HasLegalWhiteCapturerOfSquare(TChessboard& p, int square)
 {

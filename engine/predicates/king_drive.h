@@ -15,8 +15,6 @@ bool CanWhiteDriveBlackKingToEdge(TChessboard& position, uint8_t budget, bool ki
 // Black to move after one of White's checks.
 bool CanWhiteDriveBlackKingToEdgeBlack(TChessboard& position, uint8_t budget, bool kingsNear);
 
-// A White pass played by hand on the next ply slot (the king standing
-// still); the copy has Black to move.
-TChessboard* PlayWhitePassOnNextPly(TChessboard& position);
-// White, to move, has a legal capture on the square.
+// White, to move, has a legal move ending on the square (a capture when a
+// black man stands there).
 bool HasLegalWhiteCapturerOfSquare(TChessboard& position, int square);

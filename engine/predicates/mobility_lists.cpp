@@ -1,3 +1,4 @@
+#include "engine/predicates/square_pair_services.h"
 #include "engine/predicates/mobility_lists.h"
 
 #include <algorithm>
@@ -51,7 +52,7 @@ int ListBlackPieces(TChessboard& p, TSmallByteSet* set, TBlackTest test)
 {
     // 1. With White to move, White passes first.
     if (p.IsWhiteToMove())
-        return ListBlackPieces(PassWhiteOnCopy(p), set, test);
+        return ListBlackPieces(PassOnNextPly(p), set, test);
     // 2. Each black piece in square order.
     const int checker = BlackCheckerBeforeWhitePass(p);
     int count = 0;

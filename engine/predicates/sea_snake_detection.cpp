@@ -1,3 +1,4 @@
+#include "engine/predicates/king_drive.h"
 #include "engine/predicates/sea_snake_detection.h"
 
 #include "board/attack_lists.h"
@@ -25,21 +26,6 @@
 #include "engine/predicates/sea_snake_squares.h"
 #include "engine/predicates/sea_snake_walks.h"
 
-namespace {
-
-// Some legal White move ends on the square.
-bool WhiteCanLegallyMoveOnto(TChessboard& p, int square)
-{
-    TMove moves[MAX_MOVES];
-    const int n = FilterLegalWhiteMoves(p, moves, GenerateWhiteMoves(p, moves, MAX_MOVES));
-    for (int i = 0; i < n; ++i)
-        if (moves[i].m_nTo == square)
-            return true;
-    return false;
-}
-
-}  // namespace
-
 bool IsBlackPawnRunUnstoppable(TChessboard& p, int square)
 {
     if (!IsSeaSnakeSquare(square) || (p.m_Squares[square] & 0xDF) != BP)
@@ -50,7 +36,7 @@ bool IsBlackPawnRunUnstoppable(TChessboard& p, int square)
             const int nf = f + side;
             if (nf < 0 || nf > 7 || (p.m_Squares[MakeSquare(nf, 1)] & 0xDF) != BP)
                 continue;
-            if (!WhiteCanLegallyMoveOnto(p, square) && !WhiteCanLegallyMoveOnto(p, MakeSquare(nf, 1)))
+            if (!HasLegalWhiteCapturerOfSquare(p, square) && !HasLegalWhiteCapturerOfSquare(p, MakeSquare(nf, 1)))
                 return true;
         }
     }

@@ -1,3 +1,4 @@
+#include "engine/predicates/square_pair_services.h"
 #include "engine/predicates/sweeping_rook.h"
 
 #include <cstdlib>
@@ -55,7 +56,7 @@ int CountMobileBlackPieces(TChessboard& p)
 {
     TChessboard* black = &p;
     if (p.IsWhiteToMove())
-        black = PlayWhitePassOnNextPly(p);
+        black = &PassOnNextPly(p);
     int mobile = 0;
     for (int s = 0; s < 64 && mobile < 2; ++s) {
         const uint8_t code = black->m_Squares[s];

@@ -142,27 +142,34 @@ TChessboard* PlayLegal(TChessboard& p, TMove move)
     return next;
 }
 
-TChessboard& PlayNamed(TChessboard& p, const char* from, const char* to)
+namespace {
+
+// Plays the first legal move that `matches` accepts; a test failure naming
+// `what`, and the position itself, when none does.
+template <class Matches>
+TChessboard* PlayFirstLegal(TChessboard& p, Matches matches, const std::string& what)
 {
-    const int f = MakeSquare(from[0] - 'a', from[1] - '1'), t = MakeSquare(to[0] - 'a', to[1] - '1');
     TMove moves[MAX_MOVES];
     const int n = GenerateLegalMoves(p, moves, MAX_MOVES);
     for (int i = 0; i < n; ++i)
-        if (moves[i].m_nFrom == f && moves[i].m_nTo == t)
-            return *PlayLegal(p, moves[i]);
-    ADD_FAILURE() << from << to << " is not legal";
-    return p;
+        if (matches(moves[i]))
+            return PlayLegal(p, moves[i]);
+    ADD_FAILURE() << what << " is not legal";
+    return &p;
+}
+
+}  // namespace
+
+TChessboard& PlayNamed(TChessboard& p, const char* from, const char* to)
+{
+    const int f = MakeSquare(from[0] - 'a', from[1] - '1'), t = MakeSquare(to[0] - 'a', to[1] - '1');
+    return *PlayFirstLegal(
+        p, [&](const TMove& m) { return m.m_nFrom == f && m.m_nTo == t; }, std::string(from) + to);
 }
 
 TChessboard* PlayLegalText(TChessboard& p, const std::string& move)
 {
-    TMove moves[MAX_MOVES];
-    const int n = GenerateLegalMoves(p, moves, MAX_MOVES);
-    for (int i = 0; i < n; ++i)
-        if (MoveText(moves[i]) == move)
-            return PlayLegal(p, moves[i]);
-    ADD_FAILURE() << move << " is not legal";
-    return &p;
+    return PlayFirstLegal(p, [&](const TMove& m) { return MoveText(m) == move; }, move);
 }
 
 std::string MoveText(const TMove& move)
