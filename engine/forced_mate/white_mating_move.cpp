@@ -51,25 +51,28 @@ TCheckers ChooseCheckers(TChessboard& p)
     return free >= (near ? 4 : 3) ? TCheckers::None : TCheckers::All;
 }
 
-bool Mates(TChessboard& p, const TMove& move, TMove* found)
+bool MatesAtOnce(TChessboard& p, const TMove& move)
 {
-    if (!IsMateByWhiteMove(p, move.m_nFrom, move.m_nTo, move.PromotionKind()))
-        return false;
-    if (found)
-        *found = move;
-    return true;
+    return IsMateByWhiteMove(p, move.m_nFrom, move.m_nTo, move.PromotionKind());
 }
 
 }  // namespace
 
-bool FindWhiteMatingMove(TChessboard& p, TMove* found)
+bool ScanWhiteCheckingMoves(TChessboard& p, TCheckingMoveTest test, TMove* found)
 {
     TMove moves[MAX_MOVES];
+    auto tried = [&](const TMove& move) {
+        if (!test(p, move))
+            return false;
+        if (found)
+            *found = move;
+        return true;
+    };
     // 1. In check only the evasions can mate.
     if (p.m_nWhiteKingChecker >= 0) {
         const int n = GenerateWhiteEvasions(p, moves, MAX_MOVES);
         for (int i = 0; i < n; ++i)
-            if (Mates(p, moves[i], found))
+            if (tried(moves[i]))
                 return true;
         return false;
     }
@@ -85,10 +88,15 @@ bool FindWhiteMatingMove(TChessboard& p, TMove* found)
             continue;
         const int n = GenerateWhitePieceCheckingMoves(p, s, moves, MAX_MOVES);
         for (int i = 0; i < n; ++i)
-            if (Mates(p, moves[i], found))
+            if (tried(moves[i]))
                 return true;
     }
     return false;
+}
+
+bool FindWhiteMatingMove(TChessboard& p, TMove* found)
+{
+    return ScanWhiteCheckingMoves(p, MatesAtOnce, found);
 }
 
 bool FindWhiteMatingMove(TChessboard& p)

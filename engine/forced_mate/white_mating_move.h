@@ -10,3 +10,10 @@
 bool FindWhiteMatingMove(TChessboard& position);
 // The same search writing the mating move to *found (nothing with null).
 bool FindWhiteMatingMove(TChessboard& position, TMove* found);
+
+// The scan both searches share: White's evasions when in check, otherwise
+// the checking moves of the pieces the free squares around the black king
+// leave in question, each put to `test`; the first move that passes is
+// written to *found (nothing with null).
+using TCheckingMoveTest = bool (*)(TChessboard& position, const TMove& move);
+bool ScanWhiteCheckingMoves(TChessboard& position, TCheckingMoveTest test, TMove* found);
