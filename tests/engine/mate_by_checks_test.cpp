@@ -91,10 +91,13 @@ TEST(MateInTwoByChecks, AgreesWithTheLegalMovesOnRandomPositions)
     TProbeBench bench;
     std::mt19937 random(151101);
     int mates = 0, complete = 0;
-    for (int i = 0; i < 2400 && !::testing::Test::HasFailure(); ++i) {
+    for (int i = 0; i < 2400 && !::testing::Test::HasFailure();) {
         const std::string fen = probe_test::RandomSmallFen(random, true);
         const int plies = i % 4 == 3 ? 1 : 3;
         TChessboard& p = bench.Set(fen, plies);
+        if (p.MenCount() + 2 > 7)
+            continue;  // at most seven men
+        ++i;
         SCOPED_TRACE(fen + " plies " + std::to_string(plies));
         const bool has = predicate_guard::Guarded(p, "has", [&] { return HasWhiteMateInTwoByChecks(p); });
         TSearchData& sd = *SearchDataOf(p);
