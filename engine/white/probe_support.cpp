@@ -5,6 +5,7 @@
 #include "board/move_makers.h"
 #include "board/movegen.h"
 #include "board/pins.h"
+#include "engine/forced_mate/trapped_pieces.h"
 #include "engine/predicates/material_risk.h"
 #include "engine/predicates/mate_tests.h"
 #include "engine/predicates/square_pair_services.h"
@@ -36,7 +37,43 @@ bool IsProtectorFree(const TChessboard& p, int square, int captureDirection)
     return !IsPinnedAgainstBlackKing(p, f, r);
 }
 
+// A white pawn that can neither push (a black man in front) nor take (no
+// black man diagonally in front).
+bool IsFrozenWhitePawn(const TChessboard& p, int s)
+{
+    if (p.m_Squares[s] != WP || SquareRank(s) >= 7 || !IsBlackPiece(p.m_Squares[s + 8]))
+        return false;
+    const int f = SquareFile(s);
+    return !(f > 0 && IsBlackPiece(p.m_Squares[s + 7])) && !(f < 7 && IsBlackPiece(p.m_Squares[s + 9]));
+}
+
+bool IsWhiteKnightFrozenIn(const TChessboard& p, int s)
+{
+    static constexpr int Jumps[8][2] = {{-1, -2}, {1, -2}, {-2, -1}, {2, -1}, {-2, 1}, {2, 1}, {-1, 2}, {1, 2}};
+    const int f = SquareFile(s), r = SquareRank(s);
+    for (const auto& j : Jumps)
+        if (IsOnBoard(f + j[0], r + j[1]) && !IsFrozenWhitePawn(p, MakeSquare(f + j[0], r + j[1])))
+            return false;
+    return true;
+}
+
 }  // namespace
+
+int CountTrappedWhitePieces(const TChessboard& position)
+{
+    // The recursive tests lift pieces and put them back.
+    TChessboard& p = const_cast<TChessboard&>(position);
+    int count = 0;
+    for (int s = 0; s < 64; ++s) {
+        switch (p.m_Squares[s]) {
+        case WB: count += TestTrappedWhitePieceRecursive(p, s); break;
+        case WR: count += IsWhiteRookTrapped(p, s); break;
+        case WN: count += IsWhiteKnightFrozenIn(p, s); break;
+        default: break;
+        }
+    }
+    return count;
+}
 
 int CountMobileBlackPieces(TChessboard& p)
 {

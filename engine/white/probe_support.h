@@ -12,6 +12,11 @@
 // move, White passes first (even in check). A piece that checks a White king
 // which has just passed in check counts at once.
 int CountMobileBlackPieces(TChessboard& position);
+// White bishops, rooks and knights that cannot get out: a bishop walled in
+// along its diagonals, a trapped rook, a knight whose every target is off
+// the board or holds a white pawn that can neither push nor take. Callers
+// subtract it from White's officers to judge what White can really use.
+int CountTrappedWhitePieces(const TChessboard& position);
 // A black pawn on the second rank, protected by a black pawn that is free to
 // take back, is blockaded by a white bishop, rook, queen or knight in front
 // of it: that officer is tied to the promotion square.

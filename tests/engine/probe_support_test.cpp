@@ -109,3 +109,26 @@ TEST(ProbeSupport, PassedBlockedFigureNeedsAListedFigure)
     sd.m_nBlockedFigures = 0;
     p.m_BlockedSquares[0] = 255;
 }
+
+TEST(ProbeSupport, TrappedWhitePieces)
+{
+    struct TCase {
+        const char* fen;
+        int trapped;
+    };
+    const TCase cases[] = {
+        // The knight in the corner: b3 and c2 hold white pawns that can
+        // neither push nor take.
+        {"7k/8/8/8/1p6/1Pp5/2P5/N6K w - - 0 1", 1},
+        // A black man diagonally in front of b3 lets the pawn take: free.
+        {"7k/8/8/8/np6/1Pp5/2P5/N6K w - - 0 1", 0},
+        // A knight in the open.
+        {"7k/8/8/8/8/8/8/N6K w - - 0 1", 0},
+    };
+    TProbeBench bench;
+    for (const TCase& c : cases) {
+        TChessboard& p = bench.Set(c.fen, 5);
+        SCOPED_TRACE(c.fen);
+        EXPECT_EQ(predicate_guard::Guarded(p, "trapped", [&] { return CountTrappedWhitePieces(p); }), c.trapped);
+    }
+}
