@@ -562,7 +562,8 @@ bool TProbe::SearchAfterReply(TChessboard& R, int depth)
             S->m_nHeurParams = ComputeHeuristicsCode(*S);
         }
     }
-    return FindMateWhiteNode(*S, true) == NODE_MATE;
+    // Variant A searches without asking the temporary register first.
+    return FindMateWhiteNode(*S, !variantA) == NODE_MATE;
 }
 
 void TProbe::RecordMated(const TChessboard& R, const TMove& x)

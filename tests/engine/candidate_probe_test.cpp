@@ -193,3 +193,48 @@ TEST(CandidateProbe, RepetitionInTheLaterPass)
               PROBE_REPETITION);
     EXPECT_FALSE(record.m_bRepetition);
 }
+
+TEST(CandidateProbe, DepthChoice)
+{
+    struct TCase {
+        const char* fen;
+        const char* move;
+        TCandidateProbeMember member;
+        bool shallow;
+        int plies, rootPlies;
+        bool bruteForce;
+        int depth;   // the depth word after the probe
+    };
+    const TCase cases[] = {
+        // Shallow: one ply; a pawn reaching the seventh with a promotion
+        // Black cannot meet: three.
+        {"8/7k/8/8/8/8/8/R5K1 w - - 0 1", "a1a2", TCandidateProbeMember::InnerB, true, 5, 9, false, 1},
+        {"8/7k/P7/8/8/8/8/6K1 w - - 0 1", "a6a7", TCandidateProbeMember::InnerB, true, 5, 9, false, 3},
+        // Elsewhere three; a capture onto a square Black does not attack,
+        // with 13 plies or more, two more; a shallow one two more again
+        // two plies below the root.
+        {"7k/8/8/8/8/8/p7/R5K1 w - - 0 1", "a1a2", TCandidateProbeMember::InnerB, false, 13, 17, false, 5},
+        {"7k/8/8/8/8/8/p7/R5K1 w - - 0 1", "a1a2", TCandidateProbeMember::InnerB, false, 13, 15, false, 5},
+        {"7k/8/8/8/8/8/p7/R5K1 w - - 0 1", "a1a2", TCandidateProbeMember::InnerB, true, 13, 17, false, 3},
+        {"7k/8/8/8/8/8/p7/R5K1 w - - 0 1", "a1a2", TCandidateProbeMember::InnerB, true, 13, 15, false, 5},
+        {"7k/8/8/8/8/8/p7/R5K1 w - - 0 1", "a1a2", TCandidateProbeMember::InnerB, false, 11, 15, false, 3},
+        // Long lines: five, or three while solving by brute force.
+        {"7k/8/8/8/8/8/8/R5K1 w - - 0 1", "a1a2", TCandidateProbeMember::InnerB, false, 63, 67, false, 5},
+        {"7k/8/8/8/8/8/8/R5K1 w - - 0 1", "a1a2", TCandidateProbeMember::InnerB, false, 63, 67, true, 3},
+        // The root's deep mode with few replies reads nine while every
+        // reply is mated within it.
+        {"7k/8/6K1/8/8/8/8/Q7 w - - 0 1", "a1a7", TCandidateProbeMember::Root, false, 21, 21, false, 9},
+    };
+    probe_bench::TProbeBench bench;
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(std::string(c.fen) + " " + c.move + " plies " + std::to_string(c.plies));
+        TChessboard& p = bench.Set(c.fen, c.plies, c.rootPlies);
+        bench.Problem().m_bBruteForceRun = c.bruteForce;
+        TCandidateProbeInfo record{};
+        InitRootMoveRecord(record, solve_support::FromUci(c.move));
+        const int16_t result = ProbeWhiteCandidate(c.member, p, record, c.shallow, false, false, false);
+        EXPECT_NE(result, PROBE_UNPLAYABLE);
+        EXPECT_EQ(SearchDataOf(p)->m_Probe.m_nCandidateProbeDepthCap, c.depth);
+        bench.Problem().m_bBruteForceRun = 0;
+    }
+}
