@@ -1,6 +1,5 @@
 #include "engine/white/register_mate_tests.h"
 
-#include <cstring>
 
 #include "board/attack_lists.h"
 #include "board/attacks.h"
@@ -83,18 +82,10 @@ bool MatedWithinThree(TChessboard& reply)
 
 bool IsMateInPliesByAggregatedRegister(TChessboard& p)
 {
-    if (p.m_nMoves < ShortDepth) {
-        if (p.m_nMoves == 1)
-            return HasWhiteMateInOne(p);
-        if (p.m_nMoves != 4)
-            return p.m_nMoves > 1 && HasWhiteMateInTwoWithRegister(p);
-        // Four plies are searched as three, on a copy of its own: the slot
-        // below the position may be where the position itself lives.
-        TChessboard copy;
-        std::memcpy(static_cast<void*>(&copy), &p, sizeof copy);
-        copy.m_nMoves = 3;
-        return HasWhiteMateInTwoWithRegister(copy);
-    }
+    // Up to four plies: a mate in one or two (four plies searched as three,
+    // on a copy of the position's own).
+    if (p.m_nMoves < ShortDepth)
+        return ReplyMatesWithinThree(p);
     return SearchRegisteredMate(p, ShortDepth, true, MatedWithinThree, nullptr);
 }
 

@@ -10,6 +10,7 @@
 
 #include "board/perft.h"
 #include "engine/runtime/search_data.h"
+#include "engine/search/mate_search.h"
 #include "engine/white/register_mate_tests.h"
 #include "candidate_probe_bench.h"
 #include "predicate_guard.h"
@@ -122,6 +123,15 @@ TEST(RegisterMateTests, FourPliesAreSearchedAsThreeOnAFreeSlot)
     std::memcpy(static_cast<void*>(&saved), below, sizeof saved);
     EXPECT_TRUE(predicate_guard::Guarded(p, "four", [&] { return IsMateInPliesByAggregatedRegister(p); }));
     EXPECT_EQ(std::memcmp(&saved, below, sizeof saved), 0) << "the slot indexed by the plies left was written";
+    // A position that itself lives in that slot (a copy given four plies
+    // in its parent's child slot) comes back as it was.
+    std::memcpy(static_cast<void*>(below), &p, sizeof p);
+    TChessboard before;
+    std::memcpy(static_cast<void*>(&before), below, sizeof before);
+    EXPECT_TRUE(IsMateInPliesByAggregatedRegister(*below));
+    EXPECT_EQ(std::memcmp(&before, below, sizeof before), 0) << "the position was rewritten";
+    EXPECT_TRUE(IsMateInPlies(*below));
+    EXPECT_EQ(std::memcmp(&before, below, sizeof before), 0) << "the position was rewritten by the plain mate test";
 }
 
 TEST(RegisterMateTests, HistoryDependentPositionsAreNeverStored)
