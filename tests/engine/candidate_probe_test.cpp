@@ -238,3 +238,23 @@ TEST(CandidateProbe, DepthChoice)
         bench.Problem().m_bBruteForceRun = 0;
     }
 }
+
+TEST(CandidateProbe, CheapRefutationsByMember)
+{
+    probe_bench::TProbeBench bench;
+    // The knight's steps refute Rh2 and land where White takes nothing.
+    const std::string fen = "k7/8/8/3n4/8/8/8/K6R w - - 0 1";
+    int counts[2] = {};
+    int results[2] = {};
+    const TCandidateProbeMember members[2] = {TCandidateProbeMember::InnerB, TCandidateProbeMember::EntryB};
+    for (int i = 0; i < 2; ++i) {
+        TChessboard& p = bench.Set(fen, 5, 9);
+        TCandidateProbeInfo record{};
+        InitRootMoveRecord(record, solve_support::FromUci("h1h2"));
+        results[i] = ProbeWhiteCandidate(members[i], p, record, false, false, false, false);
+        counts[i] = record.m_nCheapRefutations;
+    }
+    EXPECT_EQ(results[0], results[1]);
+    EXPECT_EQ(counts[0], 1) << "the inner member counts one";
+    EXPECT_GE(counts[1], 5) << "the entry member counts each";
+}
