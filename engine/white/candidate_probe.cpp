@@ -477,6 +477,8 @@ int TProbe::ReplyLoop()
 bool TProbe::IsReplyMated(TChessboard*& R, const TMove& x)
 {
     TChessboard& q = *Q;
+    if (R->m_nMoves < 1 || R->m_nMoves > n)
+        return false;  // no White move is left after the reply
     // 5. While solving from a position on the board, a registered mate counts.
     if (m_pProblem && m_pProblem->m_bSolvingFromCurrent && MayAskRegister(*R, m_bShortDepthSwitch)) {
         TChessboard keyed;
@@ -486,8 +488,6 @@ bool TProbe::IsReplyMated(TChessboard*& R, const TMove& x)
             return true;
         }
     }
-    if (R->m_nMoves < 1 || R->m_nMoves > n)
-        return false;  // no White move is left after the reply
     // 6a. A loose piece of a black side that can hardly move is searched deeper
     // when the line has lost a tempo.
     int depth = d;
