@@ -8,6 +8,7 @@
 #include "board/pins.h"
 #include "board/small_sets.h"
 #include "engine/black/white_checks_after_defence.h"
+#include "engine/predicates/sea_snake_squares.h"
 #include "engine/runtime/search_data.h"
 #include "engine/runtime/search_move_makers.h"
 
@@ -138,10 +139,7 @@ unsigned BestWhiteCaptureClass(TChessboard& p, const TMove* moves, int count, ui
         if (!IsBlackPiece(taken))
             continue;
         if (move.m_nFrom == king) {
-            p.m_Squares[king] = 0;
-            const bool attacked = IsSquareAttackedByBlack(p, SquareFile(move.m_nTo), SquareRank(move.m_nTo));
-            p.m_Squares[king] = WK;
-            if (attacked)
+            if (!IsWhiteKingNextToSafeSquare(p, move.m_nTo))
                 continue;
         } else if (!IsWhiteMoveSafeFromPin(p, move.m_nFrom, move.m_nTo)) {
             continue;

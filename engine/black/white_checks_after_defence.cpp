@@ -7,6 +7,7 @@
 #include "board/small_sets.h"
 #include "engine/predicates/check_geometry.h"
 #include "engine/predicates/mate_tests.h"
+#include "engine/predicates/sea_snake_squares.h"
 #include "engine/predicates/square_pair_services.h"
 #include "engine/predicates/white_move_safety.h"
 #include "engine/runtime/search_move_makers.h"
@@ -40,13 +41,7 @@ bool DoesWhiteKingStepUncoverCheck(const TChessboard& p, int target)
 
 bool CanWhiteKingStepUncoverCheck(TChessboard& p, int target)
 {
-    const int king = p.WhiteKingSquare();
-    if (KingDistance(king, target) != 1)
-        return false;
-    p.m_Squares[king] = 0;
-    const bool attacked = IsSquareAttackedByBlack(p, SquareFile(target), SquareRank(target));
-    p.m_Squares[king] = WK;
-    return !attacked && DoesWhiteKingStepUncoverCheck(p, target);
+    return IsWhiteKingNextToSafeSquare(p, target) && DoesWhiteKingStepUncoverCheck(p, target);
 }
 
 int ListWhiteCheckingMovesOnSquare(TChessboard& p, int target, TMove* out)
