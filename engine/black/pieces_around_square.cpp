@@ -7,6 +7,7 @@
 #include "board/escapes.h"
 #include "board/pins.h"
 #include "board/small_sets.h"
+#include "engine/black/white_piece_safety.h"
 #include "engine/predicates/capture_tests.h"
 #include "engine/predicates/legality_filters.h"
 #include "engine/predicates/sea_snake_squares.h"
@@ -38,26 +39,6 @@ bool IsOpenLine(const TChessboard& p, int a, int b)
         if (p.m_Squares[MakeSquare(f, r)] != 0)
             return false;
     return true;
-}
-
-// White takes on square without losing the taker to Black.
-bool IsCaptureSafe(TChessboard& p, int square)
-{
-    const int f = SquareFile(square), r = SquareRank(square);
-    const int king = p.BlackKingSquare();
-    const int checker = p.m_nBlackKingChecker;
-    if (checker >= 0 && checker != square) {
-        if (KingDistance(king, square) != 1)
-            return true;
-        p.m_Squares[king] = 0;
-        const bool guarded = IsSquareAttackedByWhite(p, f, r);
-        p.m_Squares[king] = BK;
-        return guarded;
-    }
-    if (KingDistance(king, square) <= 1 && !IsSquareAttackedByWhiteEx(p, f, r))
-        return false;
-    uint8_t defender;
-    return !FindUnpinnedBlackAttackerExceptKing(p, f, r, &defender);
 }
 
 // The white king next to both squares takes on e, with square free of
@@ -133,7 +114,7 @@ int RateWinnableBlackPiecesAroundSquare(TChessboard& p, int square)
             continue;
         if (FindUnpinnedWhiteKnightAttacker(p, SquareFile(d), SquareRank(d)) == NoSquare)
             continue;
-        if ((checker < 0 || checker == d) && IsCaptureSafe(p, d))
+        if ((checker < 0 || checker == d) && IsWhitePieceSafeFromCapture(p, d))
             won[n++] = static_cast<uint8_t>(d);
     }
     // 2. The first piece on each line.
@@ -152,7 +133,7 @@ int RateWinnableBlackPiecesAroundSquare(TChessboard& p, int square)
             if (!IsBlackPiece(p.m_Squares[e]) || p.m_Squares[e] == BK)
                 continue;
             const bool takes = (df && dr) ? CanWhiteBishopOrQueenCaptureOn(p, f, r) : CanWhiteRookOrQueenCaptureOn(p, f, r);
-            if ((takes || CanWhiteKingTakeNextTo(p, square, e)) && IsCaptureSafe(p, e))
+            if ((takes || CanWhiteKingTakeNextTo(p, square, e)) && IsWhitePieceSafeFromCapture(p, e))
                 won[n++] = static_cast<uint8_t>(e);
         }
     // 3. The rating.

@@ -8,6 +8,7 @@
 #include "board/pins.h"
 #include "board/small_sets.h"
 #include "engine/black/white_checks_after_defence.h"
+#include "engine/black/white_piece_safety.h"
 #include "engine/predicates/sea_snake_squares.h"
 #include "engine/runtime/search_data.h"
 #include "engine/runtime/search_move_makers.h"
@@ -41,24 +42,12 @@ bool IsKingMoveTaken(const TChessboard& p, const TMove& move)
 // After White's move on next: the moved piece on `to` cannot be taken.
 bool IsMovedPieceSafe(TChessboard& next, int from, int to)
 {
+    if (!IsWhitePieceSafeFromCapture(next, to))
+        return false;
     const int checker = next.m_nBlackKingChecker;
-    const int f = SquareFile(to), r = SquareRank(to);
-    const int king = next.BlackKingSquare();
-    if (checker >= 0 && checker != to) {
-        // A discovered or double check: only the king may take, and it
-        // cannot when White guards the square.
-        if (KingDistance(king, to) != 1)
-            return true;
-        next.m_Squares[king] = 0;
-        const bool guarded = IsSquareAttackedByWhite(next, f, r);
-        next.m_Squares[king] = BK;
-        return guarded;
-    }
-    if (KingDistance(king, to) <= 1 && !IsSquareAttackedByWhiteEx(next, f, r))
-        return false;
-    uint8_t attacker;
-    if (FindUnpinnedBlackAttackerExceptKing(next, f, r, &attacker))
-        return false;
+    if (checker >= 0 && checker != to)
+        return true;
+    const int f = SquareFile(to);
     // A pawn's double step beside a black pawn that may take en passant.
     if (next.m_Squares[to] == WP && to - from == 16) {
         for (int side : {-1, 1}) {

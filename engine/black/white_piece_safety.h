@@ -1,0 +1,12 @@
+// Can Black take a White piece, as the defence filter's tests ask it.
+#pragma once
+
+#include "board/chessboard.h"
+
+// Black, to move, can take the White piece on square: with the king when
+// White does not guard the square, or with a piece its pin allows.
+bool CanBlackTakeWhitePieceOn(TChessboard& position, int square);
+// The White piece on square is safe from capture: when another piece
+// checks the black king only the king could take it, and it cannot where
+// White guards the square (looked at with the king lifted).
+bool IsWhitePieceSafeFromCapture(TChessboard& position, int square);
