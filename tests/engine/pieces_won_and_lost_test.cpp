@@ -8,6 +8,7 @@
 #include "engine/black/pieces_won_and_lost.h"
 #include "engine/black/white_capture_tests.h"
 #include "predicate_guard.h"
+#include "square_rows.h"
 #include "probe_test_support.h"
 #include "tests/support/test_position.h"
 
@@ -119,25 +120,14 @@ TEST(PiecesWonAndLost, HangingTopPieceAndSafeChecks)
 // a line to the square does.
 TEST(PiecesWonAndLost, BlackCounterplayAgainstASquare)
 {
-    struct TRow {
-        const char* m_Fen;
-        const char* m_Square;
-        bool m_bAnswer;
-        const char* m_Note;
-    };
-    const TRow rows[] = {
+    const square_rows::TSquareRow rows[] = {
         {"4k3/8/8/8/8/8/8/K5b1 w - - 0 1", "a7", true, "Bg1-d4 attacks a7, nothing takes it"},
         {"4k3/4b3/8/8/8/8/8/K3R3 w - - 0 1", "a3", false, "the bishop is pinned on the e-file"},
         {"4k3/8/8/8/8/8/8/K7 w - - 0 1", "a3", false, "only the king"},
     };
-    for (const TRow& row : rows) {
-        TRootPosition root(row.m_Fen, 5);
-        TChessboard& p = root.Board();
-        const int s = Sq(row.m_Square);
-        EXPECT_EQ(Guarded(p, row.m_Fen, [&] { return CanBlackSafelyAttackOrRescueSquare(p, SquareFile(s), SquareRank(s)); }),
-                  row.m_bAnswer)
-            << row.m_Fen << ": " << row.m_Note;
-    }
+    square_rows::ExpectSquareRows(rows, [](TChessboard& p, int s) {
+        return CanBlackSafelyAttackOrRescueSquare(p, SquareFile(s), SquareRank(s));
+    });
 }
 
 // Every predicate leaves the position byte for byte (pieces lifted and put
