@@ -112,21 +112,6 @@ bool IsBlackMoveSafe(TChessboard& p, int e, int d)
     return KingDistance(p.WhiteKingSquare(), d) != 1 || IsSquareAttackedByBlack(p, f, r);
 }
 
-// A black pawn whose pin need not be asked: in front of its king with the
-// square below free, or diagonally below it with a White piece or the edge
-// beyond.
-bool IsPawnFreeOfPinTest(const TChessboard& p, int square)
-{
-    const int kf = p.m_nBlackKingFile, kr = p.m_nBlackKingRank;
-    const int f = SquareFile(square), r = SquareRank(square);
-    if (f == kf && r > 0 && p.m_Squares[square - 8] == 0)
-        return true;
-    if (r != kr - 1 || (f != kf - 1 && f != kf + 1))
-        return false;
-    const int bf = 2 * f - kf, br = r - 1;
-    return !IsOnBoard(bf, br) || IsWhitePiece(p.m_Squares[MakeSquare(bf, br)]);
-}
-
 }  // namespace
 
 bool IsLastMovedPieceEnPrise(TChessboard& p)
@@ -244,7 +229,7 @@ bool CanBlackSafelyAttackOrRescueSquare(TChessboard& p, int file, int rank)
             n = GetBlackPieceMoves(p, s, moves, MAX_MOVES);
             n = FilterLegalBlackMoves(p, moves, n);
         } else {
-            const bool pawnFree = PieceKind(code) == KIND_PAWN && IsPawnFreeOfPinTest(p, s);
+            const bool pawnFree = PieceKind(code) == KIND_PAWN && IsBlackPawnFreeOfPinTest(p, s);
             if (!pawnFree && IsBlackPieceFullyPinned(p, SquareFile(s), SquareRank(s)))
                 continue;
             n = GenerateBlackPieceMovesAttackingSquare(p, s, target, moves);

@@ -7,6 +7,7 @@
 #include "board/movegen.h"
 #include "board/pins.h"
 #include "board/small_sets.h"
+#include "engine/black/white_piece_safety.h"
 #include "engine/predicates/king_zone_reach.h"
 #include "engine/predicates/legality_filters.h"
 #include "engine/predicates/line_geometry.h"
@@ -35,21 +36,6 @@ bool IsDiagonalTo(int a, int b)
     return a != b && std::abs(SquareFile(a) - SquareFile(b)) == std::abs(SquareRank(a) - SquareRank(b));
 }
 bool IsStraightTo(int a, int b) { return a != b && (SquareFile(a) == SquareFile(b) || SquareRank(a) == SquareRank(b)); }
-
-// A white pawn whose pin need not be asked: on its king's file with the
-// square above free, or diagonally in front of the king with a Black piece
-// or the edge beyond.
-bool IsPawnFreeOfPinTest(const TChessboard& p, int square)
-{
-    const int kf = p.m_nWhiteKingFile, kr = p.m_nWhiteKingRank;
-    const int f = SquareFile(square), r = SquareRank(square);
-    if (f == kf && r < 7 && p.m_Squares[square + 8] == 0)
-        return true;
-    if (r != kr + 1 || (f != kf - 1 && f != kf + 1))
-        return false;
-    const int bf = 2 * f - kf, br = r + 1;
-    return !IsOnBoard(bf, br) || IsBlackPiece(p.m_Squares[MakeSquare(bf, br)]);
-}
 
 // The line piece (straight, diagonal or both) moves from `from` along its
 // lines (stopping on the first piece, taken when Black) to a square from
@@ -232,7 +218,7 @@ bool CanWhiteMoveGuardSquareEx(TChessboard& p, int file, int rank, const void* /
             continue;
         const int kind = PieceKind(code);
         // 1. Pieces a pin holds still.
-        if (kind != KIND_KING && !(kind == KIND_PAWN && IsPawnFreeOfPinTest(p, s)) &&
+        if (kind != KIND_KING && !(kind == KIND_PAWN && IsWhitePawnFreeOfPinTest(p, s)) &&
             IsWhitePiecePinned(p, SquareFile(s), SquareRank(s)))
             continue;
         // 2. In check only legal moves count.

@@ -10,3 +10,9 @@ bool CanBlackTakeWhitePieceOn(TChessboard& position, int square);
 // checks the black king only the king could take it, and it cannot where
 // White guards the square (looked at with the king lifted).
 bool IsWhitePieceSafeFromCapture(TChessboard& position, int square);
+
+// A pawn next to its own king whose pin the filter's tests need not ask:
+// on the king's file with the square ahead free, or diagonally in front of
+// the king with the edge or an enemy piece beyond.
+bool IsWhitePawnFreeOfPinTest(const TChessboard& position, int square);
+bool IsBlackPawnFreeOfPinTest(const TChessboard& position, int square);
