@@ -7,9 +7,9 @@
 #include "board/escapes.h"
 #include "board/pins.h"
 #include "board/small_sets.h"
-#include "engine/black/white_piece_safety.h"
 #include "engine/predicates/capture_tests.h"
 #include "engine/predicates/legality_filters.h"
+#include "engine/predicates/safe_checks.h"
 #include "engine/predicates/sea_snake_squares.h"
 #include "engine/predicates/small_board_functions.h"
 #include "engine/predicates/square_cover_tests.h"
@@ -114,7 +114,7 @@ int RateWinnableBlackPiecesAroundSquare(TChessboard& p, int square)
             continue;
         if (FindUnpinnedWhiteKnightAttacker(p, SquareFile(d), SquareRank(d)) == NoSquare)
             continue;
-        if ((checker < 0 || checker == d) && IsWhitePieceSafeFromCapture(p, d))
+        if ((checker < 0 || checker == d) && IsMovedWhitePieceSafe(p, d))
             won[n++] = static_cast<uint8_t>(d);
     }
     // 2. The first piece on each line.
@@ -133,7 +133,7 @@ int RateWinnableBlackPiecesAroundSquare(TChessboard& p, int square)
             if (!IsBlackPiece(p.m_Squares[e]) || p.m_Squares[e] == BK)
                 continue;
             const bool takes = (df && dr) ? CanWhiteBishopOrQueenCaptureOn(p, f, r) : CanWhiteRookOrQueenCaptureOn(p, f, r);
-            if ((takes || CanWhiteKingTakeNextTo(p, square, e)) && IsWhitePieceSafeFromCapture(p, e))
+            if ((takes || CanWhiteKingTakeNextTo(p, square, e)) && IsMovedWhitePieceSafe(p, e))
                 won[n++] = static_cast<uint8_t>(e);
         }
     // 3. The rating.

@@ -14,6 +14,7 @@
 #include "engine/heuristics/special_heuristics.h"
 #include "engine/predicates/black_attack_moves.h"
 #include "engine/predicates/board_edits.h"
+#include "engine/predicates/safe_checks.h"
 #include "engine/predicates/capture_gains.h"
 #include "engine/predicates/capture_tests.h"
 #include "engine/predicates/legality_filters.h"
@@ -162,7 +163,7 @@ bool CanWhiteWinPieceOnSquare(TChessboard& p, int square)
             continue;
         if (move.m_nTo == square) {
             // Taken with check: kept unless Black takes back.
-            if (IsWhitePieceSafeFromCapture(*next, square))
+            if (IsMovedWhitePieceSafe(*next, square))
                 return true;
             continue;
         }
@@ -181,7 +182,7 @@ bool HasWhitePieceSafeCheckingMove(TChessboard& p, int square)
         TMove move = moves[i];
         if (MakeWhiteMove(*next, &move) == MOVE_REFUSED || next->m_nBlackKingChecker < 0)
             continue;
-        if (IsWhitePieceSafeFromCapture(*next, move.m_nTo))
+        if (IsMovedWhitePieceSafe(*next, move.m_nTo))
             return true;
     }
     return false;

@@ -8,7 +8,7 @@
 #include "board/pins.h"
 #include "board/small_sets.h"
 #include "engine/black/white_checks_after_defence.h"
-#include "engine/black/white_piece_safety.h"
+#include "engine/predicates/safe_checks.h"
 #include "engine/predicates/sea_snake_squares.h"
 #include "engine/runtime/search_data.h"
 #include "engine/runtime/search_move_makers.h"
@@ -30,37 +30,6 @@ unsigned PieceClass(uint8_t code)
     }
 }
 
-// A king move is looked at only when it is a castling or a step that
-// uncovers a check.
-bool IsKingMoveTaken(const TChessboard& p, const TMove& move)
-{
-    if (move.m_nFrom != p.WhiteKingSquare() || KingDistance(move.m_nFrom, move.m_nTo) != 1)
-        return true;
-    return DoesWhiteKingStepUncoverCheck(p, move.m_nTo);
-}
-
-// After White's move on next: the moved piece on `to` cannot be taken.
-bool IsMovedPieceSafe(TChessboard& next, int from, int to)
-{
-    if (!IsWhitePieceSafeFromCapture(next, to))
-        return false;
-    const int checker = next.m_nBlackKingChecker;
-    if (checker >= 0 && checker != to)
-        return true;
-    const int f = SquareFile(to);
-    // A pawn's double step beside a black pawn that may take en passant.
-    if (next.m_Squares[to] == WP && to - from == 16) {
-        for (int side : {-1, 1}) {
-            const int file = f + side;
-            if (file < 0 || file > 7 || next.m_Squares[to + side] != BP)
-                continue;
-            if (!IsBlackMoveExposingKing(next, MakeMove(to + side, to - 8)))
-                return false;
-        }
-    }
-    return true;
-}
-
 // Makes the move on the next ply: null when the maker refuses it.
 TChessboard* Play(TChessboard& p, const TMove& move)
 {
@@ -78,19 +47,33 @@ const TMove* PreparedMoves(const TChessboard& p, int* count)
 
 }  // namespace
 
-unsigned CountWhiteMovesSafeFromCapture(TChessboard& p)
+bool IsWhiteMoveTriedForSafety(const TChessboard& p, const TMove& move)
+{
+    if (move.m_nFrom != p.WhiteKingSquare() || KingDistance(move.m_nFrom, move.m_nTo) != 1)
+        return true;
+    return DoesWhiteKingStepUncoverCheck(p, move.m_nTo);
+}
+
+unsigned CountWhiteMovesSafeFromCaptureUpTo(TChessboard& p, unsigned limit, bool avoidRepetition)
 {
     TMove moves[MAX_MOVES];
     const int n = GenerateWhiteMoves(p, moves, MAX_MOVES);
     unsigned count = 0;
-    for (int i = 0; i < n; ++i) {
-        if (!IsKingMoveTaken(p, moves[i]))
+    for (int i = 0; i < n && count < limit; ++i) {
+        if (!IsWhiteMoveTriedForSafety(p, moves[i]))
             continue;
         TChessboard* next = Play(p, moves[i]);
-        if (next && IsMovedPieceSafe(*next, moves[i].m_nFrom, moves[i].m_nTo))
+        if (!next || (avoidRepetition && IsRepetitionAfterWhiteMove(*next)))
+            continue;
+        if (IsMovedWhitePieceSafe(*next, moves[i].m_nTo))
             ++count;
     }
     return count;
+}
+
+unsigned CountWhiteMovesSafeFromCapture(TChessboard& p)
+{
+    return CountWhiteMovesSafeFromCaptureUpTo(p, MAX_MOVES, false);
 }
 
 unsigned ListWhiteChecksSafeFromCapture(TChessboard& p, const TMove* moves, int count, TMove* out)
@@ -98,12 +81,12 @@ unsigned ListWhiteChecksSafeFromCapture(TChessboard& p, const TMove* moves, int 
     unsigned n = 0;
     for (int i = 0; i < count; ++i) {
         const TMove move = moves[i];
-        if (!IsKingMoveTaken(p, move))
+        if (!IsWhiteMoveTriedForSafety(p, move))
             continue;
         TChessboard* next = Play(p, move);
         if (!next || next->m_nBlackKingChecker < 0)
             continue;
-        if (IsMovedPieceSafe(*next, move.m_nFrom, move.m_nTo))
+        if (IsMovedWhitePieceSafe(*next, move.m_nTo))
             out[n++] = move;
     }
     return n;

@@ -11,6 +11,12 @@
 // moved piece cannot be taken; a king step counts only when it uncovers a
 // check.
 unsigned CountWhiteMovesSafeFromCapture(TChessboard& position);
+// The same count, stopping at limit, and with avoidRepetition leaving out
+// a move that repeats an earlier position of the line. White to move.
+unsigned CountWhiteMovesSafeFromCaptureUpTo(TChessboard& position, unsigned limit, bool avoidRepetition);
+// A one-square step of the white king is tried for safety only when it
+// uncovers a check; every other move is.
+bool IsWhiteMoveTriedForSafety(const TChessboard& position, const TMove& move);
 // The checks among the moves whose moved piece cannot be taken (a
 // discovered check: whose piece the black king cannot take), appended to
 // out in order; out may be the move list itself.

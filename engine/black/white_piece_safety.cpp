@@ -12,20 +12,6 @@ bool CanBlackTakeWhitePieceOn(TChessboard& p, int square)
     return FindUnpinnedBlackAttackerExceptKing(p, f, r, &defender);
 }
 
-bool IsWhitePieceSafeFromCapture(TChessboard& p, int square)
-{
-    const int checker = p.m_nBlackKingChecker;
-    if (checker < 0 || checker == square)
-        return !CanBlackTakeWhitePieceOn(p, square);
-    const int king = p.BlackKingSquare();
-    if (KingDistance(king, square) != 1)
-        return true;
-    p.m_Squares[king] = 0;
-    const bool guarded = IsSquareAttackedByWhite(p, SquareFile(square), SquareRank(square));
-    p.m_Squares[king] = BK;
-    return guarded;
-}
-
 namespace {
 
 template <bool White>

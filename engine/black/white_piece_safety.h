@@ -1,4 +1,5 @@
-// Can Black take a White piece, as the defence filter's tests ask it.
+// Can Black take a White piece, and the pawn shortcut of the pin tests, as
+// the defence filter's tests ask them.
 #pragma once
 
 #include "board/chessboard.h"
@@ -6,10 +7,6 @@
 // Black, to move, can take the White piece on square: with the king when
 // White does not guard the square, or with a piece its pin allows.
 bool CanBlackTakeWhitePieceOn(TChessboard& position, int square);
-// The White piece on square is safe from capture: when another piece
-// checks the black king only the king could take it, and it cannot where
-// White guards the square (looked at with the king lifted).
-bool IsWhitePieceSafeFromCapture(TChessboard& position, int square);
 
 // A pawn next to its own king whose pin the filter's tests need not ask:
 // on the king's file with the square ahead free, or diagonally in front of
