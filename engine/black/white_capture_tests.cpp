@@ -6,6 +6,7 @@
 #include "board/attacks.h"
 #include "board/pins.h"
 #include "engine/heuristics/special_heuristics.h"
+#include "engine/predicates/position_services.h"
 
 namespace {
 
@@ -100,4 +101,73 @@ bool CanWhitePieceCaptureBlackFigure(TChessboard& p, int square)
     default:
         return false;
     }
+}
+
+bool FindBlackQueenOnLinesFromSquare(TChessboard& p, int square)
+{
+    const int sf = SquareFile(square), sr = SquareRank(square);
+    const uint8_t piece = p.m_Squares[square];
+    for (int df = -1; df <= 1; ++df)
+        for (int dr = -1; dr <= 1; ++dr) {
+            if ((!df && !dr) || !IsOnBoard(sf + df, sr + dr) || !IsWhiteMoveSafeFromPin(p, square, MakeSquare(sf + df, sr + dr)))
+                continue;
+            for (int f = sf + df, r = sr + dr; IsOnBoard(f, r); f += df, r += dr) {
+                const int q = MakeSquare(f, r);
+                const uint8_t code = p.m_Squares[q];
+                if (code == BQ)
+                    return true;
+                if (IsWhitePiece(code))
+                    break;
+                // A square on the way: safe when no Black piece but the king
+                // takes there, and the king cannot either.
+                p.m_Squares[square] = 0;
+                uint8_t found;
+                const bool taken = FindUnpinnedBlackAttackerExceptKing(p, f, r, &found);
+                p.m_Squares[square] = piece;
+                uint8_t attackers[MAX_ATTACKERS];
+                if (!taken && (KingDistance(p.BlackKingSquare(), q) > 1 || ListWhiteAttackersOfSquare(p, f, r, attackers) > 1))
+                    return true;
+                if (code != 0)
+                    break;
+            }
+        }
+    return false;
+}
+
+int ListWinnableBlackFigures(const TChessboard& p, uint8_t* squares, uint8_t* flags)
+{
+    int n = 0;
+    for (int s = 0; s < 64; ++s) {
+        const uint8_t code = p.m_Squares[s];
+        if (!IsBlackFigure(code))
+            continue;
+        const int f = SquareFile(s), r = SquareRank(s);
+        uint8_t attackers[MAX_ATTACKERS];
+        int flag = -1;
+        if (IsSquareAttackedByBlack(p, f, r)) {
+            if (CanWhitePawnCaptureOn(p, f, r)) {
+                flag = 1;
+            } else if (code == BQ) {
+                const int count = ListWhiteAttackersOfSquare(p, f, r, attackers);
+                for (int i = 0; i < count && flag < 0; ++i)
+                    if (attackers[i] < 64 && PieceValueTable[PieceKind(p.m_Squares[attackers[i]])] < 6)
+                        flag = 1;
+            }
+        } else {
+            const int count = ListDirectUnpinnedWhiteAttackers(p, f, r, attackers);
+            int cheapest = -1;
+            for (int i = 0; i < count; ++i) {
+                const int v = PieceValueTable[PieceKind(p.m_Squares[attackers[i] & ATTACKER_SQUARE_MASK])];
+                if (cheapest < 0 || v < cheapest)
+                    cheapest = v;
+            }
+            if (cheapest >= 0)
+                flag = cheapest < PieceValueTable[PieceKind(code)] ? 1 : 0;
+        }
+        if (flag < 0)
+            continue;
+        squares[n] = static_cast<uint8_t>(s);
+        flags[n++] = static_cast<uint8_t>(flag);
+    }
+    return n;
 }
