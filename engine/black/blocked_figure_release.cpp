@@ -21,30 +21,50 @@ bool HoldsNoBlackPiece(const TChessboard& p, int file, int rank)
     return IsOnBoard(file, rank) && !IsBlackPiece(p.m_Squares[MakeSquare(file, rank)]);
 }
 
-// The figure has two or more ways out: line directions whose first two
-// squares are empty, or knight squares without a Black piece. Other kinds
-// are never mobile.
-bool IsMobile(const TChessboard& p, int square)
+bool IsMobile(const TChessboard& p, int square) { return CountFreeWays(p, square) >= 2; }
+
+bool IsFigureLine(uint8_t code, int a, int b)
 {
-    const uint8_t code = p.m_Squares[square];
-    const int kind = PieceKind(code), f = SquareFile(square), r = SquareRank(square);
-    int ways = 0;
-    if (kind == KIND_KNIGHT) {
-        const TKnightJumps& jumps = KnightJumpTable[square];
-        for (int i = 0; i < jumps.m_nCount && ways < 2; ++i)
-            ways += !IsBlackPiece(p.m_Squares[square + jumps.m_Offsets[i]]);
-        return ways >= 2;
+    const int df = std::abs(SquareFile(a) - SquareFile(b)), dr = std::abs(SquareRank(a) - SquareRank(b));
+    return ((code & KIND_BISHOP) && df == dr) || ((code & KIND_ROOK) && (df == 0 || dr == 0));
+}
+
+bool IsClearBetween(const TChessboard& p, int a, int b)
+{
+    const int sf = Sign(SquareFile(b) - SquareFile(a)), sr = Sign(SquareRank(b) - SquareRank(a));
+    for (int f = SquareFile(a) + sf, r = SquareRank(a) + sr; MakeSquare(f, r) != b; f += sf, r += sr)
+        if (p.m_Squares[MakeSquare(f, r)] != 0)
+            return false;
+    return true;
+}
+
+// A listed figure followed away from its start square: the move off its
+// line (farther from it than from) opens the way.
+int RateFollowedFigure(const TChessboard& p, int c, uint8_t code, int from, int to)
+{
+    const int ff = std::abs(SquareFile(from) - SquareFile(c)), fr = std::abs(SquareRank(from) - SquareRank(c));
+    const bool farther = std::abs(SquareFile(to) - SquareFile(c)) > ff || std::abs(SquareRank(to) - SquareRank(c)) > fr;
+    const bool diagonal = (code & KIND_BISHOP) && ff == fr && ff > 0;
+    const bool straight = (code & KIND_ROOK) && (ff == 0 || fr == 0) && from != c;
+    if ((diagonal || straight) && IsClearBetween(p, c, from) && farther)
+        return 2;
+    return 0;
+}
+
+// A listed figure on its start square s.
+int RateFigureOnStart(const TChessboard& p, int s, uint8_t code, int from, int to, bool follow)
+{
+    const int d = KingDistance(from, s);
+    if (d == 1 && IsFigureLine(code, s, from)) {
+        const int bf = 2 * SquareFile(from) - SquareFile(s), br = 2 * SquareRank(from) - SquareRank(s);
+        return HoldsNoBlackPiece(p, bf, br) ? 2 : 1;
     }
-    if (kind != KIND_BISHOP && kind != KIND_ROOK && kind != KIND_QUEEN)
-        return false;
-    for (int df = -1; df <= 1; ++df)
-        for (int dr = -1; dr <= 1; ++dr) {
-            const bool diagonal = df && dr;
-            if ((!df && !dr) || (diagonal && !(kind & KIND_BISHOP)) || (!diagonal && !(kind & KIND_ROOK)))
-                continue;
-            ways += IsOnBoardEmpty(p, f + df, r + dr) && IsOnBoardEmpty(p, f + 2 * df, r + 2 * dr);
-        }
-    return ways >= 2;
+    if (follow && d == 2 && IsFigureLine(code, s, from)) {
+        const int middle = (from + s) / 2;
+        if (p.m_Squares[middle] == 0 && to != middle)
+            return 2;
+    }
+    return 0;
 }
 
 bool IsInFirst(const uint8_t* list, int count, int square)
@@ -56,6 +76,58 @@ bool IsInFirst(const uint8_t* list, int count, int square)
 }
 
 }  // namespace
+
+int CountFreeWays(const TChessboard& p, int square)
+{
+    const uint8_t code = p.m_Squares[square];
+    const int kind = PieceKind(code), f = SquareFile(square), r = SquareRank(square);
+    if (!IsBlackPiece(code))
+        return 0;
+    int ways = 0;
+    if (kind == KIND_KNIGHT) {
+        const TKnightJumps& jumps = KnightJumpTable[square];
+        for (int i = 0; i < jumps.m_nCount && ways < 2; ++i)
+            ways += !IsBlackPiece(p.m_Squares[square + jumps.m_Offsets[i]]);
+        return ways;
+    }
+    if (kind != KIND_BISHOP && kind != KIND_ROOK && kind != KIND_QUEEN)
+        return 0;
+    for (int df = -1; df <= 1 && ways < 2; ++df)
+        for (int dr = -1; dr <= 1 && ways < 2; ++dr) {
+            const bool diagonal = df && dr;
+            if ((!df && !dr) || (diagonal && !(kind & KIND_BISHOP)) || (!diagonal && !(kind & KIND_ROOK)))
+                continue;
+            ways += IsOnBoardEmpty(p, f + df, r + dr) && IsOnBoardEmpty(p, f + 2 * df, r + 2 * dr);
+        }
+    return ways;
+}
+
+int RateBlockedFigureRelease(const TChessboard& p, int from, int to)
+{
+    const TSearchData* data = SearchDataOf(p);
+    const bool follow = data->m_BlockedState.m_bRelaxed != 0;
+    for (int i = 0; i < data->m_nBlockedFigures; ++i) {
+        const int s = data->m_BlockedFigureSquares[i];
+        const int c = follow ? p.m_BlockedSquares[i] : s;
+        if (c >= 64 || s >= 64 || c == from)
+            continue;
+        const uint8_t code = p.m_Squares[c];
+        if (!IsBlackPiece(code) || CountFreeWays(p, c) == 2)
+            continue;
+        int rate = 0;
+        if (PieceKind(code) == KIND_KNIGHT) {
+            const int df = std::abs(SquareFile(from) - SquareFile(s)), dr = std::abs(SquareRank(from) - SquareRank(s));
+            rate = df * dr == 2 ? 2 : 0;
+        } else if (follow && c != s) {
+            rate = KingDistance(from, s) > 2 ? 0 : RateFollowedFigure(p, c, code, from, to);
+        } else {
+            rate = RateFigureOnStart(p, s, code, from, to, follow);
+        }
+        if (rate)
+            return rate;
+    }
+    return 0;
+}
 
 int RateBlackFigureFreedByVacatedSquare(const TChessboard& p, int vacated, int to)
 {

@@ -108,3 +108,43 @@ TEST(BlockedFigureRelease, PawnNearTheKingLosesItsGuard)
             << row.m_Note;
     }
 }
+
+TEST(BlockedFigureRelease, ReleaseOfListedFigures)
+{
+    struct TRow {
+        const char* m_Fen;
+        std::initializer_list<const char*> m_Listed;
+        const char* m_From;
+        const char* m_To;
+        int m_nRate;
+        const char* m_Note;
+    };
+    const TRow rows[] = {
+        {"6nr/6pp/8/8/8/8/8/K3k3 b - - 0 1", {}, "g8", "f6", 0, "nothing listed"},
+        {"6nr/6pp/8/8/8/8/8/K3k3 b - - 0 1", {"h8"}, "g8", "f6", 2, "the knight leaves g8, f8 is free"},
+        {"5bnr/6pp/8/8/8/8/8/K3k3 b - - 0 1", {"h8"}, "g8", "f6", 1, "a black bishop on f8"},
+        {"b6k/1p6/8/8/8/8/8/K7 b - - 0 1", {"a8"}, "b7", "b6", 2, "the pawn opens the diagonal"},
+        {"b6k/1p6/2n5/8/8/8/8/K7 b - - 0 1", {"a8"}, "b7", "b6", 1, "a black knight on c6"},
+        {"n6k/8/1p6/8/8/8/8/K7 b - - 0 1", {"a8"}, "b6", "b5", 2, "a square of the cornered knight"},
+        {"b5nr/1p4pp/2n5/8/8/8/8/K3k3 b - - 0 1", {"a8", "h8"}, "b7", "b6", 1, "the first figure answers"},
+        {"r7/8/8/8/8/8/8/K3k3 b - - 0 1", {"a8"}, "e1", "d1", 0, "a free rook is passed over"},
+        {"6nr/6pp/8/8/8/8/8/K3k3 b - - 0 1", {"h8"}, "h8", "f8", 0, "the figure itself moves"},
+    };
+    for (const TRow& row : rows) {
+        TRootPosition root(row.m_Fen, 4);
+        TChessboard& p = root.Board();
+        SetLists(p, row.m_Listed, {});
+        EXPECT_EQ(Guarded(p, row.m_Fen, [&] { return RateBlockedFigureRelease(p, Sq(row.m_From), Sq(row.m_To)); }),
+                  row.m_nRate)
+            << row.m_Fen << ": " << row.m_Note;
+    }
+    // Followed figures: a gone figure (255) is skipped.
+    TRootPosition root("6nr/6pp/8/8/8/8/8/K3k3 b - - 0 1", 4);
+    TChessboard& p = root.Board();
+    SetLists(p, {"h8"}, {});
+    SearchDataOf(p)->m_BlockedState.m_bRelaxed = 1;
+    EXPECT_EQ(RateBlockedFigureRelease(p, Sq("g8"), Sq("f6")), 2);
+    p.m_BlockedSquares[0] = 255;
+    EXPECT_EQ(RateBlockedFigureRelease(p, Sq("g8"), Sq("f6")), 0);
+    SearchDataOf(p)->m_BlockedState.m_bRelaxed = 0;
+}
