@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "board/perft.h"
+#include "engine/black/active_material.h"
 #include "engine/black/vacated_square_tests.h"
 #include "engine/black/white_capture_tests.h"
 #include "engine/heuristics/special_heuristics.h"
@@ -76,4 +77,13 @@ TEST(WhiteCaptureTests, VacatedSquareTests)
     EXPECT_EQ(found & 0x3F, Sq("a1"));
     EXPECT_TRUE(Guarded(p, "ignoring king", [&] { return IsSquareAttackedByBlackIgnoringKingWithVacatedSquare(p, 5, 0, king); }));
     EXPECT_FALSE(IsSquareAttackedByBlackIgnoringKingWithVacatedSquare(p, 1, 6, king)) << "b7: only the black king";
+}
+
+// Black's acting figures without the pawns: 0 with king and pawns only.
+TEST(WhiteCaptureTests, BlackActiveFigureMaterial)
+{
+    TRootPosition pawns("4k3/pp6/8/8/8/8/8/K7 w - - 0 1", 3);
+    EXPECT_EQ(BlackActiveFigureMaterial(pawns.Board()), 0);
+    TRootPosition figures("b3k3/p2r4/8/8/8/8/8/K5Q1 w - - 0 1", 3);
+    EXPECT_EQ(BlackActiveFigureMaterial(figures.Board()), BlackActiveMaterial(figures.Board()) - 1);
 }
