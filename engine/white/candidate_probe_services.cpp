@@ -71,15 +71,3 @@ bool HasNoCastlingOrEnPassantState(const TChessboard& p)
     return !whiteHome && !blackHome;
 }
 
-bool CanWhitePieceCaptureBlackFigure(TChessboard& p, int square)
-{
-    TMove moves[MAX_MOVES];
-    int n = GetWhitePieceMoves(p, square, moves, MAX_MOVES);
-    int k = 0;
-    for (int i = 0; i < n; ++i) {
-        const uint8_t target = p.m_Squares[moves[i].m_nTo];
-        if (IsBlackPiece(target) && PieceKind(target) != KIND_PAWN && PieceKind(target) != KIND_KING)
-            moves[k++] = moves[i];
-    }
-    return FilterLegalWhiteMoves(p, moves, k) > 0;
-}

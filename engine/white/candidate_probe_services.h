@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "board/chessboard.h"
+#include "engine/black/white_capture_tests.h"
 #include "board/small_sets.h"
 
 // The squares of White's rooks, bishops and knights not pinned against the
@@ -23,9 +24,6 @@ bool HasWhiteMateInOneAfterBlackPass(TChessboard& position);
 // en-passant capture, and no king and rook of either side at home that
 // might still castle.
 bool HasNoCastlingOrEnPassantState(const TChessboard& position);
-// The White piece on the square has a legal capture of a black bishop,
-// rook, queen or knight.
-bool CanWhitePieceCaptureBlackFigure(TChessboard& position, int square);
 
 // ---- Least forms ------------------------------------------------------------
 // The pruning test of a black node after a Black move: positive prunes.
