@@ -118,8 +118,6 @@ bool IsBlockedPositionApartFromWhiteQueen(const TChessboard& position, int varia
 bool ProbeMateThreatWithPinnedBlackRook(TChessboard& position, TMove* move);
 bool MatchesStoredMovePair(const TChessboard& position);
 bool FindUnstoppableBlackPawn(TChessboard& position);
-int GetBlackKingRegionWidth(TChessboard& position);
-int GetBlackKingRegionWidthAfterMove(TChessboard& position, const TMove& move);
 bool IsProtectedBlackPawnBlockaded(const TChessboard& position);
 
 // ---- Quick mates after one White move --------------------------------------

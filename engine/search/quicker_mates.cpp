@@ -23,6 +23,7 @@
 #include "engine/search/mate_search.h"
 #include "engine/search/probe_services.h"
 #include "engine/search/quicker_mate_moves.h"
+#include "engine/white/king_region.h"
 #include "problem/chess_problem.h"
 
 namespace {
@@ -300,7 +301,7 @@ bool RunQueenEndingProbe(TChessboard& p)
                             kingOnly = false;
                             break;
                         }
-                        narrower = narrower && GetBlackKingRegionWidthAfterMove(*next, replies[j]) <= w;
+                        narrower = narrower && GetBlackKingRegionWidthAfterMove(*next, replies[j].m_nFrom, replies[j].m_nTo) <= w;
                         const int to = replies[j].m_nTo;
                         nearer = nearer && std::min(EdgeDistance(SquareFile(to)), EdgeDistance(SquareRank(to))) < e;
                     }

@@ -1,0 +1,3 @@
+#include "engine/white/probe_services_pending.h"
+
+bool HasKnightMoveTowardsSquare(TChessboard&, int, int, int, int, int) { return true; }

@@ -1,0 +1,10 @@
+// Services of the candidate probes that the pawn-race tests ask and that are
+// not built yet, in their least forms: each gives the answer that keeps the
+// asking test cautious (a pawn is never called unstoppable on their word).
+#pragma once
+
+#include "board/chessboard.h"
+
+// The black knight on `knight` has a safe move towards a square from which
+// it stops a pawn on (file, rank). Least form: yes.
+bool HasKnightMoveTowardsSquare(TChessboard& position, int knight, int unused1, int unused2, int file, int rank);
