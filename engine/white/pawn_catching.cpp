@@ -8,6 +8,7 @@
 #include "board/move_makers.h"
 #include "board/movegen.h"
 #include "board/pins.h"
+#include "engine/predicates/black_reply_walk.h"
 #include "engine/predicates/line_geometry.h"
 #include "engine/runtime/search_move_makers.h"
 
@@ -116,21 +117,15 @@ bool BlackCannotEscape(TChessboard& p, int pawn, int piece, uint8_t plies)
 {
     if (!IsBlackPawnOn(p, pawn))
         return false;
-    TMove replies[MAX_MOVES];
-    const int n = GenerateBlackMovesWithPass(p, replies, MAX_MOVES);
-    for (int i = 0; i < n; ++i) {
-        TMove reply = replies[i];
-        TChessboard* child = CopyToNextPly(p);
-        const uint8_t made = MakeBlackMove(*child, &reply, 0);
-        if (made == MOVE_REFUSED)
-            continue;
-        if (made == MOVE_NO_MATE_LEFT || reply.m_nTo == piece || !child->m_Squares[piece])
-            return false;
+    // Black escapes with a reply that takes the piece or after which White
+    // no longer catches the pawn (followed to where it went).
+    const TReplyWalk walk = WalkBlackReplies(p, [&](const TMove& reply, TChessboard& child) {
+        if (reply.m_nTo == piece || !child.m_Squares[piece])
+            return true;
         const int next = reply.m_nFrom == pawn ? reply.m_nTo : pawn;
-        if (!WhiteCatches(*child, next, piece, static_cast<uint8_t>(plies - 1)))
-            return false;
-    }
-    return true;
+        return !WhiteCatches(child, next, piece, static_cast<uint8_t>(plies - 1));
+    });
+    return walk == TReplyWalk::Done;
 }
 
 bool KingCatches(TChessboard& p, int pawn, int king, uint8_t plies)

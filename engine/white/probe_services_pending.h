@@ -4,7 +4,11 @@
 #pragma once
 
 #include "board/chessboard.h"
+#include "board/small_sets.h"
 
 // The black knight on `knight` has a safe move towards a square from which
 // it stops a pawn on (file, rank). Least form: yes.
 bool HasKnightMoveTowardsSquare(TChessboard& position, int knight, int unused1, int unused2, int file, int rank);
+// No black piece other than the king can move (the scratch set is the
+// test's own). Least form: no, so that nothing is taken for locked.
+bool AreBlackFiguresBlocked(TChessboard& position, TSmallByteSet& scratch);
