@@ -12,3 +12,7 @@ bool HasKnightMoveTowardsSquare(TChessboard& position, int knight, int unused1, 
 // No black piece other than the king can move (the scratch set is the
 // test's own). Least form: no, so that nothing is taken for locked.
 bool AreBlackFiguresBlocked(TChessboard& position, TSmallByteSet& scratch);
+// Every square a knight's jump from the square (within the board) holds a
+// black piece other than the king. Built whole here until the candidate
+// probes, whose service it is, take it over.
+bool AreKnightSquaresBlockedByBlack(const TChessboard& position, int square);
