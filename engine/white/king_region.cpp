@@ -49,6 +49,12 @@ int Sign(int v) { return (v > 0) - (v < 0); }
 
 }  // namespace
 
+bool IsSquareAttackedByWhiteWithoutBlackKing(TChessboard& p, int square)
+{
+    TLiftedBlackKing lifted(p);
+    return IsSquareAttackedByWhite(p, SquareFile(square), SquareRank(square));
+}
+
 void CountUnusableCommonNeighbours(const TChessboard& p, int& counter, int fileA, int rankA, int fileB, int rankB)
 {
     int common[8];

@@ -13,6 +13,9 @@
 // line geometry (ListCommonNeighbourSquares); the walk-through test of a
 // square list with the king route (IsSquareWithinTwoKingStepsOfList).
 
+// White attacks the square once the black king is off its square: what
+// the king may step to or take on.
+bool IsSquareAttackedByWhiteWithoutBlackKing(TChessboard& position, int square);
 // Adds 1 to the counter when no common neighbour of the two squares (king
 // distance 2) holds no white piece and is free of Black's attacks.
 void CountUnusableCommonNeighbours(const TChessboard& position, int& counter, int fileA, int rankA, int fileB,

@@ -11,6 +11,7 @@
 #include "engine/predicates/black_reply_walk.h"
 #include "engine/predicates/line_geometry.h"
 #include "engine/runtime/search_move_makers.h"
+#include "engine/white/king_region.h"
 
 namespace {
 
@@ -30,16 +31,6 @@ bool IsKnightJump(int a, int b)
 {
     const int df = std::abs(SquareFile(a) - SquareFile(b)), dr = std::abs(SquareRank(a) - SquareRank(b));
     return (df == 1 && dr == 2) || (df == 2 && dr == 1);
-}
-
-// The square is attacked by White once the black king is off the board.
-bool IsAttackedByWhiteWithoutBlackKing(TChessboard& p, int square)
-{
-    const int king = p.BlackKingSquare();
-    p.m_Squares[king] = 0;
-    const bool attacked = IsSquareAttackedByWhite(p, SquareFile(square), SquareRank(square));
-    p.m_Squares[king] = BK;
-    return attacked;
 }
 
 // The white king, with its square emptied, could stand on the square.
@@ -108,7 +99,7 @@ bool IsCaptureGood(TChessboard& child, int square)
             return false;
         return !FindUnpinnedBlackAttackerExceptKing(child, SquareFile(square), SquareRank(square), &attacker);
     }
-    return !kingNext || IsAttackedByWhiteWithoutBlackKing(child, square);
+    return !kingNext || IsSquareAttackedByWhiteWithoutBlackKing(child, square);
 }
 
 bool WhiteCatches(TChessboard& p, int pawn, int piece, uint8_t plies);
