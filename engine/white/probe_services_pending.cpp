@@ -17,3 +17,5 @@ bool AreKnightSquaresBlockedByBlack(const TChessboard& p, int square)
     }
     return true;
 }
+
+int CountActiveWhiteRooksNearBlackKing(const TChessboard&) { return 0; }

@@ -16,3 +16,6 @@ bool AreBlackFiguresBlocked(TChessboard& position, TSmallByteSet& scratch);
 // black piece other than the king. Built whole here until the candidate
 // probes, whose service it is, take it over.
 bool AreKnightSquaresBlockedByBlack(const TChessboard& position, int square);
+// White rooks taking part in the net near the black king. Least form: none,
+// so that no two-rook corner pattern is claimed.
+int CountActiveWhiteRooksNearBlackKing(const TChessboard& position);
