@@ -12,23 +12,6 @@ namespace {
 // The neighbour order of the escape-square tests, as (file, rank) offsets.
 constexpr int RoundSteps[8][2] = {{-1, -1}, {-1, 0}, {-1, 1}, {0, 1}, {1, 1}, {1, 0}, {1, -1}, {0, -1}};
 
-// The black king's square emptied for the life of the object (its file and
-// rank fields stay), so that White's lines run through it.
-class TLiftedBlackKing {
-public:
-    explicit TLiftedBlackKing(TChessboard& position) : m_Position(position), m_nSquare(position.BlackKingSquare())
-    {
-        m_Position.m_Squares[m_nSquare] = 0;
-    }
-    ~TLiftedBlackKing() { m_Position.m_Squares[m_nSquare] = BK; }
-    TLiftedBlackKing(const TLiftedBlackKing&) = delete;  // puts the king back exactly once
-    TLiftedBlackKing& operator=(const TLiftedBlackKing&) = delete;
-
-private:
-    TChessboard& m_Position;
-    int m_nSquare;
-};
-
 int CombinedDistance(int file, int rank, int square)
 {
     const int df = std::abs(SquareFile(square) - file), dr = std::abs(SquareRank(square) - rank);
@@ -51,7 +34,7 @@ int Sign(int v) { return (v > 0) - (v < 0); }
 
 bool IsSquareAttackedByWhiteWithoutBlackKing(TChessboard& p, int square)
 {
-    TLiftedBlackKing lifted(p);
+    TLiftedKing lifted(p, BK);
     return IsSquareAttackedByWhite(p, SquareFile(square), SquareRank(square));
 }
 
@@ -70,7 +53,7 @@ void ListBlackKingRegion(TChessboard& p, TSquareSet& region)
 {
     region.Clear();
     const int king = p.BlackKingSquare();
-    TLiftedBlackKing lifted(p);
+    TLiftedKing lifted(p, BK);
     if (p.m_nBlackKingChecker < 0)
         region.Add(static_cast<uint8_t>(king));
     TSquareSet frontier, next;
@@ -124,7 +107,7 @@ bool CanBlackKingReachSquareInTwo(TChessboard& p, int square)
         return d < 2;
     int common[8];
     const int n = ListCommonNeighbourSquares(square, king, common);
-    TLiftedBlackKing lifted(p);
+    TLiftedKing lifted(p, BK);
     for (int i = 0; i < n; ++i)
         if (!IsSquareAttackedByWhite(p, SquareFile(common[i]), SquareRank(common[i])))
             return true;
@@ -135,7 +118,7 @@ bool CanBlackKingLeaveEdgeOrCapture(TChessboard& p)
 {
     const int kf = p.m_nBlackKingFile, kr = p.m_nBlackKingRank;
     const int edge = p.BlackEdgeDistance();
-    TLiftedBlackKing lifted(p);
+    TLiftedKing lifted(p, BK);
     for (int df = -1; df <= 1; ++df)
         for (int dr = -1; dr <= 1; ++dr) {
             const int f = kf + df, r = kr + dr;

@@ -13,6 +13,26 @@
 // line geometry (ListCommonNeighbourSquares); the walk-through test of a
 // square list with the king route (IsSquareWithinTwoKingStepsOfList).
 
+// A king's square emptied for the life of the object (the king's file and
+// rank fields stay), so that lines run through it; kingCode is WK or BK.
+class TLiftedKing {
+public:
+    TLiftedKing(TChessboard& position, uint8_t kingCode)
+        : m_Position(position), m_nSquare(kingCode == WK ? position.WhiteKingSquare() : position.BlackKingSquare()),
+          m_nCode(kingCode)
+    {
+        m_Position.m_Squares[m_nSquare] = 0;
+    }
+    ~TLiftedKing() { m_Position.m_Squares[m_nSquare] = m_nCode; }
+    TLiftedKing(const TLiftedKing&) = delete;  // puts the king back exactly once
+    TLiftedKing& operator=(const TLiftedKing&) = delete;
+
+private:
+    TChessboard& m_Position;
+    int m_nSquare;
+    uint8_t m_nCode;
+};
+
 // White attacks the square once the black king is off its square: what
 // the king may step to or take on.
 bool IsSquareAttackedByWhiteWithoutBlackKing(TChessboard& position, int square);

@@ -36,11 +36,8 @@ bool IsKnightJump(int a, int b)
 // The white king, with its square emptied, could stand on the square.
 bool IsSafeForWhiteKing(TChessboard& p, int square)
 {
-    const int king = p.WhiteKingSquare();
-    p.m_Squares[king] = 0;
-    const bool attacked = IsSquareAttackedByBlack(p, SquareFile(square), SquareRank(square));
-    p.m_Squares[king] = WK;
-    return !attacked;
+    TLiftedKing lifted(p, WK);
+    return !IsSquareAttackedByBlack(p, SquareFile(square), SquareRank(square));
 }
 
 // Last ply: the piece on `piece` (not the king) takes the pawn now, or (a
