@@ -331,7 +331,6 @@ int SquareBetweenTwoApart(const TChessboard& p)
 bool IsBlockedPositionApartFromWhiteQueen(const TChessboard&, int) { return false; }
 bool ProbeMateThreatWithPinnedBlackRook(TChessboard&, TMove*) { return false; }
 bool MatchesStoredMovePair(const TChessboard&) { return false; }
-bool FindUnstoppableBlackPawn(TChessboard&) { return false; }
 bool IsProtectedBlackPawnBlockaded(const TChessboard&) { return false; }
 
 int GetWhitePawnQueenPromotions(TChessboard& p, TMove* out, int capacity, int square)

@@ -117,7 +117,6 @@ int SquareBetweenTwoApart(const TChessboard& position);
 bool IsBlockedPositionApartFromWhiteQueen(const TChessboard& position, int variant);
 bool ProbeMateThreatWithPinnedBlackRook(TChessboard& position, TMove* move);
 bool MatchesStoredMovePair(const TChessboard& position);
-bool FindUnstoppableBlackPawn(TChessboard& position);
 bool IsProtectedBlackPawnBlockaded(const TChessboard& position);
 
 // ---- Quick mates after one White move --------------------------------------

@@ -19,3 +19,28 @@ bool AreKnightSquaresBlockedByBlack(const TChessboard& p, int square)
 }
 
 int CountActiveWhiteRooksNearBlackKing(const TChessboard&) { return 0; }
+
+bool IsBlackPawnConeFreeOfWhiteGuards(const TChessboard&, int, int) { return false; }
+
+void ScanBlackPawnsWithWhiteAnswers(TChessboard&, TSmallByteSet& marked, TSmallByteSet& marks, TSmallByteSet& flagged)
+{
+    marked.Clear();
+    marks.Clear();
+    flagged.Clear();
+}
+
+bool IsSquareInConeAhead(int a, int b)
+{
+    const int ra = SquareRank(a), rb = SquareRank(b);
+    const int d = SquareFile(a) > SquareFile(b) ? SquareFile(a) - SquareFile(b) : SquareFile(b) - SquareFile(a);
+    switch (d) {
+    case 0:
+        return rb > ra || (rb == ra - 1 && rb >= 2) || (rb == ra - 2 && rb >= 1);
+    case 1:
+        return rb > ra + 2 || (ra >= 2 && rb >= ra - 1);
+    case 2:
+        return rb > ra + 1 || (ra >= 1 && rb >= ra) || (rb == ra - 1 && rb >= 2) || (rb == ra - 2 && rb >= 1);
+    default:
+        return false;
+    }
+}

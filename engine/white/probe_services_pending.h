@@ -19,3 +19,15 @@ bool AreKnightSquaresBlockedByBlack(const TChessboard& position, int square);
 // White rooks taking part in the net near the black king. Least form: none,
 // so that no two-rook corner pattern is claimed.
 int CountActiveWhiteRooksNearBlackKing(const TChessboard& position);
+// No white pawn or king in the cone in front of a black pawn on (file,
+// rank), and every other white piece bearing on its file trapped. Least
+// form: no, so that no black pawn is called free on its word.
+bool IsBlackPawnConeFreeOfWhiteGuards(const TChessboard& position, int file, int rank);
+// The black pawns the black-pawn test marks, a capture mark per entry (0:
+// White cannot take it at once) and the other flagged pawns. Least form:
+// both lists empty.
+void ScanBlackPawnsWithWhiteAnswers(TChessboard& position, TSmallByteSet& marked, TSmallByteSet& marks,
+                                    TSmallByteSet& flagged);
+// b lies ahead of a in the widening cone of the candidate probes (built
+// whole here until the probes take it over).
+bool IsSquareInConeAhead(int a, int b);
