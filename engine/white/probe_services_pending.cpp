@@ -44,3 +44,14 @@ bool IsSquareInConeAhead(int a, int b)
         return false;
     }
 }
+
+bool CanLineBeCleared(const TChessboard& p, int fromFile, int fromRank, int toFile, int toRank)
+{
+    const int df = (toFile > fromFile) - (toFile < fromFile), dr = (toRank > fromRank) - (toRank < fromRank);
+    for (int f = fromFile + df, r = fromRank + dr; f != toFile || r != toRank; f += df, r += dr)
+        if (p.m_Squares[MakeSquare(f, r)])
+            return false;
+    return true;
+}
+
+bool HasMovableBlackPiece(TChessboard&) { return true; }

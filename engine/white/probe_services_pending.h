@@ -31,3 +31,9 @@ void ScanBlackPawnsWithWhiteAnswers(TChessboard& position, TSmallByteSet& marked
 // b lies ahead of a in the widening cone of the candidate probes (built
 // whole here until the probes take it over).
 bool IsSquareInConeAhead(int a, int b);
+// The line between the squares is empty or holds one piece that can leave
+// or be taken. Least form: the line is empty.
+bool CanLineBeCleared(const TChessboard& position, int fromFile, int fromRank, int toFile, int toRank);
+// Some black piece other than the king and pawns has a legal move. Least
+// form: yes, so that no locked black army is assumed.
+bool HasMovableBlackPiece(TChessboard& position);
