@@ -37,3 +37,7 @@ bool CanLineBeCleared(const TChessboard& position, int fromFile, int fromRank, i
 // Some black piece other than the king and pawns has a legal move. Least
 // form: yes, so that no locked black army is assumed.
 bool HasMovableBlackPiece(TChessboard& position);
+// Some white knight, bishop, rook or queen reaches or attacks a square of
+// the black pawn's way down (its own square included) in time. Built whole
+// here until the candidate probes take it over.
+bool CanWhitePieceStopBlackPawn(const TChessboard& position, int pawn);

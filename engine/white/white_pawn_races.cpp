@@ -11,6 +11,7 @@
 #include "engine/forced_mate/bishop_distances.h"
 #include "engine/predicates/black_mobility.h"
 #include "engine/predicates/position_services.h"
+#include "engine/white/black_passed_pawns.h"
 #include "engine/white/king_region.h"
 #include "engine/white/probe_services_pending.h"
 
@@ -249,6 +250,31 @@ bool HasPassedWhitePawnBelowOnFile(const TChessboard& p, int square)
             return true;
     }
     return false;
+}
+
+bool TestWhitePawnRace(TChessboard& p, int blackPawn)
+{
+    const int f = 7 - SquareRank(blackPawn);
+    for (int d = 8 * f; d < 56; ++d) {
+        if (p.m_Squares[d] != WP || !IsWhitePawnUnstoppable(p, SquareFile(d), SquareRank(d)))
+            continue;
+        if (f < SquareRank(d))
+            return false;
+        // The pawn's next square: a capture to the left, to the right, or
+        // the push.
+        int next = -1;
+        if (SquareFile(d) > 0 && IsBlackPiece(p.m_Squares[d + 7]))
+            next = d + 7;
+        else if (SquareFile(d) < 7 && IsBlackPiece(p.m_Squares[d + 9]))
+            next = d + 9;
+        else if (!p.m_Squares[d + 8])
+            next = d + 8;
+        if (next >= 0 && IsBlackPawnBelowInLowestList(p, d, next))
+            return false;
+        if (p.WhitePieceCount() && SquareRank(d) >= f && CanWhitePieceStopBlackPawn(p, blackPawn))
+            return false;
+    }
+    return true;
 }
 
 namespace {

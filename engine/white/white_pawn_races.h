@@ -28,6 +28,11 @@ bool HasUnstoppableWhitePawnBesides(TChessboard& position, int square);
 // Walking down the file below the square, a white pawn with no black pawn
 // in its cone ahead comes before any black pawn.
 bool HasPassedWhitePawnBelowOnFile(const TChessboard& position, int square);
+// The race against the black pawn on the square: false when one of White's
+// unstoppable pawns is faster, or its next step runs into the lowest
+// unanswered black pawns, or White's figures stop the black pawn while the
+// white pawn is at least as far; true otherwise.
+bool TestWhitePawnRace(TChessboard& position, int blackPawn);
 // After White's move: it removed the only obstacle on a white pawn's way
 // to promotion, or moved a pawn onto a way that is clear.
 bool DoesMoveCreatePassedWhitePawn(const TChessboard& position);

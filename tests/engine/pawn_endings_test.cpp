@@ -9,6 +9,7 @@
 #include "board/movegen.h"
 #include "engine/heuristics/special_heuristics.h"
 #include "engine/white/pawn_endings.h"
+#include "engine/white/probe_services_pending.h"
 #include "engine/white/small_predicates.h"
 #include "predicate_guard.h"
 #include "tests/support/fen_position.h"
@@ -116,4 +117,30 @@ TEST(PawnEndings, SmallPredicates)
     p.m_nHeuristics = SH_KEYWHITEFIGURE | SH_FINDFORCEDMATE | SH_SEASNAKE;
     ClearKeyFigureAndForcedMateHeuristics(p);
     EXPECT_EQ(p.m_nHeuristics, SH_SEASNAKE);
+}
+
+TEST(PawnEndings, WhitePiecesStoppingABlackPawn)
+{
+    struct TCase {
+        const char* fen;
+        const char* pawn;
+        bool stops;
+    };
+    const TCase cases[] = {
+        // No white figure.
+        {"7k/8/8/8/8/1p6/8/K7 w - - 0 1", "b3", false},
+        // A rook below on the file.
+        {"7k/8/8/8/8/1p6/8/KR6 w - - 0 1", "b3", true},
+        // A bishop on the long diagonal through b1.
+        {"7k/6B1/8/8/8/1p6/8/K7 w - - 0 1", "b3", true},
+        // A knight far away.
+        {"7N/8/8/8/8/8/1p6/K6k w - - 0 1", "b2", false},
+        // A knight a jump from the pawn's path.
+        {"7k/8/8/8/8/8/1p6/K2N4 w - - 0 1", "b2", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.fen);
+        TFenPosition position(c.fen, 9);
+        EXPECT_EQ(CanWhitePieceStopBlackPawn(*position.m_Board, Sq(c.pawn)), c.stops);
+    }
 }

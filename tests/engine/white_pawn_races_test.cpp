@@ -192,3 +192,29 @@ TEST(WhitePawnRaces, MovesThatCreatePassedPawns)
         EXPECT_EQ(DoesMoveCreatePassedWhitePawn(*after), c.creates);
     }
 }
+
+TEST(WhitePawnRaces, RaceAgainstABlackPawn)
+{
+    struct TCase {
+        const char* fen;
+        const char* blackPawn;
+        bool race;
+    };
+    const TCase cases[] = {
+        // White's g-pawn on the seventh is faster than the a3 pawn.
+        {"8/6P1/8/8/8/p7/8/k6K w - - 0 1", "a3", false},
+        // On the fifth it is not looked at: the race stands.
+        {"8/8/8/6P1/8/p7/8/k6K w - - 0 1", "a3", true},
+        // Runners of equal speed, and White's rook stops the black pawn as
+        // well: White wins the race.
+        {"8/8/6P1/8/8/p7/8/k1R4K w - - 0 1", "a3", false},
+        // The same without the rook: the race stands.
+        {"8/8/6P1/8/8/p7/8/k6K w - - 0 1", "a3", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.fen);
+        TFenPosition position(c.fen, 9);
+        TChessboard& p = *position.m_Board;
+        EXPECT_EQ(Guarded(p, "race", [&] { return TestWhitePawnRace(p, Sq(c.blackPawn)); }), c.race);
+    }
+}
