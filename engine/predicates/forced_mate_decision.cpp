@@ -27,6 +27,7 @@
 #include "engine/runtime/search_data.h"
 #include "engine/search/probe_services.h"
 #include "engine/white/mate_by_checks.h"
+#include "engine/white/checks_and_captures.h"
 
 namespace {
 
@@ -97,7 +98,6 @@ int FirstWhitePiece(const TChessboard& p, uint8_t code, int index = 0)
 // pattern, no forced-mate search switched on by them.
 
 uint8_t ProbeBlackMovesForLoss(TChessboard&) { return 0; }
-bool CanWhitePieceMoveNextToBlackKing(TChessboard&, int) { return false; }
 bool TestWhiteMovesKeepingKingLine(TChessboard&) { return true; }
 
 // The root has White to move: Black's uncapturable move is asked for the

@@ -331,9 +331,6 @@ int SquareBetweenTwoApart(const TChessboard& p)
 bool IsBlockedPositionApartFromWhiteQueen(const TChessboard&, int) { return false; }
 bool ProbeMateThreatWithPinnedBlackRook(TChessboard&, TMove*) { return false; }
 bool MatchesStoredMovePair(const TChessboard&) { return false; }
-bool FindUnstoppableBlackPawn(TChessboard&) { return false; }
-int GetBlackKingRegionWidth(TChessboard&) { return 0; }
-int GetBlackKingRegionWidthAfterMove(TChessboard&, const TMove&) { return 0; }
 
 int GetWhitePawnQueenPromotions(TChessboard& p, TMove* out, int capacity, int square)
 {

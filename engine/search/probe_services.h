@@ -123,9 +123,6 @@ int SquareBetweenTwoApart(const TChessboard& position);
 bool IsBlockedPositionApartFromWhiteQueen(const TChessboard& position, int variant);
 bool ProbeMateThreatWithPinnedBlackRook(TChessboard& position, TMove* move);
 bool MatchesStoredMovePair(const TChessboard& position);
-bool FindUnstoppableBlackPawn(TChessboard& position);
-int GetBlackKingRegionWidth(TChessboard& position);
-int GetBlackKingRegionWidthAfterMove(TChessboard& position, const TMove& move);
 
 // ---- Quick mates after one White move --------------------------------------
 // The pawn's legal queen promotions (push and captures), 0 to 3.

@@ -23,6 +23,8 @@
 #include "engine/search/mate_search.h"
 #include "engine/search/probe_services.h"
 #include "engine/search/quicker_mate_moves.h"
+#include "engine/white/black_passed_pawns.h"
+#include "engine/white/king_region.h"
 #include "problem/chess_problem.h"
 
 namespace {
@@ -264,7 +266,7 @@ bool RunQueenEndingProbe(TChessboard& p)
     if (p.m_nBlackRooks || p.m_nBlackQueens || p.m_nBlackBishops + p.m_nBlackKnights >= 2) {
         const auto& a = sd.m_HeuristicBytesA;
         if ((a.m_nBlockedQueens | a.m_nBlockedRooks | a.m_nBlockedBishops | a.m_nBlockedKnights) == 0 ||
-            CountBlackPiecesWithLegalMoveEx(p, 0) >= 2 || !FindUnstoppableBlackPawn(p))
+            CountBlackPiecesWithLegalMoveEx(p, 0) >= 2 || FindUnstoppableBlackPawn(p) == NoSquare)
             return false;
     } else {
         const int u = CountBlackPiecesNextToBlackKing(p);
@@ -300,7 +302,7 @@ bool RunQueenEndingProbe(TChessboard& p)
                             kingOnly = false;
                             break;
                         }
-                        narrower = narrower && GetBlackKingRegionWidthAfterMove(*next, replies[j]) <= w;
+                        narrower = narrower && GetBlackKingRegionWidthAfterMove(*next, replies[j].m_nFrom, replies[j].m_nTo) <= w;
                         const int to = replies[j].m_nTo;
                         nearer = nearer && std::min(EdgeDistance(SquareFile(to)), EdgeDistance(SquareRank(to))) < e;
                     }

@@ -1,0 +1,43 @@
+// Services of the candidate probes that the pawn-race tests ask and that are
+// not built yet, in their least forms: each gives the answer that keeps the
+// asking test cautious (a pawn is never called unstoppable on their word).
+#pragma once
+
+#include "board/chessboard.h"
+#include "board/small_sets.h"
+
+// The black knight on `knight` has a safe move towards a square from which
+// it stops a pawn on (file, rank). Least form: yes.
+bool HasKnightMoveTowardsSquare(TChessboard& position, int knight, int unused1, int unused2, int file, int rank);
+// No black piece other than the king can move (the scratch set is the
+// test's own). Least form: no, so that nothing is taken for locked.
+bool AreBlackFiguresBlocked(TChessboard& position, TSmallByteSet& scratch);
+// Every square a knight's jump from the square (within the board) holds a
+// black piece other than the king. Built whole here until the candidate
+// probes, whose service it is, take it over.
+bool AreKnightSquaresBlockedByBlack(const TChessboard& position, int square);
+// White rooks taking part in the net near the black king. Least form: none,
+// so that no two-rook corner pattern is claimed.
+int CountActiveWhiteRooksNearBlackKing(const TChessboard& position);
+// No white pawn or king in the cone in front of a black pawn on (file,
+// rank), and every other white piece bearing on its file trapped. Least
+// form: no, so that no black pawn is called free on its word.
+bool IsBlackPawnConeFreeOfWhiteGuards(const TChessboard& position, int file, int rank);
+// The black pawns the black-pawn test marks, a capture mark per entry (0:
+// White cannot take it at once) and the other flagged pawns. Least form:
+// both lists empty.
+void ScanBlackPawnsWithWhiteAnswers(TChessboard& position, TSmallByteSet& marked, TSmallByteSet& marks,
+                                    TSmallByteSet& flagged);
+// b lies ahead of a in the widening cone of the candidate probes (built
+// whole here until the probes take it over).
+bool IsSquareInConeAhead(int a, int b);
+// The line between the squares is empty or holds one piece that can leave
+// or be taken. Least form: the line is empty.
+bool CanLineBeCleared(const TChessboard& position, int fromFile, int fromRank, int toFile, int toRank);
+// Some black piece other than the king and pawns has a legal move. Least
+// form: yes, so that no locked black army is assumed.
+bool HasMovableBlackPiece(TChessboard& position);
+// Some white knight, bishop, rook or queen reaches or attacks a square of
+// the black pawn's way down (its own square included) in time. Built whole
+// here until the candidate probes take it over.
+bool CanWhitePieceStopBlackPawn(const TChessboard& position, int pawn);
