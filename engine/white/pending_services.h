@@ -1,0 +1,32 @@
+// Services the white candidate probes call whose full forms belong to other
+// parts of the engine. Until those land, each is built here in a cautious
+// least form (one .cpp per service, named *_pending.cpp) that may miss a
+// chance but never claims one that is not there.
+#pragma once
+
+#include <cstdint>
+
+#include "board/chessboard.h"
+
+// Black cannot stop the white pawn on (file, rank).
+bool IsWhitePawnUnstoppable(TChessboard& position, int file, int rank);
+// Black's moves (king excluded, and the pieces on the excluded square and on
+// the target) after which the moved piece attacks the target; the count.
+int GenerateBlackMovesAttackingSquare(TChessboard& position, int file, int rank, TMove* out, int excluded);
+// The white rook (bishop) on its square reaches (file, rank) in `moves`
+// moves (1 or 2): directly over a line that can be cleared, or over one
+// turning square Black does not attack.
+bool CanRookReachSquareInMoves(TChessboard& position, int rook, int file, int rank, int moves);
+bool CanBishopReachSquareInMoves(TChessboard& position, int bishop, int file, int rank, int moves);
+// The black king's steps from `from` to `to` over squares holding no black
+// piece and not attacked by White (the king lifted); the way (the king's
+// square first) goes to `way` when given (64 bytes). 255 when there is
+// none.
+uint8_t RunBoardScan(TChessboard& position, int from, int to, uint8_t* way);
+// Some move of the black piece on the square, played on a copy, holds
+// against White's answers.
+bool TestBlackPieceMovesNearKing(TChessboard& position, int square);
+// The race of a black pawn against the white king stepping to (file,
+// rank): true when White wins it.
+bool ProbeBlackPawnRun(TChessboard& position, int file, int rank, const uint8_t* reference, uint8_t* work,
+                       uint8_t* out);
