@@ -13,25 +13,10 @@
 #include "engine/predicates/unstoppable_pawns.h"
 #include "engine/runtime/search_move_makers.h"
 #include "engine/white/pawn_promotion_tests.h"
+#include "engine/white/position_snapshot.h"
 
 namespace {
 
-// A square emptied plainly (counts untouched) for the tests in scope.
-class TPlainEmpty {
-public:
-    TPlainEmpty(TChessboard& p, int square) : m_Position(p), m_nSquare(square), m_nCode(p.m_Squares[square])
-    {
-        p.m_Squares[square] = 0;
-    }
-    ~TPlainEmpty() { m_Position.m_Squares[m_nSquare] = m_nCode; }
-    TPlainEmpty(const TPlainEmpty&) = delete;  // puts back once
-    TPlainEmpty& operator=(const TPlainEmpty&) = delete;
-
-private:
-    TChessboard& m_Position;
-    int m_nSquare;
-    uint8_t m_nCode;
-};
 
 // The promotion square t (eighth rank) is safe for a new piece; the pawn
 // is lifted by the caller.
@@ -55,7 +40,7 @@ bool CanCaptureOntoEighth(TChessboard& q, int pawn, int side)
     const int t = MakeSquare(f, 7);
     bool safe;
     {
-        TPlainEmpty lifted(q, pawn);
+        TPlainlyEmptied lifted(q, pawn);
         safe = IsPromotionSquareSafe(q, t);
         if (!safe) {
             // Another pawn takes back there, and Black has at most one
@@ -66,7 +51,7 @@ bool CanCaptureOntoEighth(TChessboard& q, int pawn, int side)
             uint8_t attackers[MAX_ATTACKERS];
             if (other < 0 || other > 7)
                 return ListUnpinnedBlackAttackers(q, f, 7, attackers) < 2;
-            TPlainEmpty second(q, MakeSquare(other, 6));
+            TPlainlyEmptied second(q, MakeSquare(other, 6));
             return ListUnpinnedBlackAttackers(q, f, 7, attackers) < 2;
         }
     }
@@ -88,7 +73,7 @@ bool CanSeventhRankPawnPromote(TChessboard& q)
                 continue;
             bool safe;
             {
-                TPlainEmpty lifted(q, pawn);
+                TPlainlyEmptied lifted(q, pawn);
                 safe = IsPromotionSquareSafe(q, checker);
             }
             if (safe && IsWhiteMoveSafeFromPin(q, pawn, checker))
@@ -99,7 +84,7 @@ bool CanSeventhRankPawnPromote(TChessboard& q)
         if (q.m_Squares[ahead] == 0) {
             bool safe;
             {
-                TPlainEmpty lifted(q, pawn);
+                TPlainlyEmptied lifted(q, pawn);
                 safe = IsPromotionSquareSafe(q, ahead);
             }
             if (safe && IsWhiteMoveSafeFromPin(q, pawn, ahead))
@@ -124,7 +109,7 @@ bool CanSixthRankPawnPromote(TChessboard& q)
             // by White and by no black piece but the king.
             bool held;
             {
-                TPlainEmpty lifted(q, pawn);
+                TPlainlyEmptied lifted(q, pawn);
                 uint8_t attacker;
                 held = IsSquareAttackedByWhiteEx(q, f, 6) && IsSquareAttackedByWhiteEx(q, f, 7)
                        && !FindBlackAttackerExceptKing(q, f, 6, &attacker)

@@ -30,3 +30,6 @@ bool TestBlackPieceMovesNearKing(TChessboard& position, int square);
 // rank): true when White wins it.
 bool ProbeBlackPawnRun(TChessboard& position, int file, int rank, const uint8_t* reference, uint8_t* work,
                        uint8_t* out);
+// The edge side the black king stands on or next to: 0 first rank, 1
+// a-file, 2 eighth rank, 3 h-file; 255 in a corner region or elsewhere.
+uint8_t GetBlackKingEdgeSide(const TChessboard& position);
