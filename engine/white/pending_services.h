@@ -33,3 +33,11 @@ bool ProbeBlackPawnRun(TChessboard& position, int file, int rank, const uint8_t*
 // The edge side the black king stands on or next to: 0 first rank, 1
 // a-file, 2 eighth rank, 3 h-file; 255 in a corner region or elsewhere.
 uint8_t GetBlackKingEdgeSide(const TChessboard& position);
+// Every man strictly between the squares moves like a rook (rook or
+// queen) and at most one of them differs in colour from the man on A.
+bool IsLineOfRookPiecesBetween(const TChessboard& position, int fileA, int rankA, int fileB, int rankB);
+// Breadth-first over diagonal moves from the start squares: distances
+// (0 for the starts, 255 unreached) into the 64-entry table. Rays stop at
+// black men (but for the target) and white men other than the white king;
+// the walk goes on only from squares Black does not attack.
+void WalkPiecePath(TChessboard& position, uint8_t* distances, const uint8_t* starts, int count, int target);
