@@ -41,3 +41,5 @@ bool IsLineOfRookPiecesBetween(const TChessboard& position, int fileA, int rankA
 // black men (but for the target) and white men other than the white king;
 // the walk goes on only from squares Black does not attack.
 void WalkPiecePath(TChessboard& position, uint8_t* distances, const uint8_t* starts, int count, int target);
+// The black queen attacks the square of the last move.
+bool DoesBlackQueenAttackSquare(const TChessboard& position);
