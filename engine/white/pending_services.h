@@ -43,3 +43,13 @@ bool IsLineOfRookPiecesBetween(const TChessboard& position, int fileA, int rankA
 void WalkPiecePath(TChessboard& position, uint8_t* distances, const uint8_t* starts, int count, int target);
 // The black queen attacks the square of the last move.
 bool DoesBlackQueenAttackSquare(const TChessboard& position);
+// The capture, played on the next ply, keeps White attacking the square
+// and leaves the capturing piece safe against Black's replies.
+bool IsWhiteCaptureSafe(TChessboard& position, int square, const TMove& capture);
+// The white king's next step towards the black king; 128 or more (255)
+// when there is none.
+uint8_t FindWhiteKingApproachStep(TChessboard& position);
+// Non-zero when the white piece on the square has a successful manoeuvre.
+int SearchWhitePieceManoeuvre(TChessboard& position, int square, int depth);
+// White, to move, mates quickly.
+bool SearchQuickMateAfterBlackMove(TChessboard& position, int depth);
