@@ -53,3 +53,9 @@ uint8_t FindWhiteKingApproachStep(TChessboard& position);
 int SearchWhitePieceManoeuvre(TChessboard& position, int square, int depth);
 // White, to move, mates quickly.
 bool SearchQuickMateAfterBlackMove(TChessboard& position, int depth);
+// White's legal moves ending on the square; the count (MAX_MOVES room).
+int GenerateLegalWhiteMovesToSquare(TChessboard& position, int square, TMove* out);
+// Free squares of the white king, the king lifted meanwhile.
+int CountWhiteKingFreeSquaresWithKingLifted(TChessboard& position);
+// White's seventh-rank pawns against the black piece on the square.
+bool TestWhitePromotionSquaresAgainstPiece(TChessboard& position, int square);
