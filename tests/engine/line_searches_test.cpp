@@ -9,6 +9,7 @@
 #include "board/attacks.h"
 #include "board/perft.h"
 #include "engine/runtime/search_data.h"
+#include "engine/forced_mate/queen_manoeuvre.h"
 #include "engine/white/line_searches.h"
 #include "predicate_guard.h"
 #include "tests/support/small_positions.h"
@@ -133,4 +134,34 @@ TEST(LineSearches, KingPathsAreSafeSteps)
         p.m_Squares[start] = WK;
     }
     EXPECT_GT(found, 30);
+}
+
+TEST(LineSearches, FailedBoardSearchLeavesTheTreeAlone)
+{
+    // Black to move, four plies, the position itself as the target: the
+    // black king must step away and back while the white queen does the
+    // same. Where the answer is no, the tree holds exactly what it held
+    // before, also when some king moves had been answered first (their
+    // entries used to stay behind).
+    std::mt19937 random(1161);
+    int failed = 0, succeeded = 0;
+    for (int i = 0; i < 400; ++i) {
+        const std::string fen = small_positions::RandomMiniFen(random);
+        SCOPED_TRACE(fen);
+        TRootPosition root(fen, 3);
+        TChessboard& p = root.Board();
+        p.m_nMoves = p.m_nRootMoves = 6;
+        if (p.m_nWhiteQueens == 0 || p.m_nWhiteKingChecker >= 0)
+            continue;
+        std::vector<TMoveTreeNode> tree;
+        PushMoveEntry(tree, MakeMove(1, 1));
+        const bool reached = IsBoardReachable(p, 4, tree, p, 1, 0);
+        (reached ? succeeded : failed) += 1;
+        if (!reached) {
+            ASSERT_EQ(tree.size(), 1u);
+            EXPECT_TRUE(tree[0].m_Children.empty());
+        }
+    }
+    EXPECT_GT(failed, 10);
+    EXPECT_GT(succeeded, 0);
 }
