@@ -93,9 +93,14 @@ int PrecalculatedDataMemoryRatio()
     return g_nMaxMemRatioForPrecalculatedData;
 }
 
+bool HasNoCastlingOrEnPassantState(const TChessboard& position)
+{
+    return !MayCastle(position) && !MayTakeEnPassant(position);
+}
+
 uint16_t ProbeLoadedGlobalRegister(const TChessboard& position)
 {
-    if (position.MenCount() > MAX_TYPE_MEN || MayCastle(position) || MayTakeEnPassant(position))
+    if (position.MenCount() > MAX_TYPE_MEN || !HasNoCastlingOrEnPassantState(position))
         return GLOBAL_VALUE_UNKNOWN;
     // The material is read from the squares, not from the counts.
     return LookupLoadedWhiteToMoveValue(position.m_Squares);

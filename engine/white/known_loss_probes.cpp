@@ -58,7 +58,7 @@ TGlobalVerdict AskGlobalRegister(const TChessboard& r, int plies)
         return TGlobalVerdict::Unknown;
     // The register's values are for the squares alone: no castling right,
     // no veto mode, no en-passant capture.
-    if ((r.m_nVetoMode & 3) != 0 || !RegisterKeyRuleHolds(r))
+    if ((r.m_nVetoMode & 3) != 0 || !HasNoCastlingOrEnPassantState(r))
         return TGlobalVerdict::Unknown;
     THeldGlobalRegister held(r);
     if (!held.Get())

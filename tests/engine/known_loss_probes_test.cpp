@@ -8,6 +8,7 @@
 #include "board/move_makers.h"
 #include "board/perft.h"
 #include "engine/predicates/mate_tests.h"
+#include "engine/runtime/global_register_access.h"
 #include "engine/white/known_loss_probes.h"
 #include "predicate_guard.h"
 #include "registers/global/global_register.h"
@@ -112,4 +113,20 @@ TEST(KnownLossProbes, QuickProbeTakesOnlyRegisterMates)
         InsertIntoTemporaryRegister(*problem->m_TemporaryRegister, 5, P, mate);
         EXPECT_EQ(IsMateByQuickProbes(P, -1, -1), mate);
     }
+}
+
+TEST(KnownLossProbes, SquaresTellTheWholeState)
+{
+    // King and rook on their first squares may still castle; the global
+    // register's data know nothing of it.
+    TRootPosition castle("4k3/8/8/8/8/8/8/4K2R w - - 0 1", 1);
+    EXPECT_FALSE(HasNoCastlingOrEnPassantState(castle.Board()));
+    TRootPosition moved("4k3/8/8/8/8/8/8/3K3R w - - 0 1", 1);
+    EXPECT_TRUE(HasNoCastlingOrEnPassantState(moved.Board()));
+    // After a black pawn's double step beside a white pawn.
+    TRootPosition before("4k3/3p4/8/4P3/8/8/8/3K4 b - - 0 1", 1);
+    TChessboard* after = CopyToNextPly(before.Board());
+    TMove step = MakeMove(MakeSquare(3, 6), MakeSquare(3, 4));
+    ASSERT_EQ(MakeBlackMoveForAnalysis(*after, &step, 0), MOVE_MADE);
+    EXPECT_FALSE(HasNoCastlingOrEnPassantState(*after));
 }
