@@ -1,5 +1,5 @@
 // Least forms of the follow-up services the candidate probes ask, until
-// their own parts land: each answers the cautious way (no safe capture
+// their owners land: each answers the cautious way (no safe capture
 // beyond the plain ones, no approach step, no manoeuvre, a quick mate only
 // when there is a mate in one).
 #include "engine/white/pending_services.h"

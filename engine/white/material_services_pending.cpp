@@ -1,5 +1,5 @@
-// Least forms of the services the material searches ask, until their own
-// parts land. The promotion-square test answers yes, so that a Black check
+// Least forms of the services the material searches ask, until their owners
+// land. The promotion-square test answers yes, so that a Black check
 // is always searched rather than passed over.
 #include "engine/white/pending_services.h"
 
