@@ -85,19 +85,21 @@ TEST(KnownLossProbes, QuickProbeOnePly)
 
 TEST(KnownLossProbes, QuickProbeFindsOnlyRealMates)
 {
-    // Every quick mate is a real mate within the plies left.
+    // Every quick mate is a real mate within the plies left (three and
+    // five).
     std::mt19937 random(1170);
     int found = 0;
-    for (int i = 0; i < 150; ++i) {
+    for (int i = 0; i < 600; ++i) {
         const std::string fen = small_positions::RandomMiniFen(random);
         SCOPED_TRACE(fen);
         TRootPosition root(fen, 1);
         TChessboard& p = root.Board();
-        p.m_nMoves = p.m_nRootMoves = 3;
+        const int plies = i % 4 == 0 ? 5 : 3;
+        p.m_nMoves = p.m_nRootMoves = static_cast<uint16_t>(plies);
         const bool quick = Guarded(p, "quick", [&] { return IsMateByQuickProbes(p, -1, -1); });
         found += quick;
         if (quick) {
-            EXPECT_TRUE(small_positions::MatesWithin(fen, 3));
+            EXPECT_TRUE(small_positions::MatesWithin(fen, plies)) << plies << " plies";
         }
     }
     EXPECT_GT(found, 5);
