@@ -36,16 +36,21 @@ bool HasBlackKingFewNeighbours(const TChessboard& p)
     return IsCorner(bk) ? men == 0 : men < 2;
 }
 
-int CountBlackPawnsNearBlackKing(const TChessboard& p)
+int CountBlackPawnsAround(const TChessboard& p, int square)
 {
     int n = 0;
     for (int df = -2; df <= 2; ++df)
         for (int dr = -2; dr <= 2; ++dr) {
-            const int f = p.m_nBlackKingFile + df, r = p.m_nBlackKingRank + dr;
+            const int f = SquareFile(square) + df, r = SquareRank(square) + dr;
             if (IsOnBoard(f, r) && (p.m_Squares[MakeSquare(f, r)] & 0xDF) == BP)
                 ++n;
         }
     return n;
+}
+
+int CountBlackPawnsNearBlackKing(const TChessboard& p)
+{
+    return CountBlackPawnsAround(p, p.BlackKingSquare());
 }
 
 bool HasBlackPawnMovedToSquare(const TChessboard& position, int square)

@@ -11,6 +11,8 @@
 bool HasBlackKingFewNeighbours(const TChessboard& position);
 // Black pawns in the 5 x 5 box around the black king.
 int CountBlackPawnsNearBlackKing(const TChessboard& position);
+// Black pawns in the 5 x 5 box centred on the square, cut at the edges.
+int CountBlackPawnsAround(const TChessboard& position, int square);
 // The piece now on square got there, along the parent chain, by moves of a
 // black pawn (or a piece promoted from one).
 bool HasBlackPawnMovedToSquare(const TChessboard& position, int square);

@@ -19,7 +19,10 @@ namespace {
 
 // The three searches share their walk and differ in what a White move is
 // worth, when a gain counts at once and where the search goes on.
-enum class TGoal : uint8_t { CaptureAll, EveryReplyLoses, WinMaterial };
+// Collect weighs like WinMaterial with promotions worth the new piece less
+// the pawn, wants 11 clear while Black keeps a figure, and makes no king
+// hunt at the last ply.
+enum class TGoal : uint8_t { CaptureAll, EveryReplyLoses, WinMaterial, Collect };
 
 constexpr uint8_t SEVENTH_RANK = 6;
 
@@ -35,45 +38,49 @@ bool KingHuntHolds(TChessboard& after, int total, int8_t edgeLimit)
     return edge < edgeLimit && AllBlackRepliesAnswered(after);
 }
 
+// One White move (legal or refused by the maker) and the search after it.
+bool WhiteMoveSucceeds(TChessboard& p, const TMove& candidate, int plies, int16_t threshold, int16_t balance,
+                       int8_t edgeLimit, TGoal goal)
+{
+    // A promotion's new piece counts less the pawn when stripping Black or
+    // collecting gains, and less a minor piece's worth when weighing a net
+    // gain.
+    const int promotionCost = goal == TGoal::CaptureAll || goal == TGoal::Collect ? 1 : 3;
+    TChessboard* next = CopyToNextPly(p);
+    TMove move = candidate;
+    if (MakeWhiteMove(*next, &move) == MOVE_REFUSED)
+        return false;
+    int gain = CapturedValue(p, candidate);
+    if (candidate.PromotionKind() != 0)
+        gain += PieceValueTable[candidate.PromotionKind()] - promotionCost;
+    const int total = balance + gain;
+    if (total >= threshold) {
+        const int counter = std::max(EvaluateBlackPromotions(*next), BestBlackCaptureValue(*next));
+        const bool stands = total - counter >= threshold;
+        if (stands && (goal == TGoal::CaptureAll        ? next->BlackPieceCount() == 0
+                       : goal == TGoal::EveryReplyLoses ? gain > 1
+                       : goal == TGoal::Collect         ? next->BlackPieceCount() == 0 || total - counter >= 11
+                                                        : true))
+            return true;
+    }
+    const int16_t newBalance = static_cast<int16_t>(total);
+    if (goal == TGoal::CaptureAll || goal == TGoal::Collect)
+        return plies > 1 && Search(*next, plies - 1, threshold, newBalance, edgeLimit, goal);
+    if (plies <= 1)
+        return KingHuntHolds(*next, total, edgeLimit);
+    // A real capture hands the rest of the line to the plain material
+    // search.
+    const TGoal rest = goal == TGoal::EveryReplyLoses && gain >= 2 ? TGoal::WinMaterial : goal;
+    return Search(*next, plies - 1, threshold, newBalance, edgeLimit, rest);
+}
+
 bool WhiteNode(TChessboard& p, int plies, int16_t threshold, int16_t balance, int8_t edgeLimit, TGoal goal)
 {
     TMove moves[MAX_MOVES];
     const int n = GenerateWhiteMoves(p, moves, MAX_MOVES);
-    // A promotion's new piece counts less the pawn when stripping Black, and
-    // less a minor piece's worth when weighing a net gain.
-    const int promotionCost = goal == TGoal::CaptureAll ? 1 : 3;
-    for (int i = 0; i < n; ++i) {
-        TChessboard* next = CopyToNextPly(p);
-        TMove move = moves[i];
-        if (MakeWhiteMove(*next, &move) == MOVE_REFUSED)
-            continue;
-        int gain = CapturedValue(p, moves[i]);
-        if (moves[i].PromotionKind() != 0)
-            gain += PieceValueTable[moves[i].PromotionKind()] - promotionCost;
-        const int total = balance + gain;
-        if (total >= threshold) {
-            const int counter = std::max(EvaluateBlackPromotions(*next), BestBlackCaptureValue(*next));
-            const bool stands = total - counter >= threshold;
-            if (stands && (goal == TGoal::CaptureAll      ? next->BlackPieceCount() == 0
-                           : goal == TGoal::EveryReplyLoses ? gain > 1
-                                                            : true))
-                return true;
-        }
-        const int16_t newBalance = static_cast<int16_t>(total);
-        bool found = false;
-        if (goal == TGoal::CaptureAll) {
-            found = plies > 1 && Search(*next, plies - 1, threshold, newBalance, edgeLimit, goal);
-        } else if (plies <= 1) {
-            found = KingHuntHolds(*next, total, edgeLimit);
-        } else {
-            // A real capture hands the rest of the line to the plain material
-            // search.
-            const TGoal rest = goal == TGoal::EveryReplyLoses && gain >= 2 ? TGoal::WinMaterial : goal;
-            found = Search(*next, plies - 1, threshold, newBalance, edgeLimit, rest);
-        }
-        if (found)
+    for (int i = 0; i < n; ++i)
+        if (WhiteMoveSucceeds(p, moves[i], plies, threshold, balance, edgeLimit, goal))
             return true;
-    }
     return false;
 }
 
@@ -82,7 +89,7 @@ bool BlackNode(TChessboard& p, int plies, int16_t threshold, int16_t balance, in
     TMove replies[MAX_MOVES];
     const int n = GenerateBlackMovesWithPass(p, replies, MAX_MOVES);
     const int king = p.BlackKingSquare();
-    const bool hunt = goal != TGoal::CaptureAll && edgeLimit >= 2;
+    const bool hunt = (goal == TGoal::EveryReplyLoses || goal == TGoal::WinMaterial) && edgeLimit >= 2;
     bool followed = false;
     for (int i = 0; i < n; ++i) {
         const TMove& reply = replies[i];
@@ -101,7 +108,8 @@ bool BlackNode(TChessboard& p, int plies, int16_t threshold, int16_t balance, in
         followed = true;
         int loss = CapturedValue(p, reply);
         // A pawn about to promote is worth more than a pawn to the hunt.
-        if (goal != TGoal::CaptureAll && (p.m_Squares[reply.m_nTo] & 0xDF) == WP && SquareRank(reply.m_nTo) == SEVENTH_RANK)
+        if ((goal == TGoal::EveryReplyLoses || goal == TGoal::WinMaterial) && (p.m_Squares[reply.m_nTo] & 0xDF) == WP &&
+            SquareRank(reply.m_nTo) == SEVENTH_RANK)
             loss = 3;
         if (reply.PromotionKind() != 0)
             loss += PieceValueTable[reply.PromotionKind()] - 1;
@@ -136,6 +144,16 @@ bool SearchEveryBlackReplyLosesMaterial(TChessboard& p, int plies, int16_t thres
 bool CanWhiteWinMaterial(TChessboard& p, int plies, int16_t threshold, int16_t balance, int8_t edgeLimit)
 {
     return Search(p, plies, threshold, balance, edgeLimit, TGoal::WinMaterial);
+}
+
+bool DoesWhiteMoveGainMaterial(TChessboard& p, const TMove& move, int plies, int16_t threshold, int16_t balance)
+{
+    return WhiteMoveSucceeds(p, move, plies, threshold, balance, 0, TGoal::Collect);
+}
+
+bool SearchMaterialGain(TChessboard& p, int plies, int16_t threshold, int16_t balance)
+{
+    return Search(p, plies, threshold, balance, 0, TGoal::Collect);
 }
 
 int TestWhitePawnPromotionRun(TChessboard& p, int file, TMove* out)

@@ -23,6 +23,14 @@ bool SearchEveryBlackReplyLosesMaterial(TChessboard& position, int plies, int16_
                                         int8_t edgeLimit);
 // The same hunt, any net gain reaching the threshold being enough.
 bool CanWhiteWinMaterial(TChessboard& position, int plies, int16_t threshold, int16_t balance, int8_t edgeLimit);
+// White's move gains at least `threshold` (from `balance`) within `plies`
+// against every Black reply, net of Black's best immediate counter-gain,
+// promotions worth the new piece less the pawn, and at least 11 while
+// Black keeps a queen, rook, bishop or knight.
+bool DoesWhiteMoveGainMaterial(TChessboard& position, const TMove& move, int plies, int16_t threshold,
+                               int16_t balance);
+// The same weighing over a whole position, either side to move.
+bool SearchMaterialGain(TChessboard& position, int plies, int16_t threshold, int16_t balance);
 // The legal moves of White's queens and rooks onto a file strictly between
 // `file` and the black king's file, onto squares Black cannot take on once
 // the piece has left; written to out (MAX_MOVES), the count returned. None

@@ -1,5 +1,6 @@
 #include "engine/forced_mate/queen_manoeuvre.h"
 
+#include <cstddef>
 #include <cstring>
 
 #include "board/escapes.h"
@@ -123,6 +124,13 @@ bool BlackNode(TChessboard& p, int plies, std::vector<TMoveTreeNode>& nodes, con
     // it with success, a stalemate does not.
     if (m == 0)
         return kingOnly || p.m_nBlackKingChecker >= 0;
+    // A failing node takes back every entry it added, those of replies
+    // already answered too.
+    const size_t start = nodes.size();
+    auto fail = [&] {
+        nodes.erase(nodes.begin() + static_cast<std::ptrdiff_t>(start), nodes.end());
+        return false;
+    };
     for (int i = 0; i < m; ++i) {
         if (IsReplyLeftAlone(p, replies[i]))
             continue;
@@ -132,15 +140,13 @@ bool BlackNode(TChessboard& p, int plies, std::vector<TMoveTreeNode>& nodes, con
         if (made == MOVE_REFUSED)
             continue;
         if (made != MOVE_MADE || PruneBlackNode(*after))
-            return false;
+            return fail();
         if (ReplyIsAnswered(*after, plies, p))
             continue;
         const bool kingMoved = replies[i].m_nFrom == p.BlackKingSquare();
         std::vector<TMoveTreeNode>& children = PushMoveEntry(nodes, replies[i]);
-        if (!SearchForBoard(*after, plies - 1, children, target, kingFlag && kingMoved, childWaiting)) {
-            EraseMoveEntry(nodes, replies[i]);
-            return false;
-        }
+        if (!SearchForBoard(*after, plies - 1, children, target, kingFlag && kingMoved, childWaiting))
+            return fail();
     }
     return true;
 }

@@ -244,7 +244,27 @@ bool IsSquareThreatenedByBlackPawnAdvance(TChessboard& p, int file, int rank)
 
 bool TestTrappedWhitePieceRecursive(TChessboard& p, int square) { return IsBishopShut(p, square, 0); }
 
-bool IsZoneBelowFreeOfTrappedWhitePieces(TChessboard& p, int file, int rank)
+static bool IsTrappedWhiteFigureOnFileBelow(TChessboard& p, int s, int file, int rank)
+{
+    // A figure beside the file counts only when it bears on the file below
+    // the square.
+    if (SquareFile(s) != file) {
+        bool bears = false;
+        for (int x = rank - 1; x >= 0 && !bears; --x)
+            bears = DoesPieceAttackSquare(p, MakeSquare(file, x), s);
+        if (!bears)
+            return false;
+    }
+    switch (PieceKind(p.m_Squares[s])) {
+    case KIND_BISHOP: return IsWhiteBishopTrapped(p, s);
+    case KIND_ROOK: return IsWhiteRookTrapped(p, s);
+    case KIND_QUEEN: return IsWhiteQueenTrapped(p, s);
+    case KIND_KNIGHT: return IsWhiteKnightTrapped(p, s);
+    default: return false;
+    }
+}
+
+bool IsFileZoneBelowFree(TChessboard& p, int file, int rank, bool blackPins)
 {
     // 1. On the first rank only the white king's reach counts.
     if (rank == 0)
@@ -257,32 +277,18 @@ bool IsZoneBelowFreeOfTrappedWhitePieces(TChessboard& p, int file, int rank)
             const int s = MakeSquare(f, r);
             const uint8_t code = p.m_Squares[s];
             // A black man on the file pinned against its king off the file.
-            if (f == file && IsBlackPiece(code) && code != BK && AreSquaresOnLine(s, blackKing) &&
+            if (blackPins && f == file && IsBlackPiece(code) && code != BK && AreSquaresOnLine(s, blackKing) &&
                 SquareFile(blackKing) != file && !IsFreeOfBlackPin(p, s, MakeSquare(f, r == 0 ? 1 : r - 1)))
                 return false;
             if (code == WK || code == WP)
                 return false;
-            if (!IsWhitePiece(code))
-                continue;
-            // A figure beside the file counts only when it bears on the file
-            // below the square.
-            if (f != file) {
-                bool bears = false;
-                for (int x = rank - 1; x >= 0 && !bears; --x)
-                    bears = DoesPieceAttackSquare(p, MakeSquare(file, x), s);
-                if (!bears)
-                    continue;
-            }
-            bool trapped = false;
-            switch (PieceKind(code)) {
-            case KIND_BISHOP: trapped = IsWhiteBishopTrapped(p, s); break;
-            case KIND_ROOK: trapped = IsWhiteRookTrapped(p, s); break;
-            case KIND_QUEEN: trapped = IsWhiteQueenTrapped(p, s); break;
-            case KIND_KNIGHT: trapped = IsWhiteKnightTrapped(p, s); break;
-            default: break;
-            }
-            if (trapped)
+            if (IsWhitePiece(code) && IsTrappedWhiteFigureOnFileBelow(p, s, file, rank))
                 return false;
         }
     return true;
+}
+
+bool IsZoneBelowFreeOfTrappedWhitePieces(TChessboard& p, int file, int rank)
+{
+    return IsFileZoneBelowFree(p, file, rank, true);
 }

@@ -39,3 +39,6 @@ bool TestTrappedWhitePieceRecursive(TChessboard& position, int square);
 // every White figure that bears on the file's squares below can move out
 // (on rank 1: the white king is more than a step from the square).
 bool IsZoneBelowFreeOfTrappedWhitePieces(TChessboard& position, int file, int rank);
+// The zone walk of the test above; with blackPins clear the black men on
+// the file are not looked at.
+bool IsFileZoneBelowFree(TChessboard& position, int file, int rank, bool blackPins);

@@ -33,13 +33,14 @@ bool MayCastle(const TChessboard& p)
     return (s[4] == WK && (s[0] == WR || s[7] == WR)) || (s[60] == BK && (s[56] == BR || s[63] == BR));
 }
 
-// After a black pawn's double step White may take en passant.
+// After a pawn's double step the other side may take en passant.
 bool MayTakeEnPassant(const TChessboard& p)
 {
-    if (!p.m_pParent || p.m_nBlackPawns == 0)
+    if (!p.m_pParent)
         return false;
     const TMove& m = p.m_LastMove;
-    return p.m_Squares[m.m_nTo] == BP && m.m_nFrom - m.m_nTo == 16;
+    return (p.m_Squares[m.m_nTo] == BP && m.m_nFrom - m.m_nTo == 16) ||
+           (p.m_Squares[m.m_nTo] == WP && m.m_nTo - m.m_nFrom == 16);
 }
 
 // The types a capture or promotion leads to, and theirs, whose data exist:
@@ -93,9 +94,15 @@ int PrecalculatedDataMemoryRatio()
     return g_nMaxMemRatioForPrecalculatedData;
 }
 
+bool HasNoCastlingOrEnPassantState(const TChessboard& position)
+{
+    // A move-veto mode forbids moves the squares do not show either.
+    return (position.m_nVetoMode & 3) == 0 && !MayCastle(position) && !MayTakeEnPassant(position);
+}
+
 uint16_t ProbeLoadedGlobalRegister(const TChessboard& position)
 {
-    if (position.MenCount() > MAX_TYPE_MEN || MayCastle(position) || MayTakeEnPassant(position))
+    if (position.MenCount() > MAX_TYPE_MEN || !HasNoCastlingOrEnPassantState(position))
         return GLOBAL_VALUE_UNKNOWN;
     // The material is read from the squares, not from the counts.
     return LookupLoadedWhiteToMoveValue(position.m_Squares);

@@ -31,3 +31,6 @@ int PrecalculatedDataMemoryRatio();
 // answers, or when castling or an en-passant capture, which the data do
 // not know, may be possible.
 uint16_t ProbeLoadedGlobalRegister(const TChessboard& position);
+// No castling and no en-passant capture may be possible: the squares say
+// all the register's data can know of the position.
+bool HasNoCastlingOrEnPassantState(const TChessboard& position);

@@ -254,6 +254,10 @@ struct TSearchDataPlain {
     int8_t m_nKeyPieceSquare;             // white piece the single-queen patterns follow; <0 none
     TSmallProbeState m_SmallProbes;       // depth, deepening and private-register probes
     TBlockedFigureState m_BlockedState;
+    // The candidate list the white generator hands to its prepared-check
+    // probe (ProbePreparedWhiteMoves); not owned.
+    const TMove* m_pPreparedMoves;
+    uint8_t m_nPreparedMoves;
 };
 
 // The search's per-thread data: the line of play the rules of chess see,

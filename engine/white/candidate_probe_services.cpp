@@ -62,12 +62,4 @@ bool HasWhiteMateInOneAfterBlackPass(TChessboard& p)
     return HasWhiteMateInOne(*pass);
 }
 
-bool HasNoCastlingOrEnPassantState(const TChessboard& p)
-{
-    if ((p.m_nVetoMode & 3) != 0 || !PassesCompleteBoardRule(p))
-        return false;
-    const bool whiteHome = p.m_Squares[4] == WK && (p.m_Squares[0] == WR || p.m_Squares[7] == WR);
-    const bool blackHome = p.m_Squares[60] == BK && (p.m_Squares[56] == BR || p.m_Squares[63] == BR);
-    return !whiteHome && !blackHome;
-}
 

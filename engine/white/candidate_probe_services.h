@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "board/chessboard.h"
+#include "engine/runtime/global_register_access.h"
 #include "engine/black/white_capture_tests.h"
 #include "board/small_sets.h"
 
@@ -20,10 +21,6 @@ int ListTrackedWhitePieceSquares(const TChessboard& position, uint8_t* out);
 // Black to move passes (when not in check) on the next ply slot; White then
 // mates at once.
 bool HasWhiteMateInOneAfterBlackPass(TChessboard& position);
-// The squares describe the position completely: no move-veto mode, no
-// en-passant capture, and no king and rook of either side at home that
-// might still castle.
-bool HasNoCastlingOrEnPassantState(const TChessboard& position);
 
 // ---- Least forms ------------------------------------------------------------
 // The pruning test of a black node after a Black move: positive prunes.

@@ -4,11 +4,10 @@
 #pragma once
 
 #include "board/chessboard.h"
+#include "engine/white/pawn_line_clearing.h"
+#include "engine/white/king_region_counts.h"
 #include "board/small_sets.h"
 
-// The black knight on `knight` has a safe move towards a square from which
-// it stops a pawn on (file, rank). Least form: yes.
-bool HasKnightMoveTowardsSquare(TChessboard& position, int knight, int unused1, int unused2, int file, int rank);
 // No black piece other than the king can move (the scratch set is the
 // test's own). Least form: no, so that nothing is taken for locked.
 bool AreBlackFiguresBlocked(TChessboard& position, TSmallByteSet& scratch);
@@ -28,16 +27,6 @@ bool IsBlackPawnConeFreeOfWhiteGuards(const TChessboard& position, int file, int
 // both lists empty.
 void ScanBlackPawnsWithWhiteAnswers(TChessboard& position, TSmallByteSet& marked, TSmallByteSet& marks,
                                     TSmallByteSet& flagged);
-// b lies ahead of a in the widening cone of the candidate probes (built
-// whole here until the probes take it over).
-bool IsSquareInConeAhead(int a, int b);
-// The line between the squares is empty or holds one piece that can leave
-// or be taken. Least form: the line is empty.
-bool CanLineBeCleared(const TChessboard& position, int fromFile, int fromRank, int toFile, int toRank);
 // Some black piece other than the king and pawns has a legal move. Least
 // form: yes, so that no locked black army is assumed.
 bool HasMovableBlackPiece(TChessboard& position);
-// Some white knight, bishop, rook or queen reaches or attacks a square of
-// the black pawn's way down (its own square included) in time. Built whole
-// here until the candidate probes take it over.
-bool CanWhitePieceStopBlackPawn(const TChessboard& position, int pawn);

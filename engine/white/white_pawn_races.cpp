@@ -157,7 +157,7 @@ bool IsWhitePawnUnstoppableAfterMove(TChessboard& p, int fromRank, int file, int
         if (p.m_Squares[front])
             return false;
         for (int s = 0; s < 64; ++s)
-            if (p.m_Squares[s] == BN && HasKnightMoveTowardsSquare(p, s, 0, 0, file, toRank + 1))
+            if (p.m_Squares[s] == BN && HasKnightMoveTowardsSquare(p, s, file, toRank + 1))
                 return false;
     }
     (void)fromRank;  // the race counts from the square reached, a double step as one move

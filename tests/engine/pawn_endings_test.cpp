@@ -9,6 +9,7 @@
 #include "board/movegen.h"
 #include "engine/heuristics/special_heuristics.h"
 #include "engine/white/pawn_endings.h"
+#include "engine/white/pawn_line_clearing.h"
 #include "engine/white/probe_services_pending.h"
 #include "engine/white/small_predicates.h"
 #include "predicate_guard.h"
@@ -18,7 +19,7 @@
 using predicate_guard::Guarded;
 using test_position::Sq;
 
-TEST(PawnEndings, OneMoveReachIsAMoveOfThePiece)
+TEST(PawnEndings, OneMoveReachIsAMoveOfThePieceOrAClearedLine)
 {
     std::mt19937 random(5);
     int pieces = 0;
@@ -49,7 +50,12 @@ TEST(PawnEndings, OneMoveReachIsAMoveOfThePiece)
                     continue;
                 const bool says = p.m_Squares[s] == WR ? CanRookReachSquareInMoves(p, s, SquareFile(t), SquareRank(t), 1)
                                                        : CanBishopReachSquareInMoves(p, s, SquareFile(t), SquareRank(t), 1);
-                EXPECT_EQ(says, reach[t]) << k << " piece " << s << " target " << t;
+                // Beyond the piece's own moves, a line holding one man that
+                // can leave or be taken counts as open.
+                const int df = SquareFile(t) - f, dr = SquareRank(t) - r;
+                const bool onLine = p.m_Squares[s] == WR ? (df == 0 || dr == 0) : (df == dr || df == -dr);
+                const bool clearable = onLine && CanLineBeCleared(p, f, r, SquareFile(t), SquareRank(t));
+                EXPECT_EQ(says, reach[t] || clearable) << k << " piece " << s << " target " << t;
             }
         }
     }

@@ -1,0 +1,28 @@
+// Least forms of the services the material searches ask, until their owners
+// land. The promotion-square test answers yes, so that a Black check
+// is always searched rather than passed over.
+#include "engine/white/pending_services.h"
+
+#include "board/attacks.h"
+#include "board/escapes.h"
+#include "board/small_sets.h"
+#include "engine/predicates/board_edits.h"
+#include "engine/predicates/legality_filters.h"
+
+int GenerateLegalWhiteMovesToSquare(TChessboard& position, int square, TMove* out)
+{
+    TMove moves[MAX_MOVES];
+    int n = GenerateWhiteMoves(position, moves, MAX_MOVES);
+    n = FilterLegalWhiteMoves(position, moves, n);
+    int count = 0;
+    for (int i = 0; i < n; ++i)
+        if (moves[i].m_nTo == square)
+            out[count++] = moves[i];
+    return count;
+}
+
+
+bool TestWhitePromotionSquaresAgainstPiece(TChessboard& /*position*/, int /*square*/)
+{
+    return true;
+}

@@ -1,0 +1,51 @@
+// Services the white candidate probes call whose full forms belong to other
+// parts of the engine. Until those land, each is built here in a cautious
+// least form (one .cpp per service, named *_pending.cpp) that may miss a
+// chance but never claims one that is not there.
+#pragma once
+
+#include <cstdint>
+
+#include "board/chessboard.h"
+#include "engine/white/king_region.h"
+#include "engine/white/pawn_endings.h"
+#include "engine/white/white_pawn_races.h"
+#include "engine/white/rook_line_patterns.h"
+#include "engine/black/white_king_in_check.h"
+
+// Black's moves (king excluded, and the pieces on the excluded square and on
+// the target) after which the moved piece attacks the target; the count.
+int GenerateBlackMovesAttackingSquare(TChessboard& position, int file, int rank, TMove* out, int excluded);
+// The black king's steps from `from` to `to` over squares holding no black
+// piece and not attacked by White (the king lifted); the way (the king's
+// square first) goes to `way` when given (64 bytes). 255 when there is
+// none.
+uint8_t RunBoardScan(TChessboard& position, int from, int to, uint8_t* way);
+// Some move of the black piece on the square, played on a copy, holds
+// against White's answers.
+bool TestBlackPieceMovesNearKing(TChessboard& position, int square);
+// The race of a black pawn against the white king stepping to (file,
+// rank): true when White wins it.
+bool ProbeBlackPawnRun(TChessboard& position, int file, int rank, const uint8_t* reference, uint8_t* work,
+                       uint8_t* out);
+// Breadth-first over diagonal moves from the start squares: distances
+// (0 for the starts, 255 unreached) into the 64-entry table. Rays stop at
+// black men (but for the target) and white men other than the white king;
+// the walk goes on only from squares Black does not attack.
+void WalkPiecePath(TChessboard& position, uint8_t* distances, const uint8_t* starts, int count, int target);
+// The black queen attacks the square of the last move.
+bool DoesBlackQueenAttackSquare(const TChessboard& position);
+// The capture, played on the next ply, keeps White attacking the square
+// and leaves the capturing piece safe against Black's replies.
+bool IsWhiteCaptureSafe(TChessboard& position, int square, const TMove& capture);
+// The white king's next step towards the black king; 128 or more (255)
+// when there is none.
+uint8_t FindWhiteKingApproachStep(TChessboard& position);
+// Non-zero when the white piece on the square has a successful manoeuvre.
+int SearchWhitePieceManoeuvre(TChessboard& position, int square, int depth);
+// White, to move, mates quickly.
+bool SearchQuickMateAfterBlackMove(TChessboard& position, int depth);
+// White's legal moves ending on the square; the count (MAX_MOVES room).
+int GenerateLegalWhiteMovesToSquare(TChessboard& position, int square, TMove* out);
+// White's seventh-rank pawns against the black piece on the square.
+bool TestWhitePromotionSquaresAgainstPiece(TChessboard& position, int square);
