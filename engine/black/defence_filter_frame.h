@@ -10,6 +10,7 @@
 #include <cstdint>
 
 #include "board/chessboard.h"
+#include "board/small_sets.h"
 
 struct TSearchData;
 
@@ -54,7 +55,9 @@ inline int8_t FilterKeyOfScores(int16_t coarse, int16_t fine)
 }
 
 // ---- Copies of the filter ----------------------------------------------------
-// The per-move pruning test of a copy.
+// The per-move pruning test of a copy: PruneBlackNode, its logging twin, or
+// none. Positive answers are verdicts; negative ones lower the move's
+// starting scores.
 enum class TFilterPruning : uint8_t { None, Plain, Logging };
 
 // The compile-time shape of one copy of FilterBlackDefences. New copies add
@@ -67,9 +70,6 @@ struct TFilterCopy {
 };
 
 // ---- Per-node facts (once per call) -------------------------------------------
-constexpr int FILTER_PAWN_LIST_CAPACITY = 8;
-constexpr int FILTER_WINNABLE_CAPACITY = 16;
-
 struct TFilterNodeFacts {
     TChessboard* m_pPosition = nullptr;            // the black node, Black to move
     TSearchData* m_pSearchData = nullptr;
@@ -82,8 +82,8 @@ struct TFilterNodeFacts {
     uint8_t m_nKeyLinePinner = NoSquare;            // pinner on the black king's line, 255 none
     bool m_bKeyLinePinnerFlag = false;
     uint8_t m_nWinnableFigures = 0;                 // black figures White can win (> 33 plies)
-    uint8_t m_WinnableFigureSquares[FILTER_WINNABLE_CAPACITY] = {};
-    uint8_t m_WinnableFigureFlags[FILTER_WINNABLE_CAPACITY] = {};
+    TSmallByteSet m_WinnableFigureSquares{};
+    uint8_t m_WinnableFigureFlags[TSmallByteSet::Capacity] = {};
     bool m_bHasCentreSteps = false;                 // the next value was computed
     uint8_t m_nBlackKingCentreSteps = 0;
     uint8_t m_nBlackPromotionSquare = NoSquare;     // black pawn that promotes safely
@@ -95,11 +95,9 @@ struct TFilterNodeFacts {
     uint8_t m_nWinnableHeavySquare = NoSquare;      // black queen or rook White can win
     bool m_bNearKingCapture = false;
     bool m_bBlackCounterplay = false;
-    uint8_t m_nFirstPawns = 0;
-    uint8_t m_FirstPawnSquares[FILTER_PAWN_LIST_CAPACITY] = {};
-    uint8_t m_PawnFlags[FILTER_PAWN_LIST_CAPACITY] = {};
-    uint8_t m_nSecondPawns = 0;
-    uint8_t m_SecondPawnSquares[FILTER_PAWN_LIST_CAPACITY] = {};
+    TSmallByteSet m_FirstPawns{};                   // black pawns worth watching
+    uint8_t m_PawnFlags[TSmallByteSet::Capacity] = {};  // one per entry of the first list
+    TSmallByteSet m_SecondPawns{};
     bool m_bAnsweredPawnScan = false;               // the lists come from the answered scan
     bool m_bPawnList = false;                       // a list is non-empty and Black has counterplay
 };
@@ -165,6 +163,10 @@ struct TFilterMoveValues {
 // verdict that ends the filter (only the checking-promotion probe of the
 // approach and promotion rules has one). Pieces lifted for a test are put
 // back before a group returns.
+// The first rules (the boxed white king, a promoting black pawn, the moving
+// figure's safety) and the closing rules, which also store the move's key.
+int ApplyFirstScoringRules(const TFilterNodeFacts& node, TFilterRunFacts& run, TFilterMoveValues& move);
+int ApplyClosingRules(const TFilterNodeFacts& node, TFilterRunFacts& run, TFilterMoveValues& move);
 int ApplyCheckAndPinRules(const TFilterNodeFacts& node, TFilterRunFacts& run, TFilterMoveValues& move);
 int ApplySpecialHeuristicRules(const TFilterNodeFacts& node, TFilterRunFacts& run, TFilterMoveValues& move);
 int ApplyCaptureRules(const TFilterNodeFacts& node, TFilterRunFacts& run, TFilterMoveValues& move);

@@ -222,7 +222,7 @@ bool BlackNode(TChessboard& P, int c, TProbeTally& tally)
     const int listed = GenerateBlackMovesWithPass(P, moves, MAX_MOVES);
     TMove all[MAX_MOVES];
     std::memcpy(all, moves, sizeof(TMove) * static_cast<size_t>(listed));
-    int n = FilterBlackDefences(P, moves, listed);
+    int n = KeepLegalBlackDefences(P, moves, listed);
     if (n < 0)
         return false;
     const bool inCheck = P.m_nBlackKingChecker >= 0;

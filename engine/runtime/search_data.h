@@ -8,6 +8,7 @@
 
 #include "board/chessboard.h"
 #include "board/small_sets.h"
+#include "engine/black/defence_filter_state.h"
 #include "engine/heuristics/heuristic_params.h"
 #include "engine/predicates/small_probe_state.h"
 #include "engine/search/probe_state.h"
@@ -254,6 +255,7 @@ struct TSearchDataPlain {
     int8_t m_nKeyPieceSquare;             // white piece the single-queen patterns follow; <0 none
     TSmallProbeState m_SmallProbes;       // depth, deepening and private-register probes
     TBlockedFigureState m_BlockedState;
+    TDefenceFilterState m_DefenceFilter;  // nesting of the black defence filter
 };
 
 // The search's per-thread data: the line of play the rules of chess see,
