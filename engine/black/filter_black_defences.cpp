@@ -5,6 +5,20 @@
 
 template int FilterBlackDefences<FILTER_COPY_MAIN>(TChessboard&, int, TMove*);
 
+namespace {
+std::atomic<bool> g_bPlainOrder{false};  // read by every search thread, written by a bench before solving
+}  // namespace
+
+void SetDefencesInPlainOrder(bool plain)
+{
+    g_bPlainOrder.store(plain, std::memory_order_relaxed);
+}
+
+bool AreDefencesInPlainOrder()
+{
+    return g_bPlainOrder.load(std::memory_order_relaxed);
+}
+
 // The black nodes of the black-defence search keep every legal defence in
 // generation order and take no verdict from a filter.
 int KeepLegalBlackDefences(TChessboard& position, TMove* moves, int count)

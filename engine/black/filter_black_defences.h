@@ -10,6 +10,8 @@
 //   -r      a pruning or probe verdict r, passed on
 #pragma once
 
+#include <atomic>
+
 #include "board/chessboard.h"
 #include "engine/black/defence_filter_frame.h"
 #include "engine/black/defence_filter_services.h"
@@ -21,6 +23,12 @@ struct TFilterServices {
         return test == TFilterPruning::Logging ? PruneBlackNodeLogged(next, entry) : PruneBlackNode(next, entry);
     }
 };
+
+// For timing the ordering against the generator's order (bench/): with
+// plain order set, the filter still drops illegal moves and gives its
+// verdicts, but the legal moves keep their generated order. Off by default.
+void SetDefencesInPlainOrder(bool plain);
+bool AreDefencesInPlainOrder();
 
 // One template for every copy; the copies are explicit instantiations.
 template <TFilterCopy Copy, typename Services = TFilterServices>

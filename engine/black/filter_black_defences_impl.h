@@ -331,12 +331,15 @@ inline void AdjustKeysByMobility(const TFilterNodeFacts& node, const TFilterRunF
     }
 }
 
-inline void SortFilterMoves(const TChessboard& p, TMove* moves, int count)
+// Ascending by key; equal keys keep their order. In plain order only the
+// dropped moves go to the end.
+inline void SortFilterMoves(TMove* moves, int count)
 {
-    // Both orders are the same; a lone white knight under the edge rule
-    // once sorted apart, and equal keys keep their order either way.
+    if (AreDefencesInPlainOrder())
+        for (int i = 0; i < count; ++i)
+            if (moves[i].m_nScore != FILTER_KEY_DROPPED)
+                moves[i].m_nScore = 0;
     SortMovesByKey(moves, moves + count, count);
-    (void)p;
 }
 
 // The end-phase probes over the kept moves: 0, or the verdict to return.
@@ -446,7 +449,7 @@ int FilterBlackDefences(TChessboard& position, int count, TMove* moves)
         }
         // 3.2 Mobility, 3.3 the sort.
         AdjustKeysByMobility(node, run, moves, count);
-        SortFilterMoves(position, moves, count);
+        SortFilterMoves(moves, count);
         // 3.4 The moves of a single black figure are scored once more in
         // their sorted order, unless it stands safely beside its king.
         if (run.m_bRescoring) {
@@ -465,7 +468,7 @@ int FilterBlackDefences(TChessboard& position, int count, TMove* moves)
         break;
     }
     // 3.5 A rook's steps next to the white king.
-    if (rookApproach && plies >= ROOK_APPROACH_PLIES && count > 0 && position.m_Squares[moves[0].m_nFrom] == BR)
+    if (rookApproach && !AreDefencesInPlainOrder() && plies >= ROOK_APPROACH_PLIES && count > 0 && position.m_Squares[moves[0].m_nFrom] == BR)
         PreferBlackMovesNextToWhiteKing(position, moves, count);
     // 3.6 The moves to search.
     int n = count;

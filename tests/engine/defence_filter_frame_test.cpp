@@ -28,6 +28,7 @@
 #include "problem/fen.h"
 #include "tests/support/brute_force.h"
 #include "tests/support/fen_position.h"
+#include "tests/support/test_data.h"
 #include "tests/support/test_position.h"
 
 using test_position::Sq;
@@ -83,42 +84,51 @@ TChessboard* RandomBlackToMove(TFenPosition& start, std::mt19937& random)
 // mates first. Proves that White has no mate through the position.
 bool BlackStopsEveryMate(TChessboard& p, int depth);
 
-bool WhiteCannotMate(TChessboard& w, int depth)
-{
-    TMove moves[MAX_MOVES];
-    const int n = GenerateLegalMoves(w, moves, MAX_MOVES);
-    if (n == 0)
-        return true;  // mated or stalemated: no mate for White either way
-    if (depth == 0)
-        return false;
-    for (int i = 0; i < n; ++i) {
-        TChessboard* b = CopyToNextPly(w);
-        TMove m = moves[i];
-        brute::MakeLegal(*b, &m);
-        if (brute::IsMated(*b))
-            return false;
-        if (!BlackStopsEveryMate(*b, depth - 1))
-            return false;
-    }
-    return true;
-}
-
-bool BlackStopsEveryMate(TChessboard& p, int depth)
+// Some legal move of the side to move, made on the next ply, satisfies f;
+// *count receives the number of legal moves.
+template <class F>
+bool AnyMove(TChessboard& p, F f, int* count = nullptr)
 {
     TMove moves[MAX_MOVES];
     const int n = GenerateLegalMoves(p, moves, MAX_MOVES);
+    if (count)
+        *count = n;
     for (int i = 0; i < n; ++i) {
-        TChessboard* w = CopyToNextPly(p);
+        TChessboard* next = CopyToNextPly(p);
         TMove m = moves[i];
-        brute::MakeLegal(*w, &m);
-        if (WhiteCannotMate(*w, depth))
+        brute::MakeLegal(*next, &m);
+        if (f(*next))
             return true;
     }
     return false;
 }
 
+bool WhiteCannotMate(TChessboard& w, int depth)
+{
+    int n = 0;
+    // A White move that mates, or after which Black cannot stop the mate.
+    const bool escapes = AnyMove(w, [&](TChessboard& b) {
+        return depth == 0 || brute::IsMated(b) || !BlackStopsEveryMate(b, depth - 1);
+    }, &n);
+    if (n == 0)
+        return true;  // mated or stalemated: no mate for White either way
+    return !escapes;
+}
+
+bool BlackStopsEveryMate(TChessboard& p, int depth)
+{
+    return AnyMove(p, [&](TChessboard& w) { return WhiteCannotMate(w, depth); });
+}
+
 TEST(DefenceFilterFrame, RandomPositionsKeepTheLegalMovesOrGiveAConfirmedVerdict)
 {
+    {
+        // The judge itself: Black cannot stop Rh8 mate, but can mate White.
+        TFenPosition lost("k7/8/1K6/8/8/8/8/7R b - - 0 1", 20);
+        EXPECT_FALSE(BlackStopsEveryMate(*lost.m_Board, 1));
+        TFenPosition wins("8/8/8/8/8/8/5q2/5k1K b - - 0 1", 20);
+        EXPECT_TRUE(BlackStopsEveryMate(*wins.m_Board, 1));
+    }
     std::mt19937 random(20261218);
     int filtered = 0, verdicts = 0, noMate = 0;
     for (int round = 0; filtered < 1200 && round < 6000; ++round) {
@@ -403,6 +413,60 @@ TEST(DefenceFilterFrame, WeightsValuesAndPromotionTest)
     EXPECT_EQ(FindPromotingWhitePawn(*b, true), Sq("b7")) << "a queen on b8 checks along the rank";
     test_position::PlacePieces(*b, "Kh1 Pb7", "Kf7");
     EXPECT_EQ(FindPromotingWhitePawn(*b, true), NoSquare) << "no check from b8 to f7";
+}
+
+}  // namespace
+
+namespace {
+
+// The filter at a black node of the line; a no-mate verdict must hold by
+// brute force. Answers the verdict count.
+int CheckNoMateVerdicts(TChessboard& p)
+{
+    TMove moves[MAX_MOVES];
+    const int count = GenerateBlackMoves(p, moves, MAX_MOVES);
+    const int n = FilterBlackDefences<FILTER_COPY_MAIN>(p, count, moves);
+    if (n != NODE_NOTHING)
+        return 0;
+    EXPECT_TRUE(BlackStopsEveryMate(p, 1)) << FenOf(p) << ": a no-mate verdict brute force does not confirm";
+    return 1;
+}
+
+// Every legal move from p, made on the next ply, handed to f.
+template <class F>
+void ForEachMove(TChessboard& p, F f)
+{
+    AnyMove(p, [&](TChessboard& next) {
+        f(next);
+        return false;
+    });
+}
+
+TEST(DefenceFilterFrame, NoMateVerdictsOnTheLongMatesHoldByBruteForce)
+{
+    int nodes = 0, verdicts = 0;
+    for (const test_data::TPublishedProblem& row : test_data::ReadProblemFile(test_data::Path("moremovers.tsv"))) {
+        if (row.m_nMoves < 7)
+            continue;
+        SCOPED_TRACE(row.m_sId);
+        TFenPosition start(row.m_sFen.c_str(), static_cast<uint16_t>(2 * row.m_nMoves - 1));
+        // The black nodes after White's first move, and two plies deeper
+        // where the plies left still reach the filter's long horizon.
+        ForEachMove(*start.m_Board, [&](TChessboard& b1) {
+            ++nodes;
+            verdicts += CheckNoMateVerdicts(b1);
+            if (b1.m_nMoves < 16)
+                return;
+            ForEachMove(b1, [&](TChessboard& w2) {
+                ForEachMove(w2, [&](TChessboard& b2) {
+                    ++nodes;
+                    verdicts += CheckNoMateVerdicts(b2);
+                });
+            });
+        });
+    }
+    EXPECT_GT(nodes, 1000);
+    RecordProperty("no_mate_verdicts", verdicts);
 }
 
 }  // namespace
