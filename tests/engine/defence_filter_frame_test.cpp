@@ -18,6 +18,7 @@
 #include "board/move_makers.h"
 #include "board/perft.h"
 #include "engine/black/defence_filter_captures.h"
+#include "engine/black/defence_filter_facts.h"
 #include "engine/black/defence_filter_frame.h"
 #include "engine/black/defence_filter_repetition.h"
 #include "engine/black/filter_black_defences.h"
@@ -467,6 +468,97 @@ TEST(DefenceFilterFrame, NoMateVerdictsOnTheLongMatesHoldByBruteForce)
     }
     EXPECT_GT(nodes, 1000);
     RecordProperty("no_mate_verdicts", verdicts);
+}
+
+}  // namespace
+
+namespace {
+
+// The key the filter gave the move (from-to), or 127 when it is not listed.
+int KeyAfterFilter(TChessboard& p, const char* move)
+{
+    TMove moves[MAX_MOVES];
+    const int count = GenerateBlackMoves(p, moves, MAX_MOVES);
+    const int n = FilterBlackDefences<FILTER_COPY_MAIN>(p, count, moves);
+    EXPECT_GT(n, 0);
+    const TMove wanted = MakeMove(Sq(move), Sq(move + 2));
+    for (int i = 0; i < n; ++i)
+        if (SameMove(moves[i], wanted))
+            return moves[i].m_nScore;
+    return FILTER_KEY_DROPPED;
+}
+
+struct TKeyCase {
+    const char* m_sName;
+    const char* m_Fen;
+    uint16_t m_nPlies;
+    uint8_t m_nPass;
+    const char* m_sMove;
+    int m_nKey;
+};
+
+TEST(DefenceFilterFrame, ScoringRulesGiveTheirKeys)
+{
+    const TKeyCase cases[] = {
+        // A rook the bishop wins escapes to a square only the queen attacks
+        // and a pawn covers: the rook's weight (3) off the fine score.
+        {"a rescued rook", "1k6/8/6p1/4r3/8/3K4/1B6/7Q b - - 0 1", 20, 1, "e5h5", -3},
+        {"a rook that stays loose", "1k6/8/6p1/4r3/8/3K4/1B6/7Q b - - 0 1", 20, 1, "e5e4", 0},
+        // In the pass without heuristics a check White cannot answer by
+        // taking the checker comes first; not with the heuristics.
+        {"an untakeable check, pass 2", "r1k5/5ppp/8/8/3K4/8/6PP/8 b - - 0 1", 20, 2, "a8a4", -6},
+        {"an untakeable check, pass 1", "r1k5/5ppp/8/8/3K4/8/6PP/8 b - - 0 1", 20, 1, "a8a4", 0},
+        {"a takeable check, pass 2", "r1k5/5ppp/8/8/3K4/1P6/6PP/8 b - - 0 1", 20, 2, "a8a4", 0},
+        // Below the short horizon no rule runs.
+        {"short horizon", "1k6/8/6p1/4r3/8/3K4/1B6/7Q b - - 0 1", 6, 1, "e5h5", 0},
+    };
+    for (const TKeyCase& c : cases) {
+        SCOPED_TRACE(c.m_sName);
+        TFenPosition start(c.m_Fen, c.m_nPlies);
+        start.m_Board->m_nPass = c.m_nPass;
+        EXPECT_EQ(KeyAfterFilter(*start.m_Board, c.m_sMove), c.m_nKey);
+    }
+}
+
+TEST(DefenceFilterFrame, NodeAndRunFacts)
+{
+    struct TEdgeRow {
+        const char* m_sBlack;
+        uint16_t m_nClass;
+        int m_nValue;
+    };
+    const TEdgeRow edges[] = {
+        {"Ke5", 0, -2}, {"Kh8", FILTER_CLASS_EDGE_WEIGHS_MORE, 20}, {"Kh8", 0, 8}, {"Ka4", 0, 4},
+        {"Ka4", FILTER_CLASS_FEW_NEIGHBOURS, 1}, {"Kb3", 0, 0}, {"Kc6", 0, -1},
+    };
+    for (const TEdgeRow& e : edges) {
+        TOwnedChessboard b;
+        test_position::PlacePieces(*b, "Kh1", e.m_sBlack);
+        b->m_wClassFlags = e.m_nClass;
+        EXPECT_EQ(FilterEdgeValue(*b), e.m_nValue) << e.m_sBlack;
+    }
+    // A black pawn on the second rank that promotes safely counts only
+    // beyond the short horizon.
+    for (const uint16_t plies : {6, 20}) {
+        TFenPosition start("k7/8/8/8/8/8/1p6/6K1 b - - 0 1", plies);
+        TFilterNodeFacts node;
+        node.m_pPosition = start.m_Board.get();
+        node.m_pSearchData = SearchDataOf(*start.m_Board);
+        ComputeFilterNodeFacts(node);
+        EXPECT_EQ(node.m_nBlackPromotionSquare, plies < 8 ? NoSquare : Sq("b2")) << plies;
+        EXPECT_EQ(node.m_bShortHorizon, plies < 8);
+        TFilterRunFacts run;
+        ComputeFilterRunFacts(node, run);
+        EXPECT_EQ(run.m_nPromotingWhitePawn, 0) << "no white pawn promotes: 0, not a1";
+    }
+    // A lone black rook attacked only by the white king, its own king far.
+    TFenPosition lone("k7/8/8/8/8/8/5r2/6K1 b - - 0 1", 20);
+    TFilterNodeFacts node;
+    node.m_pPosition = lone.m_Board.get();
+    node.m_pSearchData = SearchDataOf(*lone.m_Board);
+    ComputeFilterNodeFacts(node);
+    EXPECT_EQ(node.m_nLoneFigureSquare, Sq("f2"));
+    EXPECT_EQ(node.m_nLoneFigureState, 2);
 }
 
 }  // namespace
