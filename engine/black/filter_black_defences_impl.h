@@ -421,6 +421,8 @@ template <TFilterCopy Copy, typename Services>
 int FilterBlackDefences(TChessboard& position, int count, TMove* moves)
 {
     using namespace defence_filter_detail;
+    static_assert(Copy.m_nPruning != TFilterPruning::Logging || Copy.m_bLogMoves,
+                  "the logging pruning test belongs to a copy that logs its moves");
     TSearchData& sd = *SearchDataOf(position);
     // 1. Entry: the nesting, the node facts.
     TFilterNesting nesting(sd, position);

@@ -24,6 +24,7 @@
 #include "engine/black/filter_black_defences.h"
 #include "engine/black/filter_black_defences_impl.h"
 #include "engine/predicates/defence_filter_tests.h"
+#include "engine/predicates/fork_tests.h"
 #include "engine/runtime/search_data.h"
 #include "predicate_guard.h"
 #include "problem/fen.h"
@@ -559,6 +560,22 @@ TEST(DefenceFilterFrame, NodeAndRunFacts)
     ComputeFilterNodeFacts(node);
     EXPECT_EQ(node.m_nLoneFigureSquare, Sq("f2"));
     EXPECT_EQ(node.m_nLoneFigureState, 2);
+}
+
+}  // namespace
+
+namespace {
+
+// The fault: the opened-line test asked the pin test of a white rook that
+// stands on no line of its king, whose walk towards the king then ran off
+// the board. The rook on a4 is free and the loose knight on h4 is the
+// piece the rook's move from d4 uncovered.
+TEST(DefenceFilterFrame, OpenedLineTestAsksNoPinOffTheKingsLines)
+{
+    TLine line("7k/8/8/8/R2r3n/8/6B1/1K6 b - - 0 1", 20, 1, {"d4d8"});
+    TChessboard& next = *line.m_pLast;
+    EXPECT_EQ(predicate_guard::Guarded(next, "opened line", [&] { return FindBlackPieceOnOpenedLine(next); }),
+              Sq("h4"));
 }
 
 }  // namespace
