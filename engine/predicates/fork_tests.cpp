@@ -81,11 +81,9 @@ uint8_t FindBlackPieceOnOpenedLine(TChessboard& p)
             const uint8_t white = p.m_Squares[w];
             if (!((df && dr) ? IsWhiteBishopOrQueen(white) : IsWhiteRookOrQueen(white)))
                 continue;
-            // A pinned piece may still move along the line of its pin; only
-            // a piece on a line of its king can be pinned.
+            // A pinned piece may still move along the line of its pin.
             const int lf = SquareFile(w) - SquareFile(king), lr = SquareRank(w) - SquareRank(king);
-            const bool onKingLine = lf == 0 || lr == 0 || lf == lr || lf == -lr;
-            if (onKingLine && lf * dr != lr * df && IsPinnedAgainstWhiteKing(p, SquareFile(w), SquareRank(w)))
+            if (lf * dr != lr * df && IsPinnedAgainstWhiteKing(p, SquareFile(w), SquareRank(w)))
                 continue;
             const int b = FirstOccupiedSquare(p, from, -df, -dr);
             if (b < 0 || !IsBlackFigure(p.m_Squares[b]))

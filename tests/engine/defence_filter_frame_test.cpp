@@ -339,8 +339,9 @@ TEST(DefenceFilterFrame, LoweredKeysSaturateAndNeverBecomeTheDroppedMarker)
         PreferBlackMovesNextToWhiteKing(*b, moves, 2);
         const TMove* rook = moves[0].m_nTo == Sq("b4") ? &moves[0] : &moves[1];
         EXPECT_EQ(rook->m_nScore, std::max(key - 18, -128)) << key;
-        if (key - 18 < 5)
+        if (key - 18 < 5) {
             EXPECT_EQ(moves[0].m_nTo, Sq("b4")) << key;
+        }
     }
     for (const int key : {-111, -120, -124, -125, -128})
         EXPECT_NE(LowerFilterKey(static_cast<int8_t>(key), 18), FILTER_KEY_DROPPED);
@@ -566,9 +567,9 @@ TEST(DefenceFilterFrame, NodeAndRunFacts)
 
 namespace {
 
-// The fault: the opened-line test asked the pin test of a white rook that
-// stands on no line of its king, whose walk towards the king then ran off
-// the board. The rook on a4 is free and the loose knight on h4 is the
+// The fault: the pin test, asked (by the opened-line test) of a white rook
+// that stands on no line of its king, walked towards the king off the
+// board. The rook on a4 is free and the loose knight on h4 is the
 // piece the rook's move from d4 uncovered.
 TEST(DefenceFilterFrame, OpenedLineTestAsksNoPinOffTheKingsLines)
 {
