@@ -44,6 +44,11 @@ bool LineFromBeyond(const TChessboard& p, int file, int rank, int kf, int kr, ui
 bool IsPinnedAgainstKing(const TChessboard& p, int file, int rank, int kf, int kr, int straightCount,
                          int diagonalCount, uint8_t straightMask, uint8_t diagonalMask, uint8_t colour)
 {
+    // Only a piece on a line of its king can be pinned; the walk towards the
+    // king below needs that line.
+    const int df = file - kf, dr = rank - kr;
+    if ((df == 0 && dr == 0) || !(df == 0 || dr == 0 || df == dr || df == -dr))
+        return false;
     const bool straight = file == kf || rank == kr;
     if ((straight ? straightCount : diagonalCount) == 0)
         return false;

@@ -1,16 +1,32 @@
-// Black's defences at a black node. Until the defence filter scores and
-// prunes, every legal defence is searched in generation order and the
-// filter gives no verdict of its own.
-#include "board/move_makers.h"
-#include "engine/search/mate_search.h"
+// The instantiations of the black defence filter.
+#include "engine/black/filter_black_defences.h"
 
-int FilterBlackDefences(TChessboard& position, TMove* moves, int count)
+#include "engine/black/filter_black_defences_impl.h"
+
+template int FilterBlackDefences<FILTER_COPY_MAIN>(TChessboard&, int, TMove*);
+
+namespace {
+std::atomic<bool> g_bPlainOrder{false};  // read by every search thread, written by a bench before solving
+}  // namespace
+
+void SetDefencesInPlainOrder(bool plain)
+{
+    g_bPlainOrder.store(plain, std::memory_order_relaxed);
+}
+
+bool AreDefencesInPlainOrder()
+{
+    return g_bPlainOrder.load(std::memory_order_relaxed);
+}
+
+// The black nodes of the black-defence search keep every legal defence in
+// generation order and take no verdict from a filter.
+int KeepLegalBlackDefences(TChessboard& position, TMove* moves, int count)
 {
     int kept = 0;
     for (int i = 0; i < count; ++i) {
         TMove move = moves[i];
         if (!move.IsPass()) {
-            // The node makes its defences trusting their legality.
             TChessboard* copy = CopyToNextPly(position);
             if (MakeBlackMoveForAnalysis(*copy, &move, 0) == MOVE_REFUSED)
                 continue;

@@ -6,6 +6,7 @@
 #include "board/attack_lists.h"
 #include "board/attacks.h"
 #include "board/notation.h"
+#include "engine/black/defence_filter_frame.h"
 
 namespace {
 
@@ -92,7 +93,7 @@ void PreferBlackMovesNextToWhiteKing(const TChessboard& p, TMove* moves, int cou
             TMove& m = moves[i];
             if (m.m_nScore == MOVE_DROPPED || m.m_nFrom != from || !reaches(SquareFile(m.m_nTo), SquareRank(m.m_nTo)))
                 continue;
-            m.m_nScore = static_cast<int8_t>(m.m_nScore - by);
+            m.m_nScore = LowerFilterKey(m.m_nScore, by);  // 8 bits would wrap onto the dropped marker
             lowered = true;
         }
     };

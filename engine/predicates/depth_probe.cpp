@@ -60,7 +60,7 @@ int8_t RegisterAnswer(TChessboard& P)
         TRestrictedRegisterKey key(P);
         r = problem->m_TemporaryRegister->Find(P.m_nMoves, P, P.m_nHeuristics, P.m_nHeurParams);
     }
-    if (r == 254 || (r == 255 && P.m_nPass >= 2))
+    if (r == REGISTER_NOT_HELD || (r == REGISTER_NO_MATE_UNDER_SETTING && P.m_nPass >= 2))
         return NODE_NOTHING;
     return static_cast<int8_t>(r);
 }
@@ -222,7 +222,7 @@ bool BlackNode(TChessboard& P, int c, TProbeTally& tally)
     const int listed = GenerateBlackMovesWithPass(P, moves, MAX_MOVES);
     TMove all[MAX_MOVES];
     std::memcpy(all, moves, sizeof(TMove) * static_cast<size_t>(listed));
-    int n = FilterBlackDefences(P, moves, listed);
+    int n = KeepLegalBlackDefences(P, moves, listed);
     if (n < 0)
         return false;
     const bool inCheck = P.m_nBlackKingChecker >= 0;

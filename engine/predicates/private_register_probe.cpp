@@ -184,7 +184,7 @@ uint8_t BlackNode(TChessboard& P)
         return inCheck ? 1 : 0;
     uint8_t trust = 0;
     if (n > 2 && N >= 4) {
-        n = FilterBlackDefences(P, moves, n);
+        n = KeepLegalBlackDefences(P, moves, n);
         if (n < 0)
             return 0;
         trust = 1;

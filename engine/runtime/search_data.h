@@ -8,6 +8,7 @@
 
 #include "board/chessboard.h"
 #include "board/small_sets.h"
+#include "engine/black/defence_filter_state.h"
 #include "engine/heuristics/heuristic_params.h"
 #include "engine/predicates/small_probe_state.h"
 #include "engine/search/probe_state.h"
@@ -258,6 +259,7 @@ struct TSearchDataPlain {
     // probe (ProbePreparedWhiteMoves); not owned.
     const TMove* m_pPreparedMoves;
     uint8_t m_nPreparedMoves;
+    TDefenceFilterState m_DefenceFilter;  // nesting of the black defence filter
 };
 
 // The search's per-thread data: the line of play the rules of chess see,

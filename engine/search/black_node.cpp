@@ -13,6 +13,7 @@
 #include "engine/predicates/safe_checks.h"
 #include "board/small_sets.h"
 #include "board/validation.h"
+#include "engine/black/filter_black_defences.h"
 #include "engine/heuristics/special_heuristics.h"
 #include "engine/predicates/search_predicates.h"
 #include "engine/runtime/move_statistics.h"
@@ -247,10 +248,19 @@ int8_t BlackNodeOfKind(TChessboard& p)
         // 4. / 5. The list of defences.
         if (full) {
             count = GenerateBlackMoves(p, moves, BLACK_LIST_CAPACITY);
-            if (mayPass)
-                moves[count++] = TMove{static_cast<uint8_t>(p.BlackKingSquare()),
-                                       static_cast<uint8_t>(p.BlackKingSquare()), 0, 0};
-            const int decision = FilterBlackDefences(p, moves, count);
+            const TMove pass{static_cast<uint8_t>(p.BlackKingSquare()), static_cast<uint8_t>(p.BlackKingSquare()), 0, 0};
+            int decision;
+            if constexpr (NodeKind == 0) {
+                // The filter orders Black's moves; the pass of a veto mode
+                // comes after them.
+                decision = FilterBlackDefences<FILTER_COPY_MAIN>(p, count, moves);
+                if (decision >= 0 && mayPass)
+                    moves[decision++] = pass;
+            } else {
+                if (mayPass)
+                    moves[count++] = pass;
+                decision = KeepLegalBlackDefences(p, moves, count);
+            }
             if (decision < 0) {
                 if (problem && problem->m_nInterrupt.load() == 2 && InterruptAimsAtMe(p, 2) &&
                     sd.m_Node.m_nProbeStartPlies < static_cast<uint16_t>(problem->m_nSkipMoveNumber))
@@ -259,7 +269,11 @@ int8_t BlackNodeOfKind(TChessboard& p)
                     return NODE_DOUBTFUL;
                 if (decision == -2)
                     return NODE_NO_MATE;
-                return CarryRepetition(p, static_cast<int8_t>(decision), false);
+                // A repetition found by the filter stands in the next
+                // ply's entry; it passes up while the target lies above.
+                if (sd.m_PlyResult[n - 1] > n)
+                    sd.m_PlyResult[n] = sd.m_PlyResult[n - 1];
+                return CarryRepetition(p, static_cast<int8_t>(decision < -128 ? -128 : decision), false);
             }
             count = decision;
         } else if (inCheck) {

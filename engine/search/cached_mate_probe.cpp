@@ -29,7 +29,7 @@ uint8_t HasWhiteMateInOneCached(TChessboard& P, int depth)
     if (MayAskRegister(P)) {
         TRestrictedRegisterKey key(P);
         const uint8_t known = P.m_pProblem->m_TemporaryRegister->Find(P.m_nMoves, P, P.m_nHeuristics, P.m_nHeurParams);
-        if (known == 1 || known == 0)
+        if (known == REGISTER_MATE || known == REGISTER_NO_MATE)
             return known;
     }
     // 2. The mate tests, for a deep enough probe.

@@ -112,9 +112,11 @@ TMoveTestOutcome TestWhiteMoveBeforeMaking(TChessboard& position, const TMove& m
 TMoveTestOutcome TestWhiteMoveAfterMaking(TChessboard& position, TChessboard& child);
 
 // ---- Candidate moves and defences (least forms until their own filters) ----
-// Scores, prunes and orders Black's defences; returns how many of the first
-// moves to search, or a negative decision (-1 doubtful, -2 no mate).
-int FilterBlackDefences(TChessboard& position, TMove* moves, int count);
+// Keeps the legal moves of the list (a pass only out of check) in their
+// order and answers their count: the black nodes of the black-defence
+// search, which take no verdict from the defence filter
+// (engine/black/filter_black_defences.h).
+int KeepLegalBlackDefences(TChessboard& position, TMove* moves, int count);
 // Filters, scores and orders White's candidate moves; may report a mate.
 int GenerateWhiteMovesWithHeuristics(TChessboard& position, int count, TMove* moves, bool* mateFound,
                                      uint8_t* generatorFlag, bool nearEnd, bool* retry);

@@ -36,7 +36,7 @@ bool IsKnownMateInAggregatedRegister(TChessboard& p)
     if (p.m_pParent && !RegisterKeyRuleHolds(p))
         return false;
     TRestrictedRegisterKey key(p);
-    return problem->m_TemporaryRegister->Find(p.m_nMoves, p, p.m_nHeuristics, p.m_nHeurParams) == 1;
+    return problem->m_TemporaryRegister->Find(p.m_nMoves, p, p.m_nHeuristics, p.m_nHeurParams) == REGISTER_MATE;
 }
 
 bool InterruptAimsAtMe(const TChessboard& p, uint8_t level)

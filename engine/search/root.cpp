@@ -75,7 +75,7 @@ bool ReplyProvenWithoutSearch(TChessboard& d, bool solveFromStart)
     const bool lookUp = !solveFromStart || (d.m_nRootMoves > 9 && (plies > 2 || SearchDataOf(d)->m_Node.m_nProbeNesting));
     if (lookUp && problem && problem->m_TemporaryRegister && RegisterKeyRuleHolds(d)) {
         TRestrictedRegisterKey key(d);
-        if (problem->m_TemporaryRegister->Find(static_cast<uint16_t>(plies), d, 0, 0) == 1)
+        if (problem->m_TemporaryRegister->Find(static_cast<uint16_t>(plies), d, 0, 0) == REGISTER_MATE)
             return true;
     }
     TMove toMate{};

@@ -182,14 +182,17 @@ bool TestBlackPawnsNearPromotion(const TChessboard& p, int square)
 
 void ListLowestUnansweredBlackPawns(TChessboard& p, TSmallByteSet& pawns)
 {
-    TSmallByteSet marked, marks, flagged;
+    TSmallByteSet marked, flagged;
+    uint8_t marks[TSmallByteSet::Capacity] = {};
+    marked.Clear();
+    flagged.Clear();
     ScanBlackPawnsWithWhiteAnswers(p, marked, marks, flagged);
     TSmallByteSet candidates;
     candidates.Clear();
     int lowest = 8;
     for (int i = 0; i < marked.m_nCount; ++i) {
         const uint8_t s = marked.m_Members[i];
-        if (flagged.Contains(s) || (i < marks.m_nCount && marks.m_Members[i] != 0))
+        if (flagged.Contains(s) || marks[i] != 0)
             continue;
         candidates.Add(s);
         lowest = std::min(lowest, SquareRank(s));

@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "board/chessboard.h"
+#include "engine/black/defence_filter_services.h"
 #include "engine/runtime/global_register_access.h"
 #include "engine/black/white_capture_tests.h"
 #include "board/small_sets.h"
@@ -23,9 +24,6 @@ int ListTrackedWhitePieceSquares(const TChessboard& position, uint8_t* out);
 bool HasWhiteMateInOneAfterBlackPass(TChessboard& position);
 
 // ---- Least forms ------------------------------------------------------------
-// The pruning test of a black node after a Black move: positive prunes.
-// Least form: 0, never prunes.
-int8_t PruneBlackNode(TChessboard& position, const TMove* entry);
 // White forces mate within the depth by its candidate generator. Least
 // form: false (a refutation is never taken away).
 bool PruneProbeWithWhiteCandidates(TChessboard& position, int depth);

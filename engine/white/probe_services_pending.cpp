@@ -23,13 +23,6 @@ int CountActiveWhiteRooksNearBlackKing(const TChessboard&) { return 0; }
 
 bool IsBlackPawnConeFreeOfWhiteGuards(const TChessboard&, int, int) { return false; }
 
-void ScanBlackPawnsWithWhiteAnswers(TChessboard&, TSmallByteSet& marked, TSmallByteSet& marks, TSmallByteSet& flagged)
-{
-    marked.Clear();
-    marks.Clear();
-    flagged.Clear();
-}
-
 bool HasMovableBlackPiece(TChessboard&) { return true; }
 
 

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "board/chessboard.h"
+#include "engine/black/defence_filter_services.h"
 #include "engine/white/pawn_line_clearing.h"
 #include "engine/white/king_region_counts.h"
 #include "board/small_sets.h"
@@ -22,11 +23,6 @@ int CountActiveWhiteRooksNearBlackKing(const TChessboard& position);
 // rank), and every other white piece bearing on its file trapped. Least
 // form: no, so that no black pawn is called free on its word.
 bool IsBlackPawnConeFreeOfWhiteGuards(const TChessboard& position, int file, int rank);
-// The black pawns the black-pawn test marks, a capture mark per entry (0:
-// White cannot take it at once) and the other flagged pawns. Least form:
-// both lists empty.
-void ScanBlackPawnsWithWhiteAnswers(TChessboard& position, TSmallByteSet& marked, TSmallByteSet& marks,
-                                    TSmallByteSet& flagged);
 // Some black piece other than the king and pawns has a legal move. Least
 // form: yes, so that no locked black army is assumed.
 bool HasMovableBlackPiece(TChessboard& position);

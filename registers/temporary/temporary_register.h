@@ -46,6 +46,15 @@ public:
 // never goes through a base of another type.
 class TSubRegister final : public TTemporaryChessboardRegister<1> {};
 
+// Answers of TAggregatedTemporaryChessboardRegister::Find. The sub-register
+// answers hold only under the heuristics and parameters words they were
+// found with: 255 is "no mate, known only under this setting".
+constexpr uint8_t REGISTER_NO_MATE = 0;
+constexpr uint8_t REGISTER_MATE = 1;
+constexpr uint8_t REGISTER_MATE_UNDER_SETTING = 253;
+constexpr uint8_t REGISTER_NOT_HELD = 254;
+constexpr uint8_t REGISTER_NO_MATE_UNDER_SETTING = 255;
+
 class TAggregatedTemporaryChessboardRegister : public TTemporaryChessboardRegister<0> {
 public:
     TAggregatedTemporaryChessboardRegister();

@@ -69,9 +69,10 @@ TEST(ChildFilters, LostFigureMarksTheChildInEveryPass)
         ASSERT_TRUE(MakeWhiteMoveForAnalysis(*child, &king));
         const TMoveTestOutcome outcome = TestWhiteMoveAfterMaking(*p, *child);
         EXPECT_EQ(row.m_bMarked, (child->m_wStateFlags & LOST_FIGURE) != 0);
-        if (row.m_bMarked)
+        if (row.m_bMarked) {
             EXPECT_EQ(TMoveTestOutcome::Mark, outcome);
-        else if (row.m_nWord & SH_ASSERTBLACKKINGSURROUNDED)
+        } else if (row.m_nWord & SH_ASSERTBLACKKINGSURROUNDED) {
             EXPECT_EQ(row.m_nPass == 1 ? TMoveTestOutcome::Reject : TMoveTestOutcome::Pass, outcome);
+        }
     }
 }

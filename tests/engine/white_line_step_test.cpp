@@ -102,8 +102,9 @@ TEST(WhiteLineStep, MatesInOneAreFoundAtDepthOne)
         const bool mate = brute::WhiteMatesWithin(p, 1);
         for (TLineStepMember member : {TLineStepMember::First, TLineStepMember::Second, TLineStepMember::Third}) {
             const bool found = Guarded(p, fen, [&] { return FindWhiteLineByDeepeningStep(p, 1, member); });
-            if (mate)
+            if (mate) {
                 EXPECT_TRUE(found) << fen;
+            }
             if (found) {
                 TMove legal;
                 EXPECT_TRUE(FindLegalMove(p, data.m_LineMove, &legal)) << fen;

@@ -1,0 +1,15 @@
+// The rule groups of the defence filter's scoring branch that are not
+// written yet: each leaves the scores as they are and gives no verdict, so
+// the filter orders by the rules that exist. A group moves to its own file
+// when it is written, and its line here goes.
+#include "engine/black/defence_filter_frame.h"
+
+int ApplyCheckAndPinRules(const TFilterNodeFacts&, TFilterRunFacts&, TFilterMoveValues&) { return 0; }
+int ApplySpecialHeuristicRules(const TFilterNodeFacts&, TFilterRunFacts&, TFilterMoveValues&) { return 0; }
+int ApplyCaptureRules(const TFilterNodeFacts&, TFilterRunFacts&, TFilterMoveValues&) { return 0; }
+int ApplyApproachAndPromotionRules(const TFilterNodeFacts&, TFilterRunFacts&, TFilterMoveValues&) { return 0; }
+int ApplyKingMoveRules(const TFilterNodeFacts&, TFilterRunFacts&, TFilterMoveValues&) { return 0; }
+int ApplyPawnAndFigureMoveRules(const TFilterNodeFacts&, TFilterRunFacts&, TFilterMoveValues&) { return 0; }
+int ApplyQueenThreatRules(const TFilterNodeFacts&, TFilterRunFacts&, TFilterMoveValues&) { return 0; }
+int ApplyPromotionRules(const TFilterNodeFacts&, TFilterRunFacts&, TFilterMoveValues&) { return 0; }
+int ApplyKingRingAndExchangeRules(const TFilterNodeFacts&, TFilterRunFacts&, TFilterMoveValues&) { return 0; }
