@@ -16,6 +16,8 @@ struct TCandidateProbeInfo {
     TChessboard* m_pAfterMove;        // the ply-stack copy on which the move was played
     uint8_t m_bMaterialAtRisk;        // 0 or 1, written here
     uint8_t m_nSecondRiskFlag;        // 1 when the loss is compensated; only ever set here
+    int16_t m_nPressureMinimum;       // least White pressure round the black king over refutations, 32767 none
+    int16_t m_nPressureMinimumOnMoved;  // the same over refutations onto the move's to square
 };
 
 // Writes the record's two flags for the candidate played from `before`

@@ -192,3 +192,12 @@ int MarkSingleWhiteUnitEnding(TChessboard& p)
     p.m_pProblem->m_bFirstPassAsLater = 1;
     return 1;
 }
+
+TCandidateProbeInfo& InitRootMoveRecord(TCandidateProbeInfo& record, const TMove& move)
+{
+    record = TCandidateProbeInfo{};
+    record.m_Move = move;
+    record.m_nPressureMinimum = 32767;
+    record.m_nPressureMinimumOnMoved = 32767;
+    return record;
+}

@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "board/chessboard.h"
+#include "engine/predicates/candidate_risk.h"
 
 // Black line pieces bear on the square in the high byte of value along at
 // least two different lines.
@@ -27,3 +28,6 @@ bool IsSomeWhitePieceEnPrise(const TChessboard& position);
 // heuristics is on: the problem's first pass is marked to choose its White
 // candidates as a later pass does. 1 when it marked it, else 0.
 int MarkSingleWhiteUnitEnding(TChessboard& position);
+// The record of a root candidate before its probe: every field cleared,
+// the move stored and both pressure minima at 32767 (none found yet).
+TCandidateProbeInfo& InitRootMoveRecord(TCandidateProbeInfo& record, const TMove& move);

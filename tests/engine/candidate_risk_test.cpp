@@ -97,7 +97,7 @@ void JudgeEveryCandidate(TChessboard& p, const std::string& where)
     for (int i = 0; i < n && !::testing::Test::HasFatalFailure(); ++i) {
         TChessboard* after = PlayLegal(p, legal[i]);
         for (uint8_t nodeFlag = 0; nodeFlag < 2; ++nodeFlag) {
-            TCandidateProbeInfo record{legal[i], nodeFlag, after, 0, 0};
+            TCandidateProbeInfo record{legal[i], nodeFlag, after, 0, 0, 32767, 32767};
             const std::string what = where + " candidate " + MoveText(legal[i]);
             Guarded(p, what, [&] {
                 return Guarded(*after, what, [&] {
@@ -194,7 +194,7 @@ TEST(CandidateRisk, RiskAndCompensationFlags)
                 found = i;
         ASSERT_GE(found, 0) << row.m_Note;
         TChessboard* after = PlayLegal(p, legal[found]);
-        TCandidateProbeInfo record{legal[found], 0, after, 0, 0};
+        TCandidateProbeInfo record{legal[found], 0, after, 0, 0, 32767, 32767};
         EvaluateWhiteCandidateRisk(p, record, *after);
         EXPECT_EQ(record.m_bMaterialAtRisk, row.m_bRisk) << row.m_Note;
         EXPECT_EQ(record.m_nSecondRiskFlag, row.m_nCompensated) << row.m_Note;
