@@ -11,6 +11,7 @@
 #include "board/validation.h"
 #include "engine/forced_mate/trapped_pieces.h"
 #include "engine/heuristics/special_heuristics.h"
+#include "engine/predicates/black_reply_probes.h"
 #include "engine/predicates/board_edits.h"
 #include "board/move_makers.h"
 #include "engine/predicates/king_drive.h"
@@ -18,11 +19,15 @@
 #include "engine/predicates/king_probes.h"
 #include "engine/predicates/legality_filters.h"
 #include "engine/predicates/line_geometry.h"
+#include "engine/predicates/line_patterns.h"
+#include "engine/predicates/material_wins.h"
 #include "engine/predicates/position_services.h"
 #include "engine/predicates/promotion_race.h"
+#include "engine/predicates/queen_contact.h"
 #include "engine/predicates/safe_checks.h"
 #include "engine/predicates/search_predicates.h"
 #include "engine/predicates/selection_patterns.h"
+#include "engine/predicates/seventh_rank_probes.h"
 #include "engine/predicates/white_piece_moves.h"
 #include "engine/runtime/search_data.h"
 #include "engine/search/probe_services.h"
@@ -95,7 +100,6 @@ int FirstWhitePiece(const TChessboard& p, uint8_t code, int index = 0)
 // Each answers so that the decision takes its more cautious branch: no fixed
 // pattern, no forced-mate search switched on by them.
 
-uint8_t ProbeBlackMovesForLoss(TChessboard&) { return 0; }
 bool CanWhitePieceMoveNextToBlackKing(TChessboard&, int) { return false; }
 bool TestWhiteMovesKeepingKingLine(TChessboard&) { return true; }
 
@@ -109,12 +113,7 @@ bool BlackHasUncapturableMoveAfterPass(TChessboard& p)
         return false;
     return HasBlackUncapturableMove(PassOnNextPly(p));
 }
-bool TestWhiteRooksAgainstBlackAttack(TChessboard&) { return false; }
 bool SearchWhitePieceManoeuvre(TChessboard&, int) { return false; }
-bool HasWhiteMateInTwoByChecks(TChessboard&) { return false; }
-int MatchesBlackPawnPairPattern(TChessboard&) { return 0; }
-bool ProbeWhitePawnAdvance(TChessboard& p) { return CanWhiteForcePromotion(p); }
-bool HasWhiteQueenSafeMove(TChessboard&) { return true; }
 // The blocked black figures next to the square that the piece on it
 // attacks; 0 while the blocked-figure heuristic is off.
 int ValueOfBlockedFiguresAttackedFrom(const TChessboard&, int) { return 0; }
