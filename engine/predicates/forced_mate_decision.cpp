@@ -27,6 +27,7 @@
 #include "engine/predicates/safe_checks.h"
 #include "engine/predicates/search_predicates.h"
 #include "engine/predicates/selection_patterns.h"
+#include "engine/predicates/selection_services.h"
 #include "engine/predicates/seventh_rank_probes.h"
 #include "engine/predicates/white_piece_moves.h"
 #include "engine/runtime/search_data.h"
@@ -114,21 +115,6 @@ bool BlackHasUncapturableMoveAfterPass(TChessboard& p)
     return HasBlackUncapturableMove(PassOnNextPly(p));
 }
 bool SearchWhitePieceManoeuvre(TChessboard&, int) { return false; }
-// The blocked black figures next to the square that the piece on it
-// attacks; 0 while the blocked-figure heuristic is off.
-int ValueOfBlockedFiguresAttackedFrom(const TChessboard&, int) { return 0; }
-
-// White's single queen is attacked and has no move that keeps it, or White
-// is in double check.
-bool IsWhiteQueenLost(TChessboard& p)
-{
-    if (p.m_nWhiteKingChecker == 64)
-        return true;
-    const int q = FirstWhitePiece(p, WQ);
-    if (q < 0 || !IsSquareAttackedByBlack(p, SquareFile(q), SquareRank(q)))
-        return false;
-    return !HasNonLosingWhitePieceMove(p, q);
-}
 
 // The king lifted from its square for the scope (no count changes).
 class TLiftedBlackKing {
