@@ -21,7 +21,9 @@ bool IsBlackBishopDiagonallyAdjacent(const TChessboard& position, int file, int 
 // A recorded blocked figure, other than one on the square, attacks it from
 // next to it (a knight from a knight's move away).
 bool IsSquareTouchedByBlockedFigure(const TChessboard& position, int square);
-// Some white piece stands where Black can take it with gain. Least form: no.
+// One of White's rooks, bishops, knights or queens (the tracked ones with
+// tracking on) stands where an unpinned black piece takes it without loss:
+// undefended, or attacked by a piece worth no more.
 bool IsSomeWhitePieceEnPrise(const TChessboard& position);
 // White has a single unit besides the king (queen, rook, bishop, knight or
 // pawn) and none of the blocked-figure, single-queen and register-reduction

@@ -4,6 +4,7 @@
 
 #include "board/perft.h"
 #include "engine/heuristics/special_heuristics.h"
+#include "engine/predicates/relaxation_tests.h"
 #include "engine/predicates/selection_services.h"
 #include "engine/runtime/search_data.h"
 #include "predicate_guard.h"
@@ -60,6 +61,33 @@ TEST(SelectionServices, BlockedFiguresAttackedFrom)
     EXPECT_EQ(ValueOfBlockedFiguresAttackedFrom(p, Square("e5")), 1) << "the rook bears on e6, not on d6";
     sd.m_nBlockedFigures = 1;
     EXPECT_EQ(ValueOfBlockedFiguresAttackedFrom(p, p.BlackKingSquare()), 5) << "only the listed count is read";
+}
+
+TEST(SelectionServices, SomeWhitePieceEnPrise)
+{
+    struct TRow {
+        const char* m_Fen;
+        bool m_bEnPrise;
+        const char* m_Note;
+    };
+    const TRow rows[] = {
+        {"4k3/8/8/3r4/8/3N4/8/4K3 w - - 0 1", true, "an undefended knight under a rook"},
+        {"4k3/8/8/3r4/8/3N4/4P3/4K3 w - - 0 1", false, "the knight defended against a dearer rook"},
+        {"4k3/8/8/8/2n5/8/3R4/3K4 w - - 0 1", true, "a defended rook under a cheaper knight"},
+        {"8/8/8/8/8/3k4/3N4/3K4 w - - 0 1", false, "only the black king attacks the defended knight"},
+        {"8/8/8/8/8/3k4/3N4/K7 w - - 0 1", true, "the black king takes the undefended knight"},
+        {"4k3/8/8/8/8/8/4P3/4K2R w - - 0 1", false, "nothing attacked"},
+    };
+    for (const TRow& row : rows) {
+        TRootPosition root(row.m_Fen, 3);
+        TChessboard& p = root.Board();
+        EXPECT_EQ(IsSomeWhitePieceEnPrise(p), row.m_bEnPrise) << row.m_Fen << ": " << row.m_Note;
+        // The board scan answers as the tracked squares do.
+        const uint8_t tracking = p.m_bTrackWhitePieces;
+        p.m_bTrackWhitePieces = 0;
+        EXPECT_EQ(IsSomeWhitePieceEnPrise(p), row.m_bEnPrise) << row.m_Fen << ": untracked";
+        p.m_bTrackWhitePieces = tracking;
+    }
 }
 
 }  // namespace
