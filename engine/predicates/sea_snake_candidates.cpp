@@ -11,6 +11,8 @@
 #include "engine/heuristics/special_heuristics.h"
 #include "engine/predicates/blocked_black_figures.h"
 #include "engine/predicates/king_zone_counts.h"
+#include "engine/predicates/mating_captures.h"
+#include "engine/predicates/piece_geometry.h"
 #include "engine/predicates/position_services.h"
 #include "engine/predicates/sea_snake_squares.h"
 #include "engine/predicates/sea_snake_tests.h"
@@ -132,11 +134,20 @@ bool TrialMates(TChessboard& p, int bishop, int square, const TSeaSnakeCandidate
                 if (n > 0 && !WhiteKingHasEscape(p))
                     p.m_nWhiteKingChecker = static_cast<int8_t>(n == 1 ? checkers[0] : 64);
                 closed = ReplyMatesWithinThree(p);
+                if (!closed && FindMatingWhiteCapture(p)) {
+                    // A capture that wins: its capturer guards against the
+                    // bishop's return when only the bishop on its own square
+                    // reached the capture square.
+                    closed = true;
+                    const TMove m = SearchDataOf(p)->m_FirstMatingMove;
+                    if (m.m_nTo != square && DoesPieceAttackSquare(saved, m.m_nTo, bishop) &&
+                        !DoesPieceAttackSquare(p, m.m_nTo, square))
+                        sets.m_pGuards->Add(m.m_nFrom);
+                }
             }
         }
     }
     p = saved;
-    (void)sets;
     return closed;
 }
 
