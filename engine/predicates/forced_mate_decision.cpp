@@ -14,6 +14,7 @@
 #include "engine/predicates/black_reply_probes.h"
 #include "engine/predicates/board_edits.h"
 #include "board/move_makers.h"
+#include "engine/predicates/king_contact_moves.h"
 #include "engine/predicates/king_drive.h"
 #include "engine/predicates/king_neighbourhood.h"
 #include "engine/predicates/king_probes.h"
@@ -101,7 +102,6 @@ int FirstWhitePiece(const TChessboard& p, uint8_t code, int index = 0)
 // Each answers so that the decision takes its more cautious branch: no fixed
 // pattern, no forced-mate search switched on by them.
 
-bool CanWhitePieceMoveNextToBlackKing(TChessboard&, int) { return false; }
 bool TestWhiteMovesKeepingKingLine(TChessboard&) { return true; }
 
 // The root has White to move: Black's uncapturable move is asked for the
