@@ -10,6 +10,7 @@
 #include "board/pins.h"
 #include "board/validation.h"
 #include "engine/forced_mate/trapped_pieces.h"
+#include "engine/forced_mate/white_piece_checks.h"
 #include "engine/heuristics/special_heuristics.h"
 #include "engine/predicates/black_reply_probes.h"
 #include "engine/predicates/board_edits.h"
@@ -114,7 +115,6 @@ bool BlackHasUncapturableMoveAfterPass(TChessboard& p)
         return false;
     return HasBlackUncapturableMove(PassOnNextPly(p));
 }
-bool SearchWhitePieceManoeuvre(TChessboard&, int) { return false; }
 
 // The king lifted from its square for the scope (no count changes).
 class TLiftedBlackKing {
@@ -639,7 +639,7 @@ uint16_t MatchForcedMatePatterns(TChessboard& p, int16_t K, int16_t L, uint8_t V
         int others = 0;
         for (int s = 0; s < 64; ++s)
             if (IsWhitePiece(p.m_Squares[s]) && !guards.Contains(static_cast<uint8_t>(s)) &&
-                SearchWhitePieceManoeuvre(p, s))
+                CanWhitePieceGiveCheck(p, s))
                 ++others;
         const int d = KingDistance(p.WhiteKingSquare(), p.BlackKingSquare()) == 3 ? 1 : 0;
         if (CollectWhiteGuardsOfBlackKingZone(p, nullptr) + d + others > 2)
