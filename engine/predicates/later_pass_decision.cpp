@@ -9,6 +9,7 @@
 #include "board/movegen.h"
 #include "board/small_sets.h"
 #include "engine/forced_mate/square_capturers.h"
+#include "engine/forced_mate/white_piece_checks.h"
 #include "engine/heuristics/blocked_figure_trials.h"
 #include "engine/heuristics/special_heuristics.h"
 #include "engine/predicates/black_mobility.h"
@@ -303,17 +304,20 @@ uint8_t ProbeWhiteMovesForHeuristicSelection(TChessboard& p, uint8_t seaSnake, T
         if (step == TStep::Keep)
             return 0;
     }
-    // 5. The key white figure: too few white pieces can act against the
-    // black king's flight without it. (The edge-line test that needs the
+    // 5. The key white figure: too few other white pieces can wait safely
+    // while keeping the black king's bind. (The edge-line test that needs the
     // key figure's second square waits for that square to be recorded.)
     if (!(p.m_nHeuristics & SH_KEYWHITEFIGURE))
         return 0;
     if (CountBlackPiecesWithLegalMove(p, nullptr) != (p.m_nWhiteKingChecker >= 0 ? 2 : 1))
         return 0;
-    TSquareList64 against;
-    CollectWhitePiecesAgainstKingFlight(p, against);
-    Remove(against, sd->m_HeuristicBytesA.m_nKeyWhiteFigureSquare);
-    if (against.m_nCount < 2)
+    // The white pieces with a safe waiting move that keeps the king's bind.
+    TSquareSet against;
+    against.Clear();
+    int count = CountWhitePiecesWithSafeWaitingMove(p, &against);
+    if (against.Contains(sd->m_HeuristicBytesA.m_nKeyWhiteFigureSquare))
+        --count;
+    if (count < 2)
         return setLater();
     return 0;
 }

@@ -4,7 +4,6 @@
 #include "board/move_makers.h"
 #include "board/movegen.h"
 #include "engine/forced_mate/pass_probes.h"
-#include "engine/predicates/black_king_moves.h"
 #include "engine/predicates/legality_filters.h"
 #include "engine/predicates/search_predicates.h"
 #include "engine/runtime/search_move_makers.h"
@@ -83,22 +82,4 @@ int MinBlackMobilityAfterWhiteChecks(TChessboard& p)
             least = mobility;
     }
     return least;
-}
-
-int CollectWhitePiecesAgainstKingFlight(TChessboard& p, TSquareList64& squares)
-{
-    squares.m_nCount = 0;
-    const int now = CountBlackKingFreeSquaresLifted(p);
-    TMove moves[MAX_MOVES];
-    for (int s = 0; s < 64; ++s) {
-        if (!IsWhitePiece(p.m_Squares[s]))
-            continue;
-        const int n = LegalWhitePieceMoves(p, s, moves);
-        for (int i = 0; i < n; ++i)
-            if (CountBlackKingFreeSquaresAfterMove(p, moves[i]) < now) {
-                Append(squares, s);
-                break;
-            }
-    }
-    return squares.m_nCount;
 }

@@ -20,7 +20,3 @@ int CountBlackPiecesWithQuietMoves(TChessboard& position, TSmallByteSet& squares
 // of black queens, rooks, bishops and knights plus one when White has no
 // check.
 int MinBlackMobilityAfterWhiteChecks(TChessboard& position);
-// White pieces with a legal move that takes a free square from the black
-// king (fewer king-lifted free squares after it than now); their squares
-// in the list (cleared first).
-int CollectWhitePiecesAgainstKingFlight(TChessboard& position, TSquareList64& squares);

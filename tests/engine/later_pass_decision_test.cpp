@@ -17,7 +17,6 @@
 #include "predicate_guard.h"
 #include "probe_test_support.h"
 #include "problem/chess_problem.h"
-#include "tests/support/plain_attacks.h"
 
 using predicate_guard::Guarded;
 
@@ -74,6 +73,22 @@ TEST(LaterPassDecision, DecidedPatterns)
     TSelectionRoot again("8/8/8/4k3/8/8/8/R3K3 w - - 0 1", 5, SH_SWEEPINGWHITEROOK);
     again.m_Problem.m_bFirstPassAsLater = 1;
     EXPECT_EQ(ProbeWhiteMovesForHeuristicSelection(again.Board(), 0, nullptr), 0);
+}
+
+// The key white figure: with only the black king to move, too few other
+// white pieces have a safe waiting move.
+TEST(LaterPassDecision, KeyWhiteFigure)
+{
+    const char* fen = "8/8/8/3k4/8/8/8/K6Q w - - 0 1";
+    TSelectionRoot keyed(fen, 5, SH_KEYWHITEFIGURE);
+    SearchDataOf(keyed.Board())->m_HeuristicBytesA.m_nKeyWhiteFigureSquare = static_cast<uint8_t>(MakeSquare(7, 0));
+    EXPECT_EQ(ProbeWhiteMovesForHeuristicSelection(keyed.Board(), 0, nullptr), 1)
+        << "without the queen on h1 only the king waits";
+    TSelectionRoot plain(fen, 5, 0);
+    EXPECT_EQ(ProbeWhiteMovesForHeuristicSelection(plain.Board(), 0, nullptr), 0);
+    TSelectionRoot twoOthers("8/8/8/3k4/8/8/8/K1R4Q w - - 0 1", 5, SH_KEYWHITEFIGURE);
+    SearchDataOf(twoOthers.Board())->m_HeuristicBytesA.m_nKeyWhiteFigureSquare = static_cast<uint8_t>(MakeSquare(7, 0));
+    EXPECT_EQ(ProbeWhiteMovesForHeuristicSelection(twoOthers.Board(), 0, nullptr), 0) << "king and rook can wait";
 }
 
 // Under the blocked-figure rule, a lone mobile black figure of the side
@@ -149,31 +164,6 @@ TEST(MobilityCollectors, AgainstTheLegalMoveList)
             const int count = Guarded(p, fen, [&] { return CollectMobileWhitePieces(p, list); });
             ASSERT_EQ(count, list.m_nCount) << fen;
             ASSERT_EQ(Squares(list), from) << fen;
-            // Pieces with a legal move that leaves the lifted black king
-            // fewer free squares.
-            auto freeSquares = [](const TChessboard& b) {
-                uint8_t sq[64];
-                std::memcpy(sq, b.m_Squares, 64);
-                const int k = b.BlackKingSquare();
-                sq[k] = 0;
-                int count = 0;
-                for (int df = -1; df <= 1; ++df)
-                    for (int dr = -1; dr <= 1; ++dr) {
-                        const int f = SquareFile(k) + df, r = SquareRank(k) + dr;
-                        if ((df || dr) && IsOnBoard(f, r) && !IsBlackPiece(sq[MakeSquare(f, r)]) &&
-                            !plain_attacks::WhiteAttacks(sq, MakeSquare(f, r)))
-                            ++count;
-                    }
-                return count;
-            };
-            const int now = freeSquares(p);
-            std::set<int> against;
-            for (int i = 0; i < n; ++i)
-                if (freeSquares(*probe_test::PlayLegal(p, legal[i])) < now)
-                    against.insert(legal[i].m_nFrom);
-            const int c = Guarded(p, fen, [&] { return CollectWhitePiecesAgainstKingFlight(p, list); });
-            ASSERT_EQ(c, list.m_nCount) << fen;
-            ASSERT_EQ(Squares(list), against) << fen;
             // A mate by check leaves Black nothing after that check.
             const int least = MinBlackMobilityAfterWhiteChecks(p);
             if (probe_test::BruteForceMateInOne(p)) {
