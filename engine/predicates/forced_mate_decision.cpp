@@ -9,6 +9,7 @@
 #include "board/escapes.h"
 #include "board/pins.h"
 #include "board/validation.h"
+#include "engine/black/safe_move_probes.h"
 #include "engine/forced_mate/trapped_pieces.h"
 #include "engine/forced_mate/white_piece_checks.h"
 #include "engine/heuristics/special_heuristics.h"
@@ -98,12 +99,6 @@ int FirstWhitePiece(const TChessboard& p, uint8_t code, int index = 0)
             return s;
     return -1;
 }
-
-// ---- Services whose own subsystems are not built yet -------------------
-// Each answers so that the decision takes its more cautious branch: no fixed
-// pattern, no forced-mate search switched on by them.
-
-bool TestWhiteMovesKeepingKingLine(TChessboard&) { return true; }
 
 // The root has White to move: Black's uncapturable move is asked for the
 // position after a White pass.
@@ -608,7 +603,7 @@ uint16_t MatchForcedMatePatterns(TChessboard& p, int16_t K, int16_t L, uint8_t V
             CountInBlackKingBox(p, 2, [](uint8_t c) { return c == BP; }) >= 2 && p.BlackPieceCount() + W >= 9 &&
             p.m_nWhiteQueens + p.m_nWhiteRooks + p.m_nBlackQueens + p.m_nBlackRooks >= 5 &&
             CountWhiteUnitsAttackingKingZone(p, p.m_nWhiteQueens + p.m_nWhiteRooks) >= 3 &&
-            CollectBlackGuardsOfKingZone(p, nullptr) >= 3 && !TestWhiteMovesKeepingKingLine(p))
+            CollectBlackGuardsOfKingZone(p, nullptr) >= 3 && !HasSafeLegalWhiteMove(p))
             return 3;
         // 10.
         if (p.m_nWhiteKingFile > 5 || p.m_nWhiteKingRank > 5)
@@ -618,7 +613,7 @@ uint16_t MatchForcedMatePatterns(TChessboard& p, int16_t K, int16_t L, uint8_t V
         for (int s = 48; s < 56; ++s)
             seventh = seventh || p.m_Squares[s] == WP;
         if (p.m_nBlackQueens && p.BlackPieceCount() >= 5 && W <= 3 && CountBlackPawnsOnSecondRank(p) >= 2 && seventh &&
-            BlackHasUncapturableMoveAfterPass(p) && !TestWhiteMovesKeepingKingLine(p))
+            BlackHasUncapturableMoveAfterPass(p) && !HasSafeLegalWhiteMove(p))
             return 0x302;
         return 0;
     }

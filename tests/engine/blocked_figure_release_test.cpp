@@ -8,12 +8,11 @@
 #include "engine/predicates/candidate_services.h"
 #include "engine/runtime/search_data.h"
 #include "predicate_guard.h"
+#include "tests/support/test_position.h"
 
 using predicate_guard::Guarded;
 
 namespace {
-
-int Square(const char* name) { return MakeSquare(name[0] - 'a', name[1] - '1'); }
 
 TEST(BlockedFigureRelease, Table)
 {
@@ -43,10 +42,10 @@ TEST(BlockedFigureRelease, Table)
         TSearchData& sd = *SearchDataOf(p);
         sd.m_nBlockedFigures = 0;
         if (*row.m_Listed) {
-            sd.m_BlockedFigureSquares[0] = static_cast<uint8_t>(Square(row.m_Listed));
+            sd.m_BlockedFigureSquares[0] = static_cast<uint8_t>(test_position::Sq(row.m_Listed));
             sd.m_nBlockedFigures = 1;
         }
-        const int from = Square(row.m_From), to = Square(row.m_To);
+        const int from = test_position::Sq(row.m_From), to = test_position::Sq(row.m_To);
         EXPECT_EQ(Guarded(p, row.m_Fen, [&] { return RateBlockedFigureRelease(p, from, to); }), row.m_nRating)
             << row.m_Fen << ": " << row.m_Note;
         EXPECT_EQ(IsBlockedBlackFigureFreed(p, from, to), row.m_nRating != 0) << row.m_Fen;
@@ -59,10 +58,10 @@ TEST(BlockedFigureRelease, FirstAnswerDecides)
     TRootPosition root("k4bnr/6pp/8/8/8/8/8/K7 w - - 0 1", 3);
     TChessboard& p = root.Board();
     TSearchData& sd = *SearchDataOf(p);
-    sd.m_BlockedFigureSquares[0] = static_cast<uint8_t>(Square("h8"));
-    sd.m_BlockedFigureSquares[1] = static_cast<uint8_t>(Square("f8"));
+    sd.m_BlockedFigureSquares[0] = static_cast<uint8_t>(test_position::Sq("h8"));
+    sd.m_BlockedFigureSquares[1] = static_cast<uint8_t>(test_position::Sq("f8"));
     sd.m_nBlockedFigures = 2;
-    EXPECT_EQ(RateBlockedFigureRelease(p, Square("g8"), Square("e7")), 1);
+    EXPECT_EQ(RateBlockedFigureRelease(p, test_position::Sq("g8"), test_position::Sq("e7")), 1);
 }
 
 }  // namespace

@@ -12,12 +12,11 @@
 #include "engine/search/probe_services.h"
 #include "predicate_guard.h"
 #include "probe_test_support.h"
+#include "tests/support/test_position.h"
 
 using predicate_guard::Guarded;
 
 namespace {
-
-int Square(const char* name) { return MakeSquare(name[0] - 'a', name[1] - '1'); }
 
 TEST(FigureBlocking, Table)
 {
@@ -66,7 +65,7 @@ TEST(FigureBlocking, PawnChains)
     };
     for (const TRow& row : rows) {
         TRootPosition root(row.m_Fen, 3);
-        const int s = Square(row.m_Pawn);
+        const int s = test_position::Sq(row.m_Pawn);
         EXPECT_EQ(IsPawnChainBlocked(root.Board(), SquareFile(s), SquareRank(s)), row.m_bBlocked) << row.m_Fen;
     }
 }
@@ -173,7 +172,7 @@ TEST(PinningMoves, Table)
     TMove moves[MAX_MOVES];
     const int n = GenerateWhiteMovesPinningPiece(root.Board(), moves, MAX_MOVES, 0, 6);
     ASSERT_EQ(n, 1);
-    EXPECT_EQ(probe_test::MoveText(moves[0]), probe_test::MoveText(MakeMove(Square("h1"), Square("a1"))));
+    EXPECT_EQ(MoveToCoordinateText(moves[0]), "h1a1");
     // With a man between king and piece nothing pins.
     TRootPosition blocked("k7/p1K5/n7/8/8/8/8/7R w - - 0 1", 3);
     EXPECT_EQ(GenerateWhiteMovesPinningPiece(blocked.Board(), moves, MAX_MOVES, 0, 5), 0);

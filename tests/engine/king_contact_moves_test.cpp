@@ -8,12 +8,11 @@
 #include "engine/predicates/king_contact_moves.h"
 #include "predicate_guard.h"
 #include "probe_test_support.h"
+#include "tests/support/test_position.h"
 
 using predicate_guard::Guarded;
 
 namespace {
-
-int Square(const char* name) { return MakeSquare(name[0] - 'a', name[1] - '1'); }
 
 TEST(KingContactMoves, Table)
 {
@@ -36,7 +35,7 @@ TEST(KingContactMoves, Table)
     for (const TRow& row : rows) {
         TRootPosition root(row.m_Fen, 3);
         TChessboard& p = root.Board();
-        const int s = Square(row.m_Piece);
+        const int s = test_position::Sq(row.m_Piece);
         EXPECT_EQ(Guarded(p, row.m_Fen, [&] { return CanWhitePieceMoveNextToBlackKing(p, s); }), row.m_bAnswer)
             << row.m_Fen << ": " << row.m_Note;
     }

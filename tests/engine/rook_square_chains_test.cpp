@@ -6,12 +6,11 @@
 #include "board/small_sets.h"
 #include "engine/forced_mate/rook_square_chains.h"
 #include "predicate_guard.h"
+#include "tests/support/test_position.h"
 
 using predicate_guard::Guarded;
 
 namespace {
-
-int Square(const char* name) { return MakeSquare(name[0] - 'a', name[1] - '1'); }
 
 TEST(RookSquareChains, SquareSafety)
 {
@@ -23,7 +22,7 @@ TEST(RookSquareChains, SquareSafety)
     EXPECT_TRUE(IsSquareSafeForBlackPiece(p, 2, 5, 0, 7, none)) << "c6 is attacked by nothing";
     // Excluding the pawn's square leaves d6 to the knight's defence.
     TSmallByteSet pawn{};
-    pawn.Add(static_cast<uint8_t>(Square("e5")));
+    pawn.Add(static_cast<uint8_t>(test_position::Sq("e5")));
     EXPECT_TRUE(IsSquareSafeForBlackPiece(p, 3, 5, 0, 7, pawn));
 }
 
@@ -32,7 +31,7 @@ TEST(RookSquareChains, FreeLineLeavesTheGuardsAlone)
     TRootPosition root("rn5k/8/8/8/8/8/8/R5K1 w - - 0 1", 3);
     TChessboard& p = root.Board();
     TSmallByteSet guards{};
-    guards.Add(static_cast<uint8_t>(Square("g1")));
+    guards.Add(static_cast<uint8_t>(test_position::Sq("g1")));
     const TSmallByteSet before = guards;
     EXPECT_TRUE(Guarded(p, "a-file", [&] { return HasFreeLineFromSquare(p, 0, 7, 0, 7, guards); }))
         << "down the a-file the rook meets the white rook";
@@ -63,7 +62,7 @@ TEST(RookSquareChains, ScanAndShuttle)
         tied.Clear();
         EXPECT_EQ(TestBlackRookShuttle(p, 0, 7, list, none, answers, tied), row.m_nShuttle)
             << row.m_Fen << ": " << row.m_Note;
-        EXPECT_TRUE(list.Contains(static_cast<uint8_t>(Square("a8"))));
+        EXPECT_TRUE(list.Contains(static_cast<uint8_t>(test_position::Sq("a8"))));
     }
 }
 

@@ -8,12 +8,11 @@
 #include "engine/predicates/selection_services.h"
 #include "engine/runtime/search_data.h"
 #include "predicate_guard.h"
+#include "tests/support/test_position.h"
 
 using predicate_guard::Guarded;
 
 namespace {
-
-int Square(const char* name) { return MakeSquare(name[0] - 'a', name[1] - '1'); }
 
 TEST(SelectionServices, WhiteQueenLost)
 {
@@ -50,7 +49,7 @@ TEST(SelectionServices, BlockedFiguresAttackedFrom)
     TSearchData& sd = *SearchDataOf(p);
     const char* blocked[] = {"d8", "f7", "a8", "e6", "d6"};
     for (int i = 0; i < 5; ++i) {
-        p.m_BlockedSquares[i] = static_cast<uint8_t>(Square(blocked[i]));
+        p.m_BlockedSquares[i] = static_cast<uint8_t>(test_position::Sq(blocked[i]));
         sd.m_BlockedFigureSquares[i] = p.m_BlockedSquares[i];
     }
     sd.m_nBlockedFigures = 5;
@@ -58,7 +57,7 @@ TEST(SelectionServices, BlockedFiguresAttackedFrom)
     p.m_nHeuristics |= SH_DONTLETFIGUREUNBLOCK;
     EXPECT_EQ(ValueOfBlockedFiguresAttackedFrom(p, p.BlackKingSquare()), 5 + 3)
         << "the rook on d8 and the bishop on f7; the knight and the pawns stand too far";
-    EXPECT_EQ(ValueOfBlockedFiguresAttackedFrom(p, Square("e5")), 1) << "the rook bears on e6, not on d6";
+    EXPECT_EQ(ValueOfBlockedFiguresAttackedFrom(p, test_position::Sq("e5")), 1) << "the rook bears on e6, not on d6";
     sd.m_nBlockedFigures = 1;
     EXPECT_EQ(ValueOfBlockedFiguresAttackedFrom(p, p.BlackKingSquare()), 5) << "only the listed count is read";
 }

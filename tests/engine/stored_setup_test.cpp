@@ -7,10 +7,9 @@
 #include "board/perft.h"
 #include "engine/predicates/deepening_probes.h"
 #include "engine/runtime/search_data.h"
+#include "tests/support/test_position.h"
 
 namespace {
-
-int Square(const char* name) { return MakeSquare(name[0] - 'a', name[1] - '1'); }
 
 TEST(StoredQueenRookSetup, ReadFromTheSearchData)
 {
@@ -21,10 +20,10 @@ TEST(StoredQueenRookSetup, ReadFromTheSearchData)
     std::memcpy(setup.m_Squares, p.m_Squares, 64);
     const char* queens[] = {"a1", "b2", "h8", "a8"};
     for (int i = 0; i < 4; ++i)
-        setup.m_QueenSquares[i] = static_cast<uint8_t>(Square(queens[i]));
+        setup.m_QueenSquares[i] = static_cast<uint8_t>(test_position::Sq(queens[i]));
     const char* rooks[] = {"c3", "c4", "h1"};
     for (int i = 0; i < 3; ++i)
-        setup.m_RookSquares[i] = static_cast<uint8_t>(Square(rooks[i]));
+        setup.m_RookSquares[i] = static_cast<uint8_t>(test_position::Sq(rooks[i]));
     EXPECT_TRUE(MatchesStoredQueenRookSetup(p)) << "the stored board";
     // The queen on another listed square, the rook on another listed one.
     TRootPosition moved("8/8/8/3k4/2r5/8/1Q6/6K1 w - - 0 1", 3);
