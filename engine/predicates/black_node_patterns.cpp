@@ -10,6 +10,7 @@
 #include "board/square_moves.h"
 #include "engine/predicates/black_mobility.h"
 #include "engine/predicates/legality_filters.h"
+#include "engine/predicates/pinning_moves.h"
 #include "engine/predicates/position_services.h"
 #include "engine/predicates/promotion_race.h"
 #include "engine/runtime/search_move_makers.h"
@@ -86,9 +87,28 @@ bool CanWhiteStalemateBlack(TChessboard& p)
                                      ? GenerateWhiteMovesOntoSquareTracked(p, moves, MAX_MOVES, remaining[0])
                                      : GenerateWhiteMovesOntoSquare(p, moves, MAX_MOVES, remaining[0]))
                               : WhiteMoves(p, moves, true);
-            // Pinning the last mobile man is not tried yet: no stalemate is
-            // claimed that way.
-            return AnyStalemates(p, moves, n);
+            if (AnyStalemates(p, moves, n))
+                return true;
+            // Or pin a mobile man against its king. Each generation replaces
+            // the list: the moves against the last such man are tried.
+            const bool straightPinners = p.m_nWhiteRooks + p.m_nWhiteQueens > 0;
+            const bool diagonalPinners = p.m_nWhiteBishops + p.m_nWhiteQueens > 0;
+            const int kf = p.m_nBlackKingFile, kr = p.m_nBlackKingRank;
+            int pins = 0;
+            bool any = false;
+            for (int i = 0; i < r; ++i) {
+                const int s = remaining[i], f = SquareFile(s), rk = SquareRank(s);
+                const uint8_t code = p.m_Squares[s];
+                const bool straight = (f == kf || rk == kr) && !IsBlackRookOrQueen(code) && straightPinners;
+                const bool diagonal = OnDiagonal(s, p.BlackKingSquare()) && !IsBlackBishopOrQueen(code) &&
+                                      diagonalPinners;
+                if (!straight && !diagonal)
+                    continue;
+                pins = p.m_bTrackWhitePieces ? GenerateWhiteMovesPinningPieceTracked(p, moves, MAX_MOVES, f, rk)
+                                             : GenerateWhiteMovesPinningPiece(p, moves, MAX_MOVES, f, rk);
+                any = true;
+            }
+            return any && AnyStalemates(p, moves, pins);
         }
     }
     return AnyStalemates(p, moves, WhiteMoves(p, moves, false));

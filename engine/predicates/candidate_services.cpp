@@ -5,6 +5,7 @@
 #include "board/perft.h"
 #include "board/small_sets.h"
 #include "board/square_moves.h"
+#include "engine/black/blocked_figure_release.h"
 #include "engine/predicates/king_probes.h"
 #include "engine/predicates/legality_filters.h"
 #include "engine/predicates/line_geometry.h"
@@ -64,4 +65,7 @@ bool FindWhiteMoveHittingKingAndRook(TChessboard&, int, int) { return false; }
 
 bool HasForcingWhiteMoveWithSafePiece(TChessboard&) { return false; }
 
-bool IsBlockedBlackFigureFreed(TChessboard&, int, int) { return false; }
+bool IsBlockedBlackFigureFreed(TChessboard& position, int square, int secondSquare)
+{
+    return RateBlockedFigureRelease(position, square, secondSquare) != 0;
+}

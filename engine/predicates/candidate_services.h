@@ -32,6 +32,6 @@ bool FindTrappedWhitePieceInZone(TChessboard& position, int file, int rank);
 bool FindWhiteMoveHittingKingAndRook(TChessboard& position, int excluded, int depth);
 // White has a forcing move whose piece is safe.
 bool HasForcingWhiteMoveWithSafePiece(TChessboard& position);
-// A blocked black figure (other than the one on `square`) now has free
-// squares.
+// The Black man leaving `square` (for `secondSquare`) frees a listed
+// blocked figure other than one on `square` (RateBlockedFigureRelease).
 bool IsBlockedBlackFigureFreed(TChessboard& position, int square, int secondSquare);

@@ -6,6 +6,7 @@
 #include "board/escapes.h"
 #include "board/move_makers.h"
 #include "engine/heuristics/special_heuristics.h"
+#include "engine/predicates/king_neighbourhood.h"
 #include "engine/predicates/mate_tests.h"
 #include "engine/predicates/queen_rook_probe.h"
 #include "engine/predicates/small_mate_probes.h"
@@ -192,7 +193,8 @@ bool ProbeQueenMateFromSquareStoringMove(TChessboard& P, uint16_t depth)
     return true;
 }
 
-bool MatchesStoredQueenRookSetup(const TChessboard& /*position*/)
+bool MatchesStoredQueenRookSetup(const TChessboard& P)
 {
-    return false;
+    const TSearchData* sd = SearchDataOf(P);
+    return sd && sd->m_bSearchData && MatchesStoredQueenRookSetup(P, sd->m_ZugzwangTriangle);
 }

@@ -39,6 +39,7 @@ bool IsRefutingBlackReply(TChessboard& position);
 // small-probe record).
 bool ProbeQueenMateFromSquare(TChessboard& position, uint16_t depth);
 bool ProbeQueenMateFromSquareStoringMove(TChessboard& position, uint16_t depth);
-// The position after a Black reply is the stored queen-and-rook setup: no
-// setup is recorded yet, so no.
+// The position after a Black reply is the queen-and-rook setup stored in
+// its search data (the zugzwang-triangle record: its board and the squares
+// where queen and rook may stand instead); no while none is stored.
 bool MatchesStoredQueenRookSetup(const TChessboard& position);

@@ -9,20 +9,29 @@
 #include "board/escapes.h"
 #include "board/pins.h"
 #include "board/validation.h"
+#include "engine/black/safe_move_probes.h"
 #include "engine/forced_mate/trapped_pieces.h"
+#include "engine/forced_mate/white_piece_checks.h"
 #include "engine/heuristics/special_heuristics.h"
+#include "engine/predicates/black_reply_probes.h"
 #include "engine/predicates/board_edits.h"
 #include "board/move_makers.h"
+#include "engine/white/checks_and_captures.h"
 #include "engine/predicates/king_drive.h"
 #include "engine/predicates/king_neighbourhood.h"
 #include "engine/predicates/king_probes.h"
 #include "engine/predicates/legality_filters.h"
 #include "engine/predicates/line_geometry.h"
+#include "engine/predicates/line_patterns.h"
+#include "engine/predicates/material_wins.h"
 #include "engine/predicates/position_services.h"
 #include "engine/predicates/promotion_race.h"
+#include "engine/predicates/queen_contact.h"
 #include "engine/predicates/safe_checks.h"
 #include "engine/predicates/search_predicates.h"
 #include "engine/predicates/selection_patterns.h"
+#include "engine/predicates/selection_services.h"
+#include "engine/predicates/seventh_rank_probes.h"
 #include "engine/predicates/white_piece_moves.h"
 #include "engine/runtime/search_data.h"
 #include "engine/search/probe_services.h"
@@ -93,13 +102,6 @@ int FirstWhitePiece(const TChessboard& p, uint8_t code, int index = 0)
     return -1;
 }
 
-// ---- Services whose own subsystems are not built yet -------------------
-// Each answers so that the decision takes its more cautious branch: no fixed
-// pattern, no forced-mate search switched on by them.
-
-uint8_t ProbeBlackMovesForLoss(TChessboard&) { return 0; }
-bool TestWhiteMovesKeepingKingLine(TChessboard&) { return true; }
-
 // The root has White to move: Black's uncapturable move is asked for the
 // position after a White pass.
 bool BlackHasUncapturableMoveAfterPass(TChessboard& p)
@@ -109,26 +111,6 @@ bool BlackHasUncapturableMoveAfterPass(TChessboard& p)
     if (p.m_nMoves < 2 || p.m_nWhiteKingChecker >= 0)
         return false;
     return HasBlackUncapturableMove(PassOnNextPly(p));
-}
-bool TestWhiteRooksAgainstBlackAttack(TChessboard&) { return false; }
-bool SearchWhitePieceManoeuvre(TChessboard&, int) { return false; }
-int MatchesBlackPawnPairPattern(TChessboard&) { return 0; }
-bool ProbeWhitePawnAdvance(TChessboard& p) { return CanWhiteForcePromotion(p); }
-bool HasWhiteQueenSafeMove(TChessboard&) { return true; }
-// The blocked black figures next to the square that the piece on it
-// attacks; 0 while the blocked-figure heuristic is off.
-int ValueOfBlockedFiguresAttackedFrom(const TChessboard&, int) { return 0; }
-
-// White's single queen is attacked and has no move that keeps it, or White
-// is in double check.
-bool IsWhiteQueenLost(TChessboard& p)
-{
-    if (p.m_nWhiteKingChecker == 64)
-        return true;
-    const int q = FirstWhitePiece(p, WQ);
-    if (q < 0 || !IsSquareAttackedByBlack(p, SquareFile(q), SquareRank(q)))
-        return false;
-    return !HasNonLosingWhitePieceMove(p, q);
 }
 
 // The king lifted from its square for the scope (no count changes).
@@ -623,7 +605,7 @@ uint16_t MatchForcedMatePatterns(TChessboard& p, int16_t K, int16_t L, uint8_t V
             CountInBlackKingBox(p, 2, [](uint8_t c) { return c == BP; }) >= 2 && p.BlackPieceCount() + W >= 9 &&
             p.m_nWhiteQueens + p.m_nWhiteRooks + p.m_nBlackQueens + p.m_nBlackRooks >= 5 &&
             CountWhiteUnitsAttackingKingZone(p, p.m_nWhiteQueens + p.m_nWhiteRooks) >= 3 &&
-            CollectBlackGuardsOfKingZone(p, nullptr) >= 3 && !TestWhiteMovesKeepingKingLine(p))
+            CollectBlackGuardsOfKingZone(p, nullptr) >= 3 && !HasSafeLegalWhiteMove(p))
             return 3;
         // 10.
         if (p.m_nWhiteKingFile > 5 || p.m_nWhiteKingRank > 5)
@@ -633,7 +615,7 @@ uint16_t MatchForcedMatePatterns(TChessboard& p, int16_t K, int16_t L, uint8_t V
         for (int s = 48; s < 56; ++s)
             seventh = seventh || p.m_Squares[s] == WP;
         if (p.m_nBlackQueens && p.BlackPieceCount() >= 5 && W <= 3 && CountBlackPawnsOnSecondRank(p) >= 2 && seventh &&
-            BlackHasUncapturableMoveAfterPass(p) && !TestWhiteMovesKeepingKingLine(p))
+            BlackHasUncapturableMoveAfterPass(p) && !HasSafeLegalWhiteMove(p))
             return 0x302;
         return 0;
     }
@@ -654,7 +636,7 @@ uint16_t MatchForcedMatePatterns(TChessboard& p, int16_t K, int16_t L, uint8_t V
         int others = 0;
         for (int s = 0; s < 64; ++s)
             if (IsWhitePiece(p.m_Squares[s]) && !guards.Contains(static_cast<uint8_t>(s)) &&
-                SearchWhitePieceManoeuvre(p, s))
+                CanWhitePieceGiveCheck(p, s))
                 ++others;
         const int d = KingDistance(p.WhiteKingSquare(), p.BlackKingSquare()) == 3 ? 1 : 0;
         if (CollectWhiteGuardsOfBlackKingZone(p, nullptr) + d + others > 2)

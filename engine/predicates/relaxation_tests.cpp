@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "board/attack_lists.h"
+#include "board/attacks.h"
 #include "board/pins.h"
 #include "engine/heuristics/special_heuristics.h"
 #include "engine/predicates/search_predicates.h"
@@ -22,10 +23,55 @@ int MaterialWeight(int queens, int rooks, int minors, int pawns)
     return 9 * queens + 5 * rooks + 3 * minors + pawns;
 }
 
+// Black takes the white piece on the square without loss: an unpinned
+// direct attacker worth no more than the piece, or any when White does not
+// defend the square (the black king only then).
+bool IsWhitePieceEnPriseOn(const TChessboard& p, int square)
+{
+    const int f = SquareFile(square), r = SquareRank(square);
+    uint8_t attackers[MAX_ATTACKERS];
+    const int n = ListDirectUnpinnedBlackAttackers(p, f, r, attackers);
+    if (n == 0)
+        return false;
+    const bool defended = IsSquareAttackedByWhiteEx(p, f, r);
+    if (!defended)
+        return true;
+    const int value = PieceValueTable[PieceKind(p.m_Squares[square])];
+    for (int i = 0; i < n; ++i) {
+        const uint8_t by = p.m_Squares[attackers[i] & ATTACKER_SQUARE_MASK];
+        if (PieceKind(by) != KIND_KING && PieceValueTable[PieceKind(by)] <= value)
+            return true;
+    }
+    return false;
+}
+
 }  // namespace
 
-bool IsSomeWhitePieceEnPrise(const TChessboard&)
+bool IsSomeWhitePieceEnPrise(const TChessboard& p)
 {
+    if (p.m_bTrackWhitePieces) {
+        // The tracked rooks, bishops and knights (two slots each) and queen.
+        const struct {
+            const uint8_t* m_Squares;
+            int m_nSlots;
+            uint8_t m_nCode;
+        } kinds[] = {{p.m_WhiteRookSquares, std::min<int>(2, p.m_nWhiteRooks), WR},
+                     {p.m_WhiteBishopSquares, std::min<int>(2, p.m_nWhiteBishops), WB},
+                     {p.m_WhiteKnightSquares, std::min<int>(2, p.m_nWhiteKnights), WN},
+                     {&p.m_nWhiteQueenSquare, std::min<int>(1, p.m_nWhiteQueens), WQ}};
+        for (const auto& kind : kinds)
+            for (int i = 0; i < kind.m_nSlots; ++i) {
+                const uint8_t s = kind.m_Squares[i];
+                if (s < 64 && p.m_Squares[s] == kind.m_nCode && IsWhitePieceEnPriseOn(p, s))
+                    return true;
+            }
+        return false;
+    }
+    for (int s = 0; s < 64; ++s) {
+        const uint8_t code = p.m_Squares[s];
+        if ((code == WR || code == WB || code == WN || code == WQ) && IsWhitePieceEnPriseOn(p, s))
+            return true;
+    }
     return false;
 }
 
@@ -191,4 +237,13 @@ int MarkSingleWhiteUnitEnding(TChessboard& p)
         return 0;
     p.m_pProblem->m_bFirstPassAsLater = 1;
     return 1;
+}
+
+TCandidateProbeInfo& InitRootMoveRecord(TCandidateProbeInfo& record, const TMove& move)
+{
+    record = TCandidateProbeInfo{};
+    record.m_Move = move;
+    record.m_nPressureMinimum = 32767;
+    record.m_nPressureMinimumOnMovedPiece = 32767;
+    return record;
 }

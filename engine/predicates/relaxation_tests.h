@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "board/chessboard.h"
+#include "engine/predicates/candidate_risk.h"
 
 // Black line pieces bear on the square in the high byte of value along at
 // least two different lines.
@@ -20,10 +21,15 @@ bool IsBlackBishopDiagonallyAdjacent(const TChessboard& position, int file, int 
 // A recorded blocked figure, other than one on the square, attacks it from
 // next to it (a knight from a knight's move away).
 bool IsSquareTouchedByBlockedFigure(const TChessboard& position, int square);
-// Some white piece stands where Black can take it with gain. Least form: no.
+// One of White's rooks, bishops, knights or queens (the tracked ones with
+// tracking on) stands where an unpinned black piece takes it without loss:
+// undefended, or attacked by a piece worth no more.
 bool IsSomeWhitePieceEnPrise(const TChessboard& position);
 // White has a single unit besides the king (queen, rook, bishop, knight or
 // pawn) and none of the blocked-figure, single-queen and register-reduction
 // heuristics is on: the problem's first pass is marked to choose its White
 // candidates as a later pass does. 1 when it marked it, else 0.
 int MarkSingleWhiteUnitEnding(TChessboard& position);
+// The record of a root candidate before its probe: every field cleared,
+// the move stored and both pressure minima at 32767 (none found yet).
+TCandidateProbeInfo& InitRootMoveRecord(TCandidateProbeInfo& record, const TMove& move);

@@ -8,9 +8,12 @@
 #include "board/escapes.h"
 #include "board/move_makers.h"
 #include "board/validation.h"
+#include "engine/forced_mate/rook_square_chains.h"
 #include "engine/heuristics/special_heuristics.h"
 #include "engine/predicates/blocked_black_figures.h"
 #include "engine/predicates/king_zone_counts.h"
+#include "engine/predicates/mating_captures.h"
+#include "engine/predicates/piece_geometry.h"
 #include "engine/predicates/position_services.h"
 #include "engine/predicates/sea_snake_squares.h"
 #include "engine/predicates/sea_snake_tests.h"
@@ -36,16 +39,14 @@ void RemoveFromSet(TSmallByteSet& set, uint8_t value)
 
 // Services the pendulum search leans on whose full forms belong to the
 // figure analysis. These answers are the cautious ones: a figure counts as
-// not tied, a pawn as getting through, a rook or queen as free; each of
-// them only makes the search give up more often.
+// not tied, a pawn as getting through; each of them only makes the search
+// give up more often.
 bool IsFigureTiedForSeaSnake(TChessboard&, int) { return false; }
 bool IsPawnWayHeldForSeaSnake(TChessboard&, int, uint8_t* out)
 {
     *out = NoSquare;
     return false;
 }
-bool CanRookChainStop(TChessboard&, int, int) { return false; }
-int TestRookShuttleForSeaSnake(TChessboard&, int) { return 0; }
 
 bool IsKnightBoxedIn(const TChessboard& p, int square, bool kingCounts)
 {
@@ -132,11 +133,20 @@ bool TrialMates(TChessboard& p, int bishop, int square, const TSeaSnakeCandidate
                 if (n > 0 && !WhiteKingHasEscape(p))
                     p.m_nWhiteKingChecker = static_cast<int8_t>(n == 1 ? checkers[0] : 64);
                 closed = ReplyMatesWithinThree(p);
+                if (!closed && FindMatingWhiteCapture(p)) {
+                    // A capture that wins: its capturer guards against the
+                    // bishop's return when only the bishop on its own square
+                    // reached the capture square.
+                    closed = true;
+                    const TMove m = SearchDataOf(p)->m_FirstMatingMove;
+                    if (m.m_nTo != square && DoesPieceAttackSquare(saved, m.m_nTo, bishop) &&
+                        !DoesPieceAttackSquare(p, m.m_nTo, square))
+                        sets.m_pGuards->Add(m.m_nFrom);
+                }
             }
         }
     }
     p = saved;
-    (void)sets;
     return closed;
 }
 
@@ -451,18 +461,10 @@ bool FindSeaSnakeCandidate(TChessboard& position, TSeaSnakeRecord& record, int d
                     RemoveFromSet(*sets.m_pGuards, static_cast<uint8_t>(wk));
                 }
             } else if (code == BR) {
-                list.Add(static_cast<uint8_t>(s));
-                static const int sides[4][2] = {{-1, 0}, {1, 0}, {0, -1}, {0, 1}};
-                for (const auto& d : sides) {
-                    const int nf = f + d[0], nr = r + d[1];
-                    if (!IsOnBoard(nf, nr) || IsBlackPiece(p.m_Squares[MakeSquare(nf, nr)]))
-                        continue;
-                    if (!CanRookChainStop(p, s, MakeSquare(nf, nr))) {
-                        free = true;
-                        break;
-                    }
-                    shuttle = 2;
-                }
+                // Confined to a chain of safe squares, or shuttling on one line.
+                const int u = TestBlackRookShuttle(p, f, r, list, *sets.m_pGuards, *sets.m_pAnswers, *sets.m_pTied);
+                free = u == 0;
+                shuttle = u == 2 ? 2 : 1;
                 free = free || list.m_nCount > shuttle + 1;
                 if (free && !tied) {
                     if (!user)
@@ -471,7 +473,7 @@ bool FindSeaSnakeCandidate(TChessboard& position, TSeaSnakeRecord& record, int d
                 }
                 if (list.m_nCount == 1 && KingDistance(wk, s) > 1 && !sets.m_pGuards->Contains(static_cast<uint8_t>(wk))) {
                     sets.m_pGuards->Add(static_cast<uint8_t>(wk));
-                    TestRookShuttleForSeaSnake(p, s);
+                    TestBlackRookShuttle(p, f, r, list, *sets.m_pGuards, *sets.m_pAnswers, *sets.m_pTied);
                     RemoveFromSet(*sets.m_pGuards, static_cast<uint8_t>(wk));
                 }
             } else {   // queen

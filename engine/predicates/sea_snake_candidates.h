@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <initializer_list>
 
 #include "board/chessboard.h"
 #include "board/small_sets.h"
@@ -22,6 +23,25 @@ struct TSeaSnakeCandidateSets {
     uint8_t* m_pKind;                // the deepest answer depth the tie test met
 };
 
+// The working sets of one candidate search, empty at the start, and the
+// view the search takes of them; `m_Stuck` collects the stuck white pawns
+// of the guard-duty map that follows.
+struct TSeaSnakeCandidateWork {
+    TSmallByteSet m_Guards, m_Answers, m_Skip, m_FreeFigures, m_PawnRoutes, m_Depths, m_Stuck;
+    TSquareSet m_Tied;
+    uint8_t m_nKind = 0;
+
+    TSeaSnakeCandidateWork()
+    {
+        for (TSmallByteSet* s : {&m_Guards, &m_Answers, &m_Skip, &m_FreeFigures, &m_PawnRoutes, &m_Depths, &m_Stuck})
+            s->Clear();
+        m_Tied.Clear();
+    }
+    TSeaSnakeCandidateSets Sets()
+    {
+        return {&m_Guards, &m_Tied, &m_Answers, &m_Skip, &m_FreeFigures, &m_PawnRoutes, &m_Depths, &m_nKind};
+    }
+};
 // Fills the record's pendulum squares (bytes 0 and 1), piece (byte 4) and
 // pawn run (bytes 34-36); bytes 0 and 1 are 255 when there is none. A
 // record given by the user (the search data's user flag) is the start and

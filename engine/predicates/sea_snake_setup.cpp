@@ -22,14 +22,6 @@
 
 namespace {
 
-void EmptyRecord(TSeaSnakeRecord& record)
-{
-    std::memset(record.m_Record, 0, sizeof record.m_Record);
-    for (int i : {SS_PENDULUM_2, SS_PENDULUM_1, SS_APPROACH, SS_TURN_BACK, SS_PIECE, SS_PAWN_RUN_SQUARE,
-                  SS_PINNED_ROOK, SS_PIN_KEEPER})
-        record.m_Record[i] = NoSquare;
-}
-
 bool HasFullyPinnedBlackRook(const TChessboard& p)
 {
     for (int s = 0; s < 64; ++s)
@@ -213,27 +205,16 @@ void FillBishopRegion(TChessboard& p, TSeaSnakeRecord& record)
     r[SS_BISHOP_REGION] = count > 3;
 }
 
-bool AnalyseSeaSnakeSetup(TChessboard& p, TSeaSnakeRecord& record, uint8_t* table,
-                          std::vector<TSeaSnakeWalkStep>& walk)
+void EmptySeaSnakeRecord(TSeaSnakeRecord& record)
 {
-    EmptyRecord(record);
-    TSearchData* sd = SearchDataOf(p);
-    if (!sd || !sd->m_bSearchData || !p.m_pProblem)
-        return false;
-    if (!IsSeaSnakePlausible(p) || p.m_nWhiteKingChecker >= 0)
-        return false;
-    if (!HasMobileBlackPawn(p) && CountMobileBlackFigures(p) <= 1) {
-        const bool pinned = CountBlackKingFreeSquaresLifted(p) == 0 && HasFullyPinnedBlackRook(p);
-        if (!pinned && !HasTwoWhitePawnsBelowBlackKing(p))
-            return false;
-    }
-    TSmallByteSet guards, answers, skip, freeFigures, pawnRoutes, depths, stuck;
-    for (TSmallByteSet* s : {&guards, &answers, &skip, &freeFigures, &pawnRoutes, &depths, &stuck})
-        s->Clear();
-    TSquareSet tied;
-    tied.Clear();
-    uint8_t kind = 0;
-    const TSeaSnakeCandidateSets sets{&guards, &tied, &answers, &skip, &freeFigures, &pawnRoutes, &depths, &kind};
+    std::memset(record.m_Record, 0, sizeof record.m_Record);
+    for (int i : {SS_PENDULUM_2, SS_PENDULUM_1, SS_APPROACH, SS_TURN_BACK, SS_PIECE, SS_PAWN_RUN_SQUARE,
+                  SS_PINNED_ROOK, SS_PIN_KEEPER})
+        record.m_Record[i] = NoSquare;
+}
+
+void FindSeaSnakeCandidateNearKings(TChessboard& p, TSeaSnakeRecord& record, const TSeaSnakeCandidateSets& sets)
+{
     // With the kings close, the candidate search looks at the position with
     // the white king already on its approach square (unless that checks).
     const int wk = p.WhiteKingSquare();
@@ -266,15 +247,35 @@ bool AnalyseSeaSnakeSetup(TChessboard& p, TSeaSnakeRecord& record, uint8_t* tabl
         }
     }
     if (r[SS_PIECE] == NoSquare) {
-        depths.Clear();
-        freeFigures.Clear();
+        sets.m_pDepths->Clear();
+        sets.m_pFreeFigures->Clear();
     }
+}
+
+bool AnalyseSeaSnakeSetup(TChessboard& p, TSeaSnakeRecord& record, uint8_t* table,
+                          std::vector<TSeaSnakeWalkStep>& walk)
+{
+    EmptySeaSnakeRecord(record);
+    TSearchData* sd = SearchDataOf(p);
+    if (!sd || !sd->m_bSearchData || !p.m_pProblem)
+        return false;
+    if (!IsSeaSnakePlausible(p) || p.m_nWhiteKingChecker >= 0)
+        return false;
+    if (!HasMobileBlackPawn(p) && CountMobileBlackFigures(p) <= 1) {
+        const bool pinned = CountBlackKingFreeSquaresLifted(p) == 0 && HasFullyPinnedBlackRook(p);
+        if (!pinned && !HasTwoWhitePawnsBelowBlackKing(p))
+            return false;
+    }
+    TSeaSnakeCandidateWork work;
+    FindSeaSnakeCandidateNearKings(p, record, work.Sets());
+    uint8_t* r = record.m_Record;
     TGuardDutyMap duties;
     if (IsSeaSnakeSquare(r[SS_PENDULUM_2])) {
-        if (!ComputeGuardDutyMap(p, record, guards, answers, stuck, freeFigures, duties, walk)) {
+        if (!ComputeGuardDutyMap(p, record, work.m_Guards, work.m_Answers, work.m_Stuck, work.m_FreeFigures, duties,
+                                 walk)) {
             r[SS_PENDULUM_2] = NoSquare;
         } else if (!IsSeaSnakeSquare(r[SS_PINNED_ROOK])) {
-            FindSeaSnakeSquares(p, table, record, &guards);
+            FindSeaSnakeSquares(p, table, record, &work.m_Guards);
         } else {
             r[SS_APPROACH] = walk.size() >= 2 ? walk[walk.size() - 2].m_nSquare : NoSquare;
         }
@@ -284,11 +285,11 @@ bool AnalyseSeaSnakeSetup(TChessboard& p, TSeaSnakeRecord& record, uint8_t* tabl
         return false;
     }
     TSeaSnakeRecord& kept = sd->m_SeaSnake;
-    kept.m_TiedFigures = tied;
-    kept.m_Sets[SS_SET_GUARD] = guards;
-    kept.m_Sets[SS_SET_PAWN_ROUTE] = pawnRoutes;
-    kept.m_Sets[SS_SET_DEPTH] = depths;
-    kept.m_nKind = kind;
+    kept.m_TiedFigures = work.m_Tied;
+    kept.m_Sets[SS_SET_GUARD] = work.m_Guards;
+    kept.m_Sets[SS_SET_PAWN_ROUTE] = work.m_PawnRoutes;
+    kept.m_Sets[SS_SET_DEPTH] = work.m_Depths;
+    kept.m_nKind = work.m_nKind;
     p.m_pProblem->m_mGuardDuties = duties;
     CollectBishopWallPawns(p);
     const int now = FindPendulumNow(p, record);

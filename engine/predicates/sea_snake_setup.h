@@ -27,6 +27,16 @@ void FindSeaSnakeSquares(TChessboard& position, uint8_t* table, TSeaSnakeRecord&
 // Black pieces other than the king and pawns with a legal move (after a
 // White pass when White is to move); counting stops at two.
 int CountMobileBlackFigures(TChessboard& position);
+// The record's bytes zeroed, its square bytes none.
+void EmptySeaSnakeRecord(TSeaSnakeRecord& record);
+// The pendulum candidate of the set-up: with the kings at most two steps
+// apart and White to move, searched with the white king on its approach
+// square (not when it would then attack the black king); the record is
+// validated, its pendulum voided when pendulum square 1 holds a white piece
+// or lifting the pendulum piece stalemates Black, and the depth and
+// free-figure sets emptied when it names no piece. The board comes back.
+struct TSeaSnakeCandidateSets;
+void FindSeaSnakeCandidateNearKings(TChessboard& position, TSeaSnakeRecord& record, const TSeaSnakeCandidateSets& sets);
 // With the kings at most three steps apart, the white king's neighbour
 // toward the black king when it is empty, Black does not attack it and no
 // black man can come to attack it next move; 255 otherwise.

@@ -7,8 +7,10 @@
 #include "board/move_makers.h"
 #include "board/movegen.h"
 #include "engine/predicates/mate_tests.h"
+#include "engine/predicates/white_capture_lists.h"
 #include "engine/runtime/search_data.h"
 #include "engine/runtime/search_move_makers.h"
+#include "engine/white/known_loss_probes.h"
 #include "engine/search/mate_search.h"
 #include "engine/search/register_access.h"
 
@@ -78,10 +80,18 @@ bool CanBlackTakeOnSquareWithoutMateInOne(TChessboard& P, int file, int rank)
     return AnyBlackCaptureOn(*passed, file, rank, escapes);
 }
 
-bool CanWhiteRecaptureIntoKnownWin(TChessboard& /*position*/)
+bool CanWhiteRecaptureIntoKnownWin(TChessboard& P)
 {
-    // Needs the known-loss answers of Black's replies, which are not built
-    // yet: no recapture is known to win.
+    if (P.m_nMoves <= 1 || P.MenCount() + 2 > 7)
+        return false;
+    TMove captures[MAX_MOVES];
+    const int n = GenerateLegalWhiteCapturesOnSquare(P, P.m_LastMove.m_nTo, captures);
+    for (int i = 0; i < n; ++i) {
+        TChessboard* next = CopyToNextPly(P);
+        TMove move = captures[i];
+        if (MakeWhiteMove(*next, &move) == MOVE_MADE && AreAllBlackRepliesKnownLost(*next) == 1)
+            return true;
+    }
     return false;
 }
 

@@ -49,9 +49,9 @@ bool DoesEveryBlackReplyFailToEscape(TChessboard& position);
 // the king without being mated in one; with White to move, after a White
 // pass (in check: whether such an attacker exists).
 bool CanBlackTakeOnSquareWithoutMateInOne(TChessboard& position, int file, int rank);
-// White, to move, recaptures on the last move's square into an ending known
-// to be lost for Black. Until the known-loss tables are built it answers
-// no, which only leaves the position to the search.
+// White, to move, with at most 7 men and more than one ply left, has a
+// legal capture on the last move's square after which every Black reply is
+// a known loss (AreAllBlackRepliesKnownLost answers 1).
 bool CanWhiteRecaptureIntoKnownWin(TChessboard& position);
 // For each White move after which Black has exactly one escape (a reply not
 // met by the mate test: the mate in one when mateInOneOnly, else the short

@@ -16,7 +16,9 @@
 #include "engine/predicates/position_services.h"
 #include "engine/runtime/search_data.h"
 #include "engine/search/mate_search.h"
+#include "engine/forced_mate/figure_blocking.h"
 #include "engine/forced_mate/mate_in_two.h"
+#include "engine/predicates/blocked_white_pieces.h"
 #include "engine/heuristics/special_heuristics.h"
 #include "problem/chess_problem.h"
 #include "registers/temporary/register_item.h"
@@ -328,7 +330,22 @@ int SquareBetweenTwoApart(const TChessboard& p)
     return 0;
 }
 
-bool IsBlockedPositionApartFromWhiteQueen(const TChessboard&, int) { return false; }
+bool IsBlockedPositionApartFromWhiteQueen(const TChessboard& position, int variant)
+{
+    if (position.m_nMoves < 8 || position.BlackPieceCount() < 2 || position.m_nWhiteQueens != 1)
+        return false;
+    // The queen is lifted from a copy: only the squares and counts are read.
+    TChessboard lifted = position;
+    for (int s = 0; s < 64; ++s)
+        if (lifted.m_Squares[s] == WQ) {
+            lifted.m_Squares[s] = 0;
+            break;
+        }
+    lifted.m_nWhiteQueens = 0;
+    lifted.m_bTrackWhitePieces = 0;
+    const bool blocked = variant ? AreBlackFiguresBlockedByPawnChains(lifted) : AreBlackFiguresBlocked(lifted);
+    return blocked && AreWhitePiecesBlockedByProtectedPawns(lifted);
+}
 bool ProbeMateThreatWithPinnedBlackRook(TChessboard&, TMove*) { return false; }
 bool MatchesStoredMovePair(const TChessboard&) { return false; }
 

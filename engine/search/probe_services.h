@@ -119,8 +119,13 @@ bool IsWhitePawnNextToBlackKing(const TChessboard& position);
 // For the kings two apart on one rank or file, the square between; 0 else.
 int SquareBetweenTwoApart(const TChessboard& position);
 
-// ---- Least forms answering "no" until their subsystems are built ------------
+// With at least 8 plies left, two or more black figures and exactly one
+// white queen: with that queen lifted, Black's figures are blocked (by pawn
+// chains when variant is 1, square by square when 0) and White's other men
+// are stuck behind protected black pawns.
 bool IsBlockedPositionApartFromWhiteQueen(const TChessboard& position, int variant);
+
+// ---- Least forms answering "no" until their subsystems are built ------------
 bool ProbeMateThreatWithPinnedBlackRook(TChessboard& position, TMove* move);
 bool MatchesStoredMovePair(const TChessboard& position);
 

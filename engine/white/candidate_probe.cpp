@@ -1,5 +1,7 @@
 #include "engine/white/candidate_probe.h"
 
+#include "engine/predicates/relaxation_tests.h"
+
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
@@ -871,13 +873,6 @@ int16_t TProbe::Finish()
 }
 
 }  // namespace
-
-TCandidateProbeInfo& InitRootMoveRecord(TCandidateProbeInfo& record, const TMove& move)
-{
-    record = TCandidateProbeInfo{move, 0, nullptr, 0, 0};
-    record.m_RootPawnSquares.Clear();
-    return record;
-}
 
 int16_t ProbeWhiteCandidate(TCandidateProbeMember member, TChessboard& position, TCandidateProbeInfo& record,
                             bool shallow, bool countOfficers, bool reserved, bool inCheck)

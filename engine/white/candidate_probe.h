@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "board/chessboard.h"
+#include "engine/predicates/relaxation_tests.h"
 #include "engine/predicates/candidate_risk.h"
 
 // The members of the probe. Variant A answers the replies with the tests
@@ -23,9 +24,6 @@ constexpr int16_t PROBE_MARKED_POSITION = 32;    // the only refutation reaches 
 constexpr int16_t PROBE_CUT_BASE = 48;           // + refutations found before a cut reply
 constexpr int16_t PROBE_CERTAIN_BASE = 96;       // + refutations found before a certain refutation
 
-// Clears the record, stores the move, watches no pawn and sets both
-// pressure minima to "none"; answers the record.
-TCandidateProbeInfo& InitRootMoveRecord(TCandidateProbeInfo& record, const TMove& move);
 
 // Probes the record's move from the position (White to move). shallow asks
 // for depth 1 (3 with a promotion threat) and allows one full-depth repeat

@@ -23,39 +23,15 @@
 #include <cstring>
 #include "shell/register_answer.h"
 #include "tests/support/brute_force.h"
+#include "tests/support/precalc_data_folder.h"
 #include "tests/support/solve_support.h"
 
 namespace {
 
-namespace fs = std::filesystem;
-
-class RegisterAnswer : public ::testing::Test {
+class RegisterAnswer : public TPrecalcDataSuite {
 protected:
-    static void SetUpTestSuite()
-    {
-        s_Folder = fs::temp_directory_path() / ("brenmoor-register-answer-" + std::to_string(::getpid()));
-        fs::remove_all(s_Folder);
-        fs::create_directories(s_Folder);
-        SetPrecalcBaseDirectory(ToWide(s_Folder.string()));
-        GlobalRegisterCache().UnloadGlobalRegisterFiles(false);
-        for (const char* type : {"Q", "R"}) {
-            TGlobalRegister reg(TypeKeyFromString(type));
-            TGeneratorSettings settings;
-            settings.m_nThreads = 4;
-            std::string error;
-            ASSERT_EQ(GeneratePrecalculatedData(reg, settings, error), GENERATION_DONE) << error;
-            ASSERT_TRUE(GlobalRegisterCache().GetGlobalRegisterForKey(TypeKeyFromString(type)));
-        }
-    }
-    static void TearDownTestSuite()
-    {
-        GlobalRegisterCache().UnloadGlobalRegisterFiles(false);
-        SetPrecalcBaseDirectory(L"");
-        fs::remove_all(s_Folder);
-    }
-    static fs::path s_Folder;
+    static void SetUpTestSuite() { Prepare("register-answer", {"Q", "R"}); }
 };
-fs::path RegisterAnswer::s_Folder;
 
 TEST_F(RegisterAnswer, SolutionsAreTheReferencesMatingMoves)
 {
