@@ -51,10 +51,21 @@ int ListSafeBlackPieceMoves(TChessboard& p, int from, TMove* out)
         if (moves[i].IsPass() ||
             (p.m_Squares[from] == BK && std::abs(SquareFile(moves[i].m_nTo) - SquareFile(from)) > 1))
             continue;
+        // En passant also empties the taken pawn's square, which may open
+        // the rank to the king.
+        const int to = moves[i].m_nTo;
+        const bool enPassant = PieceKind(p.m_Squares[from]) == KIND_PAWN && SquareFile(to) != SquareFile(from) &&
+                               p.m_Squares[to] == 0;
+        const int taken = MakeSquare(SquareFile(to), SquareRank(from));
+        const uint8_t takenPawn = p.m_Squares[taken];
         bool safe;
         {
-            TScopedMove move(p, from, moves[i].m_nTo, moves[i].m_nPromotion);
+            TScopedMove move(p, from, to, moves[i].m_nPromotion);
+            if (enPassant)
+                p.m_Squares[taken] = 0;
             safe = !IsSquareAttackedByWhite(p, p.m_nBlackKingFile, p.m_nBlackKingRank);
+            if (enPassant)
+                p.m_Squares[taken] = takenPawn;
         }
         if (safe)
             out[count++] = moves[i];
