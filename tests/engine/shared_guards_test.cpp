@@ -9,18 +9,11 @@
 #include "engine/predicates/shared_guards.h"
 #include "tests/support/test_position.h"
 
+using test_position::SetOf;
 using test_position::Sq;
 
 namespace {
 
-TSmallByteSet SetOf(std::initializer_list<const char*> squares)
-{
-    TSmallByteSet set;
-    set.Clear();
-    for (const char* s : squares)
-        set.Add(static_cast<uint8_t>(Sq(s)));
-    return set;
-}
 
 std::vector<int> Members(const TSmallByteSet& set)
 {
