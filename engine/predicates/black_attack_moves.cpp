@@ -7,6 +7,7 @@
 #include "board/movegen.h"
 #include "board/probe_attackers.h"
 #include "board/small_sets.h"
+#include "engine/forced_mate/attacking_black_moves.h"
 #include "engine/predicates/board_edits.h"
 #include "engine/predicates/capture_tests.h"
 #include "engine/predicates/check_geometry.h"
@@ -35,10 +36,6 @@ int CountBlackAttackersExcept(const TChessboard& p, int target, int except)
     return count;
 }
 
-bool WhiteCanTakeMovedPiece(TChessboard& p, const TMove& move)
-{
-    return CanWhiteTakeOnSquareWithPieceRemoved(p, SquareFile(move.m_nTo), SquareRank(move.m_nTo), move.m_nFrom);
-}
 
 }  // namespace
 
@@ -107,17 +104,11 @@ int CountBlackMovesToSquarePassingTest(TChessboard& p, int a, int b, TMove* out)
     int count = 0;
     for (int pass = 0; pass < 2; ++pass) {
         const int attacked = pass ? b : a, controlled = pass ? a : b;
-        for (int s = 0; s < 64; ++s) {
-            const uint8_t code = p.m_Squares[s];
-            if (!IsBlackPiece(code) || s == controlled || s == attacked ||
-                PieceAttacksSquare(p, s, attacked))
-                continue;
-            TMove moves[32];
-            const int n = GenerateBlackPieceMovesAttackingSquare(p, s, attacked, moves);
-            for (int i = 0; i < n && count < MAX_MOVES; ++i)
-                if (!WhiteCanTakeMovedPiece(p, moves[i]) && DoesMoveControlSquare(p, controlled, moves[i]))
-                    out[count++] = moves[i];
-        }
+        TMove moves[MAX_MOVES];
+        const int n = ListSafeBlackMovesAttackingSquare(p, SquareFile(attacked), SquareRank(attacked), moves, controlled);
+        for (int i = 0; i < n && count < MAX_MOVES; ++i)
+            if (DoesMoveControlSquare(p, controlled, moves[i]))
+                out[count++] = moves[i];
     }
     return count;
 }

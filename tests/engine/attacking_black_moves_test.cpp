@@ -13,6 +13,8 @@
 #include "board/small_sets.h"
 #include "engine/forced_mate/attacking_black_moves.h"
 #include "engine/forced_mate/black_reply_tests.h"
+#include "engine/predicates/black_attack_moves.h"
+#include "engine/predicates/check_geometry.h"
 #include "engine/predicates/piece_geometry.h"
 #include "engine/runtime/search_data.h"
 #include "predicate_guard.h"
@@ -270,4 +272,45 @@ TEST(BlackPieceEscapes, PawnPushWhiteCanPunishDoesNotCountUnderThePawnRule)
     // Defended by a black pawn on f5, the push counts again.
     TRootPosition defended("7k/8/8/4pp2/8/3P4/5N2/K3R3 b - - 0 1", 4);
     EXPECT_TRUE(HasBlackPieceMoveAvoidingMateInOne(defended.Board(), e5, false, R::HangingOrMateByPawnRule));
+}
+
+TEST(AttackingBlackMoves, DoubleAttacksAreSafeMovesControllingTheOtherSquare)
+{
+    int listed = 0;
+    ForEachBlackToMove(200, [&](TChessboard& p, const std::string& where) {
+        for (int a = 0; a < 64; a += 7) {
+            const int b = (a * 5 + 11) % 64;
+            if (a == b || p.m_Squares[a] == BK || p.m_Squares[b] == BK)
+                continue;
+            TMove out[MAX_MOVES];
+            const int n = Guarded(p, where, [&] { return CountBlackMovesToSquarePassingTest(p, a, b, out); });
+            listed += n;
+            // Each move is one of the safe moves bearing on one square, and
+            // controls the other.
+            for (int i = 0; i < n; ++i) {
+                bool found = false;
+                for (int pass = 0; pass < 2 && !found; ++pass) {
+                    const int attacked = pass ? b : a, controlled = pass ? a : b;
+                    TMove safe[MAX_MOVES];
+                    const int m = ListSafeBlackMovesAttackingSquare(p, SquareFile(attacked), SquareRank(attacked),
+                                                                    safe, controlled);
+                    found = Listed(safe, m, out[i]) && DoesMoveControlSquare(p, controlled, out[i]);
+                }
+                EXPECT_TRUE(found) << where << " squares " << a << ", " << b << ": " << MoveText(out[i]);
+            }
+        }
+    });
+    EXPECT_GT(listed, 20);
+}
+
+TEST(AttackingBlackMoves, AForkIsListedInBothPasses)
+{
+    // Nc3 attacks a2 and controls e2, and attacks e2 and controls a2.
+    TRootPosition root("7k/8/8/3n4/8/8/R3R3/7K b - - 0 1", 4);
+    TMove out[MAX_MOVES];
+    const int n = CountBlackMovesToSquarePassingTest(root.Board(), Sq("a2"), Sq("e2"), out);
+    int forks = 0;
+    for (int i = 0; i < n; ++i)
+        forks += out[i].m_nFrom == Sq("d5") && out[i].m_nTo == Sq("c3");
+    EXPECT_EQ(forks, 2);
 }
