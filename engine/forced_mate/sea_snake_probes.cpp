@@ -1,5 +1,6 @@
 #include "engine/forced_mate/sea_snake_probes.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "board/attack_lists.h"
@@ -12,9 +13,14 @@
 #include "engine/predicates/board_edits.h"
 #include "engine/predicates/check_geometry.h"
 #include "engine/predicates/mate_tests.h"
+#include "engine/predicates/position_analysis_cache.h"
+#include "engine/predicates/promotion_race.h"
+#include "engine/predicates/sea_snake_walks.h"
 #include "engine/predicates/sea_snake_tests.h"
 #include "engine/predicates/square_pair_services.h"
 #include "engine/runtime/search_move_makers.h"
+#include "platform/sync.h"
+#include "problem/chess_problem.h"
 
 namespace {
 
@@ -188,4 +194,96 @@ bool TraceSeaSnakeRoute(TChessboard& position, int file, int rank, const TSeaSna
     TScopedLift second(p, count > 1 ? guards[1] : guards[0]);
     *outFlag = TraceSeaSnakeRoute(p, file, rank, record, route, nullptr, kind);
     return false;
+}
+
+namespace {
+
+// From one of the squares a king walk over the table's usable squares (-1:
+// once the guarding pawns are taken) reaches the target.
+bool ReachesTarget(const TChessboard& p, const int8_t* table, const TSmallByteSet& from, int target)
+{
+    uint8_t mask[64];
+    for (int s = 0; s < 64; ++s)
+        mask[s] = table[s] == 1 ? 1 : table[s] == -1 ? 255 : 0;
+    mask[target] = 1;
+    for (int i = 0; i < from.m_nCount; ++i) {
+        uint8_t path[64];
+        const int s = from.m_Members[i];
+        if (FindKingWalk(p, SquareFile(s), SquareRank(s), SquareFile(target), SquareRank(target), mask, path, 0,
+                         nullptr, NoSquare) != NoSquare)
+            return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+void RunTimedSeaSnakeSearch(TChessboard& p, int8_t* table, TSeaSnakeRecord& record,
+                            std::map<uint8_t, TSmallByteSet>& routes, TSeaSnakeKind kind)
+{
+    uint8_t* r = record.m_Record;
+    const int first = r[SS_PENDULUM_2], second = r[SS_PENDULUM_1], target = r[SS_APPROACH];
+    // 1. Nothing rated yet; the record's squares fixed.
+    for (int s = 0; s < 64; ++s)
+        table[s] = -1;
+    if (IsSeaSnakeSquare(target))
+        table[target] = 1;
+    if (IsSeaSnakeSquare(first))
+        table[first] = 0;
+    if (IsSeaSnakeSquare(second))
+        table[second] = 0;
+    // 3. Every other square traced.
+    std::map<uint8_t, TSmallByteSet> kept;
+    for (int f = 0; f < 8; ++f)
+        for (int rank = 0; rank < 8; ++rank) {
+            const int s = MakeSquare(f, rank);
+            if (s == first || s == second || s == target)
+                continue;
+            TSmallByteSet route;
+            route.Clear();
+            bool pawnsFirst = false;
+            if (TraceSeaSnakeRoute(p, f, rank, record, route, &pawnsFirst, kind)) {
+                if (route.m_nCount > 0)
+                    kept[static_cast<uint8_t>(s)] = route;
+                table[s] = route.m_nCount > 0 ? 0 : 1;
+            } else {
+                table[s] = pawnsFirst ? -1 : 0;
+            }
+        }
+    // 4. The kept squares, looked at again after every acceptance.
+    for (bool accepted = true; accepted;) {
+        accepted = false;
+        for (auto entry = kept.begin(); entry != kept.end(); ++entry) {
+            if (IsSeaSnakeSquare(target) && !ReachesTarget(p, table, entry->second, target))
+                continue;
+            table[entry->first] = 1;
+            routes[entry->first] = entry->second;
+            kept.erase(entry);
+            accepted = true;
+            break;
+        }
+    }
+    // 5. The table into the problem's cache, and back.
+    TPositionAnalysisCache* cache = p.m_pProblem ? PositionAnalysisCacheOf(*p.m_pProblem) : nullptr;
+    TPositionAnalysisEntry* cached = nullptr;
+    if (cache) {
+        cache->Insert(p, table, first, second, target, routes);
+        cached = cache->Find(p, first, second);
+    }
+    r[SS_TURN_BACK] = NoSquare;
+    if (!cached || !IsSeaSnakeSquare(target))
+        return;
+    // 6. The route by deepening; from depth 16 on one slow step ends it.
+    constexpr uint64_t SLOW_STEP_MS = 500;
+    const int limit = std::min(p.m_nMoves / 2 + 1, 32);
+    TSquareSet visited;
+    visited.Clear();
+    for (int depth = 1; depth < limit; ++depth) {
+        const uint64_t start = platform::GetTickCount64();
+        r[SS_TURN_BACK] = SeaSnakeDepthSearch(p, static_cast<uint16_t>(depth), target, cached, visited, -1, nullptr);
+        if (r[SS_TURN_BACK] != NoSquare)
+            break;
+        if (depth >= 16 && platform::GetTickCount64() - start >= SLOW_STEP_MS)
+            break;
+    }
 }

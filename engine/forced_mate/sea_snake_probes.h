@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
 
 #include "board/chessboard.h"
 #include "board/small_sets.h"
@@ -31,3 +32,15 @@ bool ProbeBlackPawnRun(TChessboard& position, int file, int rank, const TSeaSnak
 // first and then stand there.
 bool TraceSeaSnakeRoute(TChessboard& position, int file, int rank, const TSeaSnakeRecord& record,
                         TSmallByteSet& route, bool* outFlag, TSeaSnakeKind kind);
+
+// The second rating of the squares for the king's march: every square but
+// the record's first, second and target square traced (file by file, rank
+// 1 to 8): 1 usable, -1 usable once the guarding pawns are taken, 0 not;
+// squares whose trace gave a route list count once a king walk from one of
+// its squares reaches the target (they and their lists go to `routes`).
+// The table is cached in the problem's analysis cache, and the king's route
+// is searched by deepening; its end goes into the record's result square
+// (SS_TURN_BACK; 255 for none). The squares of a traced route are not known
+// yet here: every square is traced.
+void RunTimedSeaSnakeSearch(TChessboard& position, int8_t* table, TSeaSnakeRecord& record,
+                            std::map<uint8_t, TSmallByteSet>& routes, TSeaSnakeKind kind);

@@ -4,6 +4,7 @@
 // cases of pawn guards.
 #include <gtest/gtest.h>
 
+#include <map>
 #include <string>
 
 #include "board/perft.h"
@@ -108,4 +109,30 @@ TEST(SeaSnakeProbes, PawnGuardsOfTheSquare)
         })) << row.why;
         EXPECT_EQ(flag, row.flag) << row.why;
     }
+}
+
+TEST(SeaSnakeProbes, TimedSearchRatesEverySquareByItsTrace)
+{
+    TSeaSnakeRecord record = EmptyRecord();
+    int usable = 0;
+    VisitRandomSmallPositions(3232, 60, [&](TChessboard& p, const std::string& where, int) {
+        int8_t table[64];
+        std::map<uint8_t, TSmallByteSet> routes;
+        Guarded(p, where, [&] {
+            RunTimedSeaSnakeSearch(p, table, record, routes, TSeaSnakeKind::Kind1);
+            return 0;
+        });
+        EXPECT_EQ(record.m_Record[SS_TURN_BACK], NoSquare) << where << ": no target, no route";
+        for (int s = 0; s < 64; ++s) {
+            TSmallByteSet route;
+            route.Clear();
+            bool flag = false;
+            const bool traced =
+                TraceSeaSnakeRoute(p, SquareFile(s), SquareRank(s), record, route, &flag, TSeaSnakeKind::Kind1);
+            const int expected = traced ? 1 : flag ? -1 : 0;
+            EXPECT_EQ(table[s], expected) << where << " square " << s;
+            usable += table[s] == 1;
+        }
+    });
+    EXPECT_GT(usable, 5);
 }
