@@ -23,3 +23,8 @@ int16_t BlackActiveMaterial(const TChessboard& p)
     }
     return static_cast<int16_t>(material);
 }
+
+int16_t BlackActiveFigureMaterial(const TChessboard& p)
+{
+    return static_cast<int16_t>(BlackActiveMaterial(p) - p.m_nBlackPawns);
+}

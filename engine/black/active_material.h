@@ -9,3 +9,5 @@
 // knight 3, rook 5, queen 9) that is neither pinned against its king nor
 // without a move.
 int16_t BlackActiveMaterial(const TChessboard& position);
+// The same without the pawns: the value of Black's figures that can act.
+int16_t BlackActiveFigureMaterial(const TChessboard& position);

@@ -54,13 +54,9 @@ TCheckers ChooseCheckers(TChessboard& p)
 
 // Every candidate is played on the next ply slot: callers read the mating
 // position there (the in-place test of a quiet check would leave none).
-bool Mates(TChessboard& p, const TMove& move, TMove* found)
+bool MatesAtOnce(TChessboard& p, const TMove& move)
 {
-    if (!IsMateByWhiteMove(p, move.m_nFrom, move.m_nTo, move.PromotionKind()))
-        return false;
-    if (found)
-        *found = move;
-    return true;
+    return IsMateByWhiteMove(p, move.m_nFrom, move.m_nTo, move.PromotionKind());
 }
 
 // The squares strictly between two squares of one line are empty.
@@ -121,14 +117,21 @@ int ListWhiteQueenChecks(const TChessboard& p, int queen, TMove* out)
     return n;
 }
 
-bool FindWhiteMatingMove(TChessboard& p, TMove* found)
+bool ScanWhiteCheckingMoves(TChessboard& p, TCheckingMoveTest test, TMove* found)
 {
     TMove moves[MAX_MOVES];
+    auto tried = [&](const TMove& move) {
+        if (!test(p, move))
+            return false;
+        if (found)
+            *found = move;
+        return true;
+    };
     // 1. In check only the evasions can mate.
     if (p.m_nWhiteKingChecker >= 0) {
         const int n = GenerateWhiteEvasions(p, moves, MAX_MOVES);
         for (int i = 0; i < n; ++i)
-            if (Mates(p, moves[i], found))
+            if (tried(moves[i]))
                 return true;
         return false;
     }
@@ -147,10 +150,15 @@ bool FindWhiteMatingMove(TChessboard& p, TMove* found)
         const int n = code == WQ ? ListWhiteQueenChecks(p, s, moves)
                                  : GenerateWhitePieceCheckingMoves(p, s, moves, MAX_MOVES);
         for (int i = 0; i < n; ++i)
-            if (Mates(p, moves[i], found))
+            if (tried(moves[i]))
                 return true;
     }
     return false;
+}
+
+bool FindWhiteMatingMove(TChessboard& p, TMove* found)
+{
+    return ScanWhiteCheckingMoves(p, MatesAtOnce, found);
 }
 
 bool FindWhiteMatingMove(TChessboard& p)

@@ -15,3 +15,10 @@ bool FindWhiteMatingMove(TChessboard& position, TMove* found);
 // the one black man between; then the table's squares ray by ray, nearest
 // first. The array holds MAX_MOVES moves; the count.
 int ListWhiteQueenChecks(const TChessboard& position, int queen, TMove* out);
+
+// The scan both searches share: White's evasions when in check, otherwise
+// the checking moves of the pieces the free squares around the black king
+// leave in question, each put to `test`; the first move that passes is
+// written to *found (nothing with null).
+using TCheckingMoveTest = bool (*)(TChessboard& position, const TMove& move);
+bool ScanWhiteCheckingMoves(TChessboard& position, TCheckingMoveTest test, TMove* found);

@@ -12,13 +12,6 @@
 #include "engine/predicates/white_captures_on_square.h"
 #include "engine/runtime/search_move_makers.h"
 
-bool CanWhiteKingEscapeCheck(TChessboard& p)
-{
-    TMove moves[MAX_MOVES];
-    const int n = GenerateWhiteEvasions(p, moves, MAX_MOVES);
-    return FilterLegalWhiteMoves(p, moves, n) > 0;
-}
-
 int ScoreBlackReplies(TChessboard& p, TMove* moves, int count)
 {
     int accepted = 0;

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "board/chessboard.h"
+#include "engine/black/white_king_in_check.h"
 
 // Key of a reply the maker refuses (sorted last) and of a reply that leaves
 // the white king in check with no answer (sorted first).
@@ -15,5 +16,3 @@ constexpr int8_t REPLY_KEY_UNANSWERED_CHECK = -128;
 // maker accepted, or 255 when one of them refutes White at once (the keys
 // then incomplete, the list unsorted).
 int ScoreBlackReplies(TChessboard& position, TMove* moves, int count);
-// White, in check, has a legal answer.
-bool CanWhiteKingEscapeCheck(TChessboard& position);

@@ -5,17 +5,62 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
+#include <vector>
 
 #include "board/chessboard.h"
+#include "board/small_sets.h"
 
-// What the candidate probe keeps about one White move that this judgement
-// reads and writes.
+// One White candidate carried into the candidate probe and the facts it
+// brings out. The first five fields lead so that the risk judgement's
+// callers can fill them in order; the rest start as a cleared record (see
+// InitRootMoveRecord) and are written by the probe.
 struct TCandidateProbeInfo {
-    TMove m_Move;                     // the candidate
-    uint8_t m_nNodeFlag;              // set by the generator: skip the discovered-check and king-zone tests
+    TMove m_Move;                     // the candidate; from == to is a pass
+    uint8_t m_nNodeFlag;              // the caller's byte; set by the generator: skip the discovered-check and king-zone tests
     TChessboard* m_pAfterMove;        // the ply-stack copy on which the move was played
-    uint8_t m_bMaterialAtRisk;        // 0 or 1, written here
-    uint8_t m_nSecondRiskFlag;        // 1 when the loss is compensated; only ever set here
+    uint8_t m_bMaterialAtRisk;        // 0 or 1
+    uint8_t m_nSecondRiskFlag;        // 1 when the loss is compensated; only ever set by the risk judgement
+    int8_t m_nPawnWatchSquare = -1;   // a white pawn the caller wants watched, or -1
+    int16_t m_nCallerWord = 0;        // the caller's own value, not read by the probe
+    bool m_bGivesCheck = false;
+    bool m_bMatesAtOnce = false;      // Black, in check, has no legal reply
+    bool m_bDiscoveredOrDoubleCheck = false;
+    bool m_bCertainRefutation = false;  // the probe answered 96 + n
+    bool m_bCut = false;                // the probe answered 48 + n
+    bool m_bRepetition = false;         // the probe answered 127
+    bool m_bSafePromotionKept = false;
+    bool m_bKingWalkRefutes = false;    // two king refutations, one walk of the king refutes both
+    TMove m_Refutation{};               // the last refutation found
+    uint8_t m_nRepliesMade = 0;
+    uint8_t m_nPromotingRefutations = 0;
+    uint8_t m_nUncoveredPromotingRefutations = 0;
+    uint8_t m_nPawnRefutations = 0;
+    uint8_t m_nKingRefutations = 0;
+    uint8_t m_nKingRefutationsToEdge = 0;
+    uint8_t m_nRefutationsTakingMovedPiece = 0;
+    uint8_t m_nFarCapturesOfMovedPiece = 0;   // replies onto the moved piece more than a step from the black king
+    int16_t m_nCutCount = 0;
+    uint8_t m_nBlockedFigurePawnRefutations = 0;
+    uint8_t m_nFreedBlockedFigures = 0;
+    uint8_t m_nSweepingRookMates = 0;
+    uint8_t m_nFirstRankPiecesRookWins = 0;
+    bool m_bCheckingNonPawnRefutation = false;
+    bool m_bCheckingRefutation = false;
+    bool m_bCheckerNotWinnable = false;
+    uint8_t m_nCheapRefutations = 0;
+    bool m_bRootAnalysisDone = false;
+    uint8_t m_nBlockedFigureVerdict = 0;
+    TSmallByteSet m_RootPawnSquares{};
+    uint8_t m_nRefutationsTakingOfficer = 0;
+    uint8_t m_nUnpinnedWhiteOfficers = 0;
+    bool m_bWatchedSquareTaken = false;
+    bool m_bWatchedPawnStopped = false;
+    bool m_bQueenCheckAnswered = false;
+    int16_t m_nPressureMinimum = 0x7FFF;            // least White pressure over the refutations
+    int16_t m_nPressureMinimumOnMovedPiece = 0x7FFF;
+    std::unique_ptr<std::vector<TMove>> m_pFollowUps{};  // always empty after a probe; the caller releases it
+    bool m_bRegisterKnowsMate = false;
 };
 
 // Writes the record's two flags for the candidate played from `before`

@@ -26,6 +26,7 @@
 #include "engine/predicates/white_piece_moves.h"
 #include "engine/runtime/search_data.h"
 #include "engine/search/probe_services.h"
+#include "engine/white/mate_by_checks.h"
 
 namespace {
 
@@ -111,7 +112,6 @@ bool BlackHasUncapturableMoveAfterPass(TChessboard& p)
 }
 bool TestWhiteRooksAgainstBlackAttack(TChessboard&) { return false; }
 bool SearchWhitePieceManoeuvre(TChessboard&, int) { return false; }
-bool HasWhiteMateInTwoByChecks(TChessboard&) { return false; }
 int MatchesBlackPawnPairPattern(TChessboard&) { return 0; }
 bool ProbeWhitePawnAdvance(TChessboard& p) { return CanWhiteForcePromotion(p); }
 bool HasWhiteQueenSafeMove(TChessboard&) { return true; }

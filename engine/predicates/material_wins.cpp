@@ -98,30 +98,3 @@ int HasMobileBlackPiece(TChessboard& p)
     }
     return 0;
 }
-
-bool HasWhiteMateInTwoByChecks(TChessboard& p)
-{
-    TMove moves[MAX_MOVES];
-    const int n = GenerateLegalMoves(p, moves, MAX_MOVES);
-    for (int i = 0; i < n; ++i) {
-        TChessboard* next = CopyToNextPly(p);
-        TMove move = moves[i];
-        if (MakeWhiteMoveForAnalysis(*next, &move) == MOVE_REFUSED || next->m_nBlackKingChecker < 0)
-            continue;
-        TMove replies[MAX_MOVES];
-        const int m = GenerateLegalMoves(*next, replies, MAX_MOVES);
-        if (m == 0)
-            return true;   // mate
-        if (p.m_nMoves <= 1 || (next->m_nBlackKingChecker < 64 && CanBlackTakeOn(*next, next->m_nBlackKingChecker)))
-            continue;
-        bool mates = true;
-        for (int j = 0; j < m && mates; ++j) {
-            TChessboard* after = CopyToNextPly(*next);
-            TMove reply = replies[j];
-            mates = MakeBlackMoveForAnalysis(*after, &reply, 0) != MOVE_REFUSED && HasWhiteMateInOne(*after);
-        }
-        if (mates)
-            return true;
-    }
-    return false;
-}

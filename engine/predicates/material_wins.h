@@ -5,6 +5,7 @@
 
 #include "board/chessboard.h"
 #include "engine/predicates/candidate_services.h"
+#include "engine/white/mate_by_checks.h"
 
 // The value of what the move takes in `before`: the piece on its target, or
 // a pawn taken en passant.
@@ -16,7 +17,4 @@ int CapturedValue(const TChessboard& before, const TMove& move);
 bool CanWhiteWinMaterialInPlies(TChessboard& position, int plies, int16_t gain);
 // Some black figure (not the king or a pawn) has a legal move.
 int HasMobileBlackPiece(TChessboard& position);
-// White has a checking move that mates, or, with more than one ply left,
-// whose checker Black cannot take and after which every legal reply allows
-// a mate in one.
-bool HasWhiteMateInTwoByChecks(TChessboard& position);
+

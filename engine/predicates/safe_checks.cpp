@@ -12,47 +12,11 @@
 #include "board/small_sets.h"
 #include "engine/runtime/search_data.h"
 #include "engine/predicates/position_services.h"
+#include "engine/white/line_repetition.h"
 
 namespace {
 
 enum class TTest { Safe, SafeNoRepetition, Count, Check };
-
-// The plies of the solve; the line's start position carries them.
-int SolvePlies(const TChessboard& p)
-{
-    const TChessboard* start = p.m_pSearchData ? p.m_pSearchData->m_pStartBoard : nullptr;
-    return start ? start->m_nRootMoves : p.m_nRootMoves;
-}
-
-bool IsReversible(const TChessboard& after)
-{
-    const TMove& m = after.m_LastMove;
-    const uint8_t piece = after.m_Squares[m.m_nTo];
-    if (PieceKind(piece) == KIND_PAWN)
-        return false;
-    return m.IsPass() || (after.m_pParent && after.m_pParent->m_Squares[m.m_nTo] == 0);
-}
-
-int BlackCastlingState(const TChessboard& x)
-{
-    const TChessboard* root = x.m_pSearchData ? x.m_pSearchData->m_pRootBoard : nullptr;
-    if (!root || root->m_Squares[60] != BK || x.m_Squares[60] != BK || !IsSquareUntouchedSinceRoot(x, 60))
-        return 0;
-    int state = 0;
-    if (root->m_Squares[56] == BR && x.m_Squares[56] == BR && IsSquareUntouchedSinceRoot(x, 56))
-        state += 2;
-    if (root->m_Squares[63] == BR && x.m_Squares[63] == BR && IsSquareUntouchedSinceRoot(x, 63))
-        state += 1;
-    return state;
-}
-
-bool SameSquares(const TChessboard& a, const TChessboard& b)
-{
-    for (int s = 0; s < 64; ++s)
-        if (a.m_Squares[s] != b.m_Squares[s])
-            return false;
-    return true;
-}
 
 uint8_t RunTest(TChessboard& p, int square, TTest test)
 {
@@ -122,27 +86,9 @@ bool IsMovedWhitePieceSafe(TChessboard& p, int t)
     return IsSquareAttackedWithVacatedSquare(p, tf, tr, king);
 }
 
-bool IsRepetitionAfterWhiteMove(const TChessboard& p0)
+bool IsRepetitionAfterWhiteMove(const TChessboard& after)
 {
-    const TChessboard* chain[5] = {&p0, nullptr, nullptr, nullptr, nullptr};
-    for (int i = 1; i < 5; ++i) {
-        chain[i] = chain[i - 1]->m_pParent;
-        if (!chain[i])
-            return false;
-    }
-    for (int i = 0; i < 4; ++i)
-        if (!IsReversible(*chain[i]))
-            return false;
-    const TChessboard* q = chain[4];
-    const int plies = SolvePlies(p0);
-    for (;;) {
-        if (SameSquares(p0, *q) && BlackCastlingState(p0) == BlackCastlingState(*q))
-            return q->m_nMoves != 0 && q->m_nMoves <= plies;
-        const TChessboard* parent = q->m_pParent;
-        if (!parent || !parent->m_pParent || !IsReversible(*q) || !IsReversible(*parent))
-            return false;
-        q = parent->m_pParent;
-    }
+    return FindSameSideRepetition(after) != 0;
 }
 
 bool HasSafeWhitePieceMove(TChessboard& p, int square)

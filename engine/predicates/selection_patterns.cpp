@@ -47,35 +47,6 @@ int WhitePieceSquares(const TChessboard& p, uint8_t code, uint8_t* out)
 }
 
 // A move target of a trapped piece: a white pawn that a black man stops.
-bool IsStoppedWhitePawn(const TChessboard& p, int s)
-{
-    return p.m_Squares[s] == WP && SquareRank(s) < 7 && IsBlackPiece(p.m_Squares[s + 8]);
-}
-
-bool IsPieceWalledByStoppedPawns(const TChessboard& p, int s)
-{
-    const uint8_t kind = PieceKind(p.m_Squares[s]);
-    const int f = SquareFile(s), r = SquareRank(s);
-    if (kind == KIND_KNIGHT) {
-        static const int jumps[8][2] = {{-2, -1}, {-2, 1}, {-1, -2}, {-1, 2}, {1, -2}, {1, 2}, {2, -1}, {2, 1}};
-        for (const auto& j : jumps)
-            if (IsOnBoard(f + j[0], r + j[1]) && !IsStoppedWhitePawn(p, MakeSquare(f + j[0], r + j[1])))
-                return false;
-        return true;
-    }
-    for (int df = -1; df <= 1; ++df)
-        for (int dr = -1; dr <= 1; ++dr) {
-            if (!df && !dr)
-                continue;
-            const bool diagonal = df && dr;
-            if (diagonal ? !(kind & KIND_BISHOP) : !((kind & KIND_ROOK) == KIND_ROOK))
-                continue;
-            if (IsOnBoard(f + df, r + dr) && !IsStoppedWhitePawn(p, MakeSquare(f + df, r + dr)))
-                return false;
-        }
-    return true;
-}
-
 }  // namespace
 
 bool IsWhiteDiagonalPieceOnBlackKingDiagonal(const TChessboard& p)
@@ -181,17 +152,6 @@ uint8_t IsQueenVersusRookAndPawnsEnding(const TChessboard& p)
     if (!p.m_nBlackRooks || p.BlackEdgeDistance() != 0)
         return 0;
     return p.m_nBlackBishops || (p.m_nBlackKnights >= 2 && p.m_nMoves >= 51) ? 1 : 0;
-}
-
-int CountTrappedWhitePieces(const TChessboard& p)
-{
-    int count = 0;
-    for (int s = 0; s < 64; ++s) {
-        const uint8_t code = p.m_Squares[s];
-        if ((code == WB || code == WR || code == WN) && IsPieceWalledByStoppedPawns(p, s))
-            ++count;
-    }
-    return count;
 }
 
 int CollectTrappedWhitePieces(TChessboard& p, uint8_t* out)

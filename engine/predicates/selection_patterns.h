@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "board/chessboard.h"
+#include "engine/white/probe_support.h"
 
 // A white queen or bishop stands on a diagonal through the black king,
 // whatever stands between.
@@ -37,9 +38,6 @@ uint8_t IsQueenVersusRookAndPawnsEnding(const TChessboard& position);
 // pieces.
 bool IsVerifyHeuristicsCase(TChessboard& position, int16_t whiteValue, int16_t blackValue, uint8_t freeSquares);
 
-// White bishops, rooks and knights whose every move square is blocked by a
-// white pawn that is itself blocked by a black man.
-int CountTrappedWhitePieces(const TChessboard& position);
 // White bishops, rooks, queens and knights that cannot get out, each by the
 // trap test of its kind; their squares go to out when it is given.
 int CollectTrappedWhitePieces(TChessboard& position, uint8_t* out);

@@ -52,33 +52,6 @@ bool HasBlackNeighbourPiece(const TChessboard& p, int s)
 }  // namespace
 
 
-int CountMobileBlackPieces(TChessboard& p)
-{
-    TChessboard* black = &p;
-    if (p.IsWhiteToMove())
-        black = &PassOnNextPly(p);
-    int mobile = 0;
-    for (int s = 0; s < 64 && mobile < 2; ++s) {
-        const uint8_t code = black->m_Squares[s];
-        if (!IsBlackPiece(code) || PieceKind(code) == KIND_PAWN || PieceKind(code) == KIND_KING)
-            continue;
-        TMove moves[MAX_MOVES];
-        const int n = GetBlackPieceMoves(*black, s, moves, MAX_MOVES);
-        for (int i = 0; i < n; ++i) {
-            TChessboard* after = CopyToNextPly(*black);
-            TMove move = moves[i];
-            const uint8_t made = MakeBlackMove(*after, &move, 0);
-            if (!made)
-                continue;
-            if ((made & 0x80) || after->m_nMoves == 0 || !HasWhiteMateInOne(*after)) {
-                ++mobile;
-                break;
-            }
-        }
-    }
-    return mobile;
-}
-
 bool IsPinningBlackPieceOnKingLine(const TChessboard& p, int s)
 {
     const uint8_t code = p.m_Squares[s];

@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "board/chessboard.h"
+#include "engine/white/probe_support.h"
 #include "engine/predicates/safe_directions.h"
 
 // White's attack rests on one rook free to use the first rank, every other
@@ -20,7 +21,3 @@ bool IsWhiteRookFreeFromBackRank(const TChessboard& position);
 bool IsBlackHeavyPieceNearlyTrapped(TChessboard& position);
 bool IsBlackRookNearlyTrapped(TChessboard& position, int square);
 
-// Black pieces other than pawns and the king with a move after which White,
-// to move, has no mate in one (counted up to 2); White's turn is passed
-// first when White is to move.
-int CountMobileBlackPieces(TChessboard& position);

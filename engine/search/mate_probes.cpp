@@ -23,6 +23,18 @@
 
 namespace {
 
+// White's mate in two asked of a copy of the position with three plies
+// left, standing in its place in the line. The copy lives here rather than
+// in the slot below the position: that slot may be where the position
+// itself lives, and the caller's record must not change.
+bool MatesInTwoAsThreePlies(const TChessboard& p)
+{
+    TChessboard copy;
+    std::memcpy(static_cast<void*>(&copy), &p, sizeof copy);
+    copy.m_nMoves = 3;
+    return HasWhiteMateInTwoWithRegister(copy);
+}
+
 // Register answer for a probe of `horizon` plies: 1 mate, 0 no mate, 254
 // nothing usable. A mate value within the horizon counts, and a no-mate
 // value reaching to the horizon.
@@ -126,10 +138,7 @@ bool ReplyMatesWithinThree(TChessboard& q)
         return q.m_nMoves == 1 && HasWhiteMateInOne(q);
     if (q.m_nMoves <= 3)
         return HasWhiteMateInTwoWithRegister(q);
-    TChessboard* copy = CopyToNextPly(q);
-    copy->m_pParent = q.m_pParent;
-    copy->m_nMoves = 3;
-    return HasWhiteMateInTwoWithRegister(*copy);
+    return MatesInTwoAsThreePlies(q);
 }
 
 bool IsMateInPlies(TChessboard& p)
@@ -139,12 +148,8 @@ bool IsMateInPlies(TChessboard& p)
         return m == 1 && HasWhiteMateInOne(p);
     if (m <= 3)
         return HasWhiteMateInTwoWithRegister(p);
-    if (m == 4) {
-        TChessboard* copy = CopyToNextPly(p);
-        copy->m_pParent = p.m_pParent;
-        copy->m_nMoves = 3;
-        return HasWhiteMateInTwoWithRegister(*copy);
-    }
+    if (m == 4)
+        return MatesInTwoAsThreePlies(p);
     return SearchMateInPlies(p, false);
 }
 

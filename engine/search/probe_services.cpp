@@ -334,7 +334,6 @@ bool MatchesStoredMovePair(const TChessboard&) { return false; }
 bool FindUnstoppableBlackPawn(TChessboard&) { return false; }
 int GetBlackKingRegionWidth(TChessboard&) { return 0; }
 int GetBlackKingRegionWidthAfterMove(TChessboard&, const TMove&) { return 0; }
-bool IsProtectedBlackPawnBlockaded(const TChessboard&) { return false; }
 
 int GetWhitePawnQueenPromotions(TChessboard& p, TMove* out, int capacity, int square)
 {

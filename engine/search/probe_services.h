@@ -13,6 +13,7 @@
 #include "board/small_sets.h"
 #include "engine/forced_mate/trapped_pieces.h"
 #include "engine/predicates/search_predicates.h"
+#include "engine/white/probe_support.h"
 
 // White's moves of a probe: evasions in check, otherwise every white
 // piece's moves from a1 to h8.
@@ -57,9 +58,11 @@ int FilterBlackDefencesBasic(TChessboard& position, int count, TMove* moves);
 // White, to move, has a move after which every Black reply the maker accepts
 // (and, with filtered, the defence filter keeps) satisfies answered(reply
 // position); a move without replies counts when it checks. A move whose
-// replies the filter cannot decide sets *undecided and is passed over.
+// replies the filter cannot decide sets *undecided and is passed over. The
+// first such move is written to *found when given.
 template <typename Answered>
-bool HasWhiteMoveAnsweringEveryReply(TChessboard& p, bool filtered, bool* undecided, Answered answered)
+bool HasWhiteMoveAnsweringEveryReply(TChessboard& p, bool filtered, bool* undecided, Answered answered,
+                                     TMove* found = nullptr)
 {
     TMove moves[MAX_MOVES];
     const int n = GenerateProbeWhiteMoves(p, moves, MAX_MOVES);
@@ -86,8 +89,11 @@ bool HasWhiteMoveAnsweringEveryReply(TChessboard& p, bool filtered, bool* undeci
             any = true;
             all = made == MOVE_MADE && answered(*after);
         }
-        if (any ? all : next->m_nBlackKingChecker >= 0)
+        if (any ? all : next->m_nBlackKingChecker >= 0) {
+            if (found)
+                *found = moves[i];
             return true;
+        }
     }
     return false;
 }
@@ -120,7 +126,6 @@ bool MatchesStoredMovePair(const TChessboard& position);
 bool FindUnstoppableBlackPawn(TChessboard& position);
 int GetBlackKingRegionWidth(TChessboard& position);
 int GetBlackKingRegionWidthAfterMove(TChessboard& position, const TMove& move);
-bool IsProtectedBlackPawnBlockaded(const TChessboard& position);
 
 // ---- Quick mates after one White move --------------------------------------
 // The pawn's legal queen promotions (push and captures), 0 to 3.
