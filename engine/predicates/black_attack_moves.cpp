@@ -7,6 +7,7 @@
 #include "board/movegen.h"
 #include "board/probe_attackers.h"
 #include "board/small_sets.h"
+#include "engine/runtime/search_data.h"
 #include "engine/forced_mate/attacking_black_moves.h"
 #include "engine/predicates/board_edits.h"
 #include "engine/predicates/capture_tests.h"
@@ -36,6 +37,43 @@ int CountBlackAttackersExcept(const TChessboard& p, int target, int except)
     return count;
 }
 
+
+// Black's castling with the rook on `corner` (a8 or h8) after which the
+// rook, landing on `rookTo`, attacks the target: king and rook unmoved
+// since the root (the same men there, no move of the line onto e8 or the
+// corner), the squares between empty, the king not in check and the squares
+// it crosses not attacked, the target on rank 8 or on the rook's new file
+// with the way from the rook's new square open (e8 counted empty).
+bool CastlingAttacksSquare(TChessboard& p, int corner, int target)
+{
+    constexpr int E8 = 60;
+    const int rookTo = corner == 63 ? 61 : 59, kingTo = corner == 63 ? 62 : 58;
+    const TChessboard* root = p.m_pSearchData ? p.m_pSearchData->m_pRootBoard : nullptr;
+    if (!root || p.m_Squares[E8] != BK || p.m_nBlackKingChecker >= 0 || p.m_Squares[corner] != BR ||
+        root->m_Squares[corner] != BR || root->m_Squares[E8] != BK || !IsSquareUntouchedSinceRoot(p, E8) ||
+        !IsSquareUntouchedSinceRoot(p, corner))
+        return false;
+    const int low = corner == 63 ? 61 : 57, high = corner == 63 ? 62 : 59;
+    for (int s = low; s <= high; ++s)
+        if (p.m_Squares[s] != 0)
+            return false;
+    if (IsSquareAttackedByWhiteEx(p, SquareFile(rookTo), 7) || IsSquareAttackedByWhiteEx(p, SquareFile(kingTo), 7))
+        return false;
+    const int tf = SquareFile(target), tr = SquareRank(target);
+    if (tr != 7 && tf != SquareFile(rookTo))
+        return false;
+    if (target == rookTo)
+        return true;
+    // The walk from the rook's new square to the target, e8 empty.
+    const int step = (tf > SquareFile(rookTo)) - (tf < SquareFile(rookTo)) - (tr < 7 ? 8 : 0);
+    p.m_Squares[E8] = 0;
+    bool open = true;
+    int s = rookTo + step;
+    for (; s != target && s >= 0 && s < 64 && open; s += step)
+        open = p.m_Squares[s] == 0;
+    p.m_Squares[E8] = BK;
+    return open && s == target;
+}
 
 }  // namespace
 
@@ -96,6 +134,11 @@ int GenerateBlackPieceMovesAttackingSquare(TChessboard& p, int from, int target,
         if (attacks)
             out[count++] = moves[i];
     }
+    // The castlings whose rook then bears on the target.
+    if (p.m_Squares[from] == BK && from == 60)
+        for (const int corner : {63, 56})
+            if (CastlingAttacksSquare(p, corner, target))
+                out[count++] = MakeMove(60, corner == 63 ? 62 : 58);
     return count;
 }
 

@@ -83,7 +83,9 @@ TEST(AttackingBlackMoves, ListEqualsLegalMovesThatBringAPieceToBear)
             // Every listed move is legal and leaves the target attacked.
             for (int i = 0; i < m; ++i) {
                 ASSERT_TRUE(Listed(legal, n, out[i])) << at << ": " << MoveText(out[i]);
-                if (out[i].m_nTo == t)
+                // A castling is judged with only e8 emptied (the king's new
+                // square does not block the rook): its own test below.
+                if (out[i].m_nTo == t || IsCastling(p, out[i]))
                     continue;
                 TChessboard* after = PlayLegal(p, out[i]);
                 EXPECT_TRUE(IsSquareAttackedByBlack(*after, SquareFile(t), SquareRank(t))) << at << ": "
@@ -313,4 +315,32 @@ TEST(AttackingBlackMoves, AForkIsListedInBothPasses)
     for (int i = 0; i < n; ++i)
         forks += out[i].m_nFrom == Sq("d5") && out[i].m_nTo == Sq("c3");
     EXPECT_EQ(forks, 2);
+}
+
+TEST(AttackingBlackMoves, CastlingWhoseRookBearsOnTheTarget)
+{
+    TRootPosition root("r3k2r/8/8/8/8/8/8/4K3 b kq - 0 1", 4);
+    TChessboard& p = root.Board();
+    struct TRow {
+        const char* target;
+        const char* castling;  // expected among the king's moves, or ""
+    };
+    // Only e8 is emptied for the walk, so the squares the king will take
+    // do not block it.
+    const TRow rows[] = {{"g8", "e8g8"}, {"h8", "e8g8"}, {"f3", "e8g8"}, {"b8", "e8c8"}, {"d2", "e8c8"}, {"e3", ""}};
+    for (const TRow& row : rows) {
+        TMove out[MAX_MOVES];
+        const int n = Guarded(p, row.target, [&] { return GenerateBlackPieceMovesAttackingSquare(p, 60, Sq(row.target), out); });
+        int castlings = 0;
+        bool found = false;
+        for (int i = 0; i < n; ++i) {
+            castlings += out[i].m_nFrom == 60 && (out[i].m_nTo == 62 || out[i].m_nTo == 58);
+            found = found || (*row.castling && out[i].m_nFrom == 60 && out[i].m_nTo == Sq(row.castling + 2));
+        }
+        if (*row.castling) {
+            EXPECT_TRUE(found) << row.target;
+        } else {
+            EXPECT_EQ(castlings, 0) << row.target;
+        }
+    }
 }
