@@ -2,16 +2,21 @@
 
 #include <cstring>
 
+#include "board/attack_lists.h"
 #include "board/attacks.h"
 #include "board/escapes.h"
 #include "board/move_makers.h"
 #include "board/movegen.h"
 #include "board/small_sets.h"
+#include "engine/forced_mate/material_gains.h"
 #include "engine/forced_mate/mate_in_two.h"
 #include "engine/predicates/black_mobility.h"
+#include "engine/predicates/black_node_patterns.h"
 #include "engine/predicates/capture_tests.h"
 #include "engine/predicates/legality_filters.h"
 #include "engine/predicates/mate_tests.h"
+#include "engine/predicates/material_risk.h"
+#include "engine/predicates/position_services.h"
 #include "engine/runtime/search_move_makers.h"
 
 namespace {
@@ -96,10 +101,33 @@ bool HasBlackDefenceOtherThanMove(TChessboard& p, uint16_t excluded)
     return !none;
 }
 
-bool HasBlackPieceMoveAvoidingMateInOne(TChessboard& p, int square, bool capturesOnly)
+bool HasBlackPieceMoveAvoidingMateInOne(TChessboard& p, int square, bool capturesOnly,
+                                        TPieceMoveRejections rejections)
 {
-    return AnyBlackPieceMoveCounts(p, square, capturesOnly,
-                                   [](const TMove&, TChessboard& after) { return !WhiteMatesInOneAfter(after); });
+    using R = TPieceMoveRejections;
+    const bool losses = rejections != R::MateInOne;
+    const bool enPrise = rejections == R::LossOrMate || rejections == R::LossOrMateByPawnRule;
+    const bool pawnRule = rejections == R::LossOrMateByPawnRule || rejections == R::HangingOrMateByPawnRule;
+    return AnyBlackPieceMoveCounts(p, square, capturesOnly, [&](const TMove& move, TChessboard& after) {
+        if (losses && (IsLastMovedPieceHanging(after) || CheckLoneBlackQueenOnLastMoveDiagonal(after)))
+            return false;
+        if (enPrise && IsLastMovedBlackPieceEnPrise(after))
+            return false;
+        if (WhiteMatesInOneAfter(after))
+            return false;
+        return !pawnRule || PawnRuleLetsCount(p, move, after);
+    });
+}
+
+bool PawnRuleLetsCount(TChessboard& before, const TMove& move, TChessboard& after)
+{
+    const bool pawn = PieceKind(before.m_Squares[move.m_nFrom]) == KIND_PAWN;
+    if (!pawn || SquareFile(move.m_nFrom) != SquareFile(move.m_nTo))
+        return true;
+    const int f = SquareFile(move.m_nTo), r = SquareRank(move.m_nTo);
+    uint8_t attackers[16];
+    return !CanWhitePawnCaptureOn(before, f, r) || ListUnpinnedWhiteAttackers(after, f, r, attackers) < 2 ||
+           IsSquareAttackedByBlackIgnoringKing(after, f, r);
 }
 
 bool TestMoveInPlace(TChessboard& p, int file, int rank, const TMove& move)

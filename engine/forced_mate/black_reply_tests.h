@@ -33,10 +33,26 @@ int FindSingleBlackDefenceToMateInOne(TChessboard& position, TMove* defence);
 // one, or, for a checking reply, no mate in two.
 bool HasBlackDefenceOtherThanMove(TChessboard& position, uint16_t excluded);
 
+// What makes a move of one black piece fail to count, tested on the
+// position after it, in this order.
+enum class TPieceMoveRejections : uint8_t {
+    MateInOne,              // White mates at once
+    LossOrMate,             // the moved piece hangs, the lone queen falls, the piece is en prise, or mate in one
+    LossOrMateByPawnRule,   // the same, and a pawn push counts only under the pawn rule
+    HangingOrMateByPawnRule // hanging, lone queen, mate in one, under the pawn rule
+};
+
 // A move of the black piece on the square (only captures and en passant
-// with capturesOnly) after which White has no mate in one, or that leaves
+// with capturesOnly) that none of the rejections hits, or that leaves
 // White no win.
-bool HasBlackPieceMoveAvoidingMateInOne(TChessboard& position, int square, bool capturesOnly);
+bool HasBlackPieceMoveAvoidingMateInOne(TChessboard& position, int square, bool capturesOnly,
+                                        TPieceMoveRejections rejections = TPieceMoveRejections::MateInOne);
+
+// A black pawn push (other moves always count) counts when White cannot
+// punish it: no white pawn may take on the destination, fewer than two
+// unpinned white men attack it, or a black man other than the king
+// defends it. `before` and `after` are the positions around the move.
+bool PawnRuleLetsCount(TChessboard& before, const TMove& move, TChessboard& after);
 
 // White, to move, takes a black bishop, rook, queen or knight (a pawn taking
 // on the last rank becoming a queen; under a colour mode only on its

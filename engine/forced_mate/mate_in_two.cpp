@@ -13,6 +13,7 @@ namespace {
 // positions come back many times.
 constexpr uint16_t MIN_ROOT_PLIES_FOR_REGISTER = 10;
 constexpr uint16_t MATE_IN_TWO_PLIES = 3;
+constexpr uint16_t MATE_IN_THREE_PLIES = 5;
 
 // White mates within three plies, searched: a White
 // move after which every reply the makers accept allows a mate in one, or
@@ -32,28 +33,46 @@ bool IsHistoryDependentPosition(const TChessboard& p)
     return p.m_pParent != nullptr && !PassesCompleteBoardRule(p);
 }
 
-bool HasWhiteMateInTwoWithRegister(TChessboard& p)
+// The register's answer for the position within `plies` plies, or the
+// search's, stored when the register serves the position: deep roots only,
+// and positions whose squares tell their whole state.
+template <class Search>
+bool AskRegisterOrSearch(TChessboard& p, uint16_t plies, Search search)
 {
-    // With one ply left no Black reply can be made: only a mate at once counts.
-    if (p.m_nMoves < MATE_IN_TWO_PLIES)
-        return HasWhiteMateInOne(p);
-    // 1. The register serves searches from deep roots with three plies left
-    // or more, and positions whose squares tell their whole state.
     TAggregatedTemporaryChessboardRegister* reg = p.m_pProblem ? p.m_pProblem->m_TemporaryRegister : nullptr;
     const bool registered =
         reg && p.m_nRootMoves >= MIN_ROOT_PLIES_FOR_REGISTER && !IsHistoryDependentPosition(p);
     uint8_t key[64];
     if (registered) {
-        // 2. Lookup under the key that carries the state of the rules.
+        // 1. Lookup under the key that carries the state of the rules.
         RegisterKeySquares(p, key);
-        const uint8_t answer = reg->FindMateAnswer(MATE_IN_TWO_PLIES, key, PositionHash(key));
+        const uint8_t answer = reg->FindMateAnswer(plies, key, PositionHash(key));
         if (answer == 0 || answer == 1)
             return answer == 1;
     }
-    // 3. Search.
-    const bool mate = SearchWhiteMateInTwo(p);
-    // 4. Store, unless the search may have been cut short.
+    // 2. Search.
+    const bool mate = search(p);
+    // 3. Store, unless the search may have been cut short.
     if (registered && MayStoreProbeAnswer(p))
-        StoreProbeAnswer(p, MATE_IN_TWO_PLIES, mate);
+        StoreProbeAnswer(p, plies, mate);
     return mate;
+}
+
+bool HasWhiteMateInTwoWithRegister(TChessboard& p)
+{
+    // With one ply left no Black reply can be made: only a mate at once counts.
+    if (p.m_nMoves < MATE_IN_TWO_PLIES)
+        return HasWhiteMateInOne(p);
+    return AskRegisterOrSearch(p, MATE_IN_TWO_PLIES, SearchWhiteMateInTwo);
+}
+
+bool HasWhiteMateInThreeCached(TChessboard& p)
+{
+    if (p.m_nMoves < MATE_IN_THREE_PLIES)
+        return HasWhiteMateInTwoWithRegister(p);
+    return AskRegisterOrSearch(p, MATE_IN_THREE_PLIES, [](TChessboard& q) {
+        return HasWhiteMoveAnsweringEveryReply(q, false, nullptr, [](TChessboard& after) {
+            return after.m_nMoves >= 1 && HasWhiteMateInTwoWithRegister(after);
+        });
+    });
 }

@@ -17,3 +17,7 @@ bool IsHistoryDependentPosition(const TChessboard& position);
 // in and stored into the problem's temporary register when the search is
 // deep enough; the position is left as it was given.
 bool HasWhiteMateInTwoWithRegister(TChessboard& position);
+// White, to move, mates within min(plies left, 5) plies (three moves) against
+// every reply the search's makers accept, the register asked and fed as for
+// the mate in two.
+bool HasWhiteMateInThreeCached(TChessboard& position);

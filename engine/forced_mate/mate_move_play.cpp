@@ -154,6 +154,17 @@ bool IsMateByWhiteKnightCheck(TChessboard& position, int fromFile, int fromRank,
     return IsMateByQuietCheck(position, WN, MakeSquare(fromFile, fromRank), MakeSquare(toFile, toRank));
 }
 
+bool IsMateByWhiteMoveB(TChessboard& p, int fromFile, int fromRank, int toFile, int toRank)
+{
+    const int from = MakeSquare(fromFile, fromRank), to = MakeSquare(toFile, toRank);
+    const uint8_t piece = p.m_Squares[from];
+    const bool mate = piece == WR || piece == WB || piece == WN ? IsMateByQuietCheck(p, piece, from, to)
+                                                                : IsMateByWhiteMove(p, from, to, 0);
+    if (mate && p.m_pSearchData && p.m_pSearchData->m_bSearchData)
+        SearchDataOf(p)->m_FoundMove = MakeMove(from, to);
+    return mate;
+}
+
 bool IsMateOrMateInTwoByCheck(TChessboard& p, int from, int to, int promotion)
 {
     // 1-2. The move, made by the search's maker, must check.

@@ -22,6 +22,11 @@ bool IsMateByWhiteCastling(TChessboard& position, int kingTo);
 bool IsMateByWhiteRookCheck(TChessboard& position, int fromFile, int fromRank, int toFile, int toRank);
 bool IsMateByWhiteBishopCheck(TChessboard& position, int fromFile, int fromRank, int toFile, int toRank);
 bool IsMateByWhiteKnightCheck(TChessboard& position, int fromFile, int fromRank, int toFile, int toRank);
+// The White move mates, tested in place for a rook, bishop or knight on
+// the from square (as the checks above) and on a copy for any other piece;
+// a mating move is written (promotion 0) to the search data's found-move
+// slot, which is left alone otherwise.
+bool IsMateByWhiteMoveB(TChessboard& position, int fromFile, int fromRank, int toFile, int toRank);
 
 // The White move, made by the search's maker, checks and mates at once, or,
 // with more than one ply left, gives a check that Black can neither answer

@@ -57,20 +57,6 @@ bool WhiteCanPressLoss(TChessboard& after)
     return false;
 }
 
-// A pawn push counts when White cannot punish it: no white pawn takes on
-// the destination, fewer than two unpinned white men attack it, or a black
-// man other than the king defends it. Other moves always count.
-bool PawnRuleLetsCount(TChessboard& before, const TMove& move, TChessboard& after)
-{
-    const bool pawn = PieceKind(before.m_Squares[move.m_nFrom]) == KIND_PAWN;
-    if (!pawn || SquareFile(move.m_nFrom) != SquareFile(move.m_nTo))
-        return true;
-    const int f = SquareFile(move.m_nTo), r = SquareRank(move.m_nTo);
-    uint8_t attackers[16];
-    return !CanWhitePawnCaptureOn(before, f, r) || ListUnpinnedWhiteAttackers(after, f, r, attackers) < 2 ||
-           IsSquareAttackedByBlackIgnoringKing(after, f, r);
-}
-
 // The position Black moves in: a White pass first when White is to move.
 TChessboard& BlackToMoveAfterPass(TChessboard& position)
 {

@@ -14,7 +14,8 @@
 // For a black pawn on its second rank the same for Black: usable when Black
 // is not in check from another square and no pin holds the pawn, unless
 // White ends the exchange on the square with the new queen taken; the gain
-// is 8 when the queen stays, and the value of White's cheapest capturer
-// less the pawn when Black retakes.
+// is 8 less what White wins in the swap-off on the square (cheapest men
+// first, kings last), e.g. a lone capturer's value less the pawn when Black
+// retakes.
 void TestMoveAlongKingLine(TChessboard& position, uint8_t* out, int pawnFile, int pawnRank, int targetFile,
                            int targetRank);

@@ -6,6 +6,7 @@
 #include "engine/forced_mate/mate_move_play.h"
 #include "engine/predicates/black_king_walls.h"
 #include "engine/runtime/search_data.h"
+#include "engine/runtime/static_setup.h"
 
 namespace {
 
@@ -51,12 +52,70 @@ TCheckers ChooseCheckers(TChessboard& p)
     return free >= (near ? 4 : 3) ? TCheckers::None : TCheckers::All;
 }
 
+// Every candidate is played on the next ply slot: callers read the mating
+// position there (the in-place test of a quiet check would leave none).
 bool MatesAtOnce(TChessboard& p, const TMove& move)
 {
     return IsMateByWhiteMove(p, move.m_nFrom, move.m_nTo, move.PromotionKind());
 }
 
+// The squares strictly between two squares of one line are empty.
+bool IsWayClear(const TChessboard& p, int from, int to)
+{
+    const int df = SquareFile(to) - SquareFile(from), dr = SquareRank(to) - SquareRank(from);
+    const int sf = (df > 0) - (df < 0), sr = (dr > 0) - (dr < 0);
+    for (int f = SquareFile(from) + sf, r = SquareRank(from) + sr; MakeSquare(f, r) != to; f += sf, r += sr)
+        if (p.m_Squares[MakeSquare(f, r)])
+            return false;
+    return true;
+}
+
 }  // namespace
+
+int ListWhiteQueenChecks(const TChessboard& p, int queen, TMove* out)
+{
+    const int king = p.BlackKingSquare();
+    const uint16_t entry = QueenLineEntry(queen, king);
+    if (entry == 0xFFFF)
+        return 0;
+    int n = 0;
+    // 1. On a line with the king: the capture of a lone black man between.
+    if (entry & 0x8000) {
+        const int df = SquareFile(king) - SquareFile(queen), dr = SquareRank(king) - SquareRank(queen);
+        const int sf = (df > 0) - (df < 0), sr = (dr > 0) - (dr < 0);
+        int between = -1, men = 0;
+        for (int t = queen + 8 * sr + sf; t != king; t += 8 * sr + sf)
+            if (p.m_Squares[t] && men++ == 0)
+                between = t;
+        if (men == 1 && IsBlackPiece(p.m_Squares[between]))
+            out[n++] = MakeMove(queen, between);
+    }
+    // 2. The table's squares ray by ray (a square with 64 added starts a
+    // ray): each reached over empty squares, not White's, with an open line
+    // to the king; an occupied square or a blocked way ends the ray.
+    const uint8_t* list = QueenLineList(queen, king);
+    bool open = false;
+    int previous = queen;
+    for (int i = 1; i <= list[0]; ++i) {
+        const int t = list[i] & 63;
+        if (list[i] & 64) {
+            open = true;
+            previous = queen;
+        }
+        if (!open)
+            continue;
+        const uint8_t code = p.m_Squares[t];
+        if (!IsWayClear(p, previous, t) || IsWhitePiece(code)) {
+            open = false;
+            continue;
+        }
+        if (IsWayClear(p, t, king))
+            out[n++] = MakeMove(queen, t);
+        open = code == 0;
+        previous = t;
+    }
+    return n;
+}
 
 bool ScanWhiteCheckingMoves(TChessboard& p, TCheckingMoveTest test, TMove* found)
 {
@@ -86,7 +145,10 @@ bool ScanWhiteCheckingMoves(TChessboard& p, TCheckingMoveTest test, TMove* found
         const uint8_t code = p.m_Squares[s];
         if (!IsWhitePiece(code) || (checkers == TCheckers::PawnsAndKing && code != WP && code != WK))
             continue;
-        const int n = GenerateWhitePieceCheckingMoves(p, s, moves, MAX_MOVES);
+        // A queen discovers no check; its direct checks come from the
+        // queen line table.
+        const int n = code == WQ ? ListWhiteQueenChecks(p, s, moves)
+                                 : GenerateWhitePieceCheckingMoves(p, s, moves, MAX_MOVES);
         for (int i = 0; i < n; ++i)
             if (tried(moves[i]))
                 return true;

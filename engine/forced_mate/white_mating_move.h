@@ -10,6 +10,11 @@
 bool FindWhiteMatingMove(TChessboard& position);
 // The same search writing the mating move to *found (nothing with null).
 bool FindWhiteMatingMove(TChessboard& position, TMove* found);
+// The direct checks of the white queen on the square, found with the
+// queen line table: first, on a line with the black king, the capture of
+// the one black man between; then the table's squares ray by ray, nearest
+// first. The array holds MAX_MOVES moves; the count.
+int ListWhiteQueenChecks(const TChessboard& position, int queen, TMove* out);
 
 // The scan both searches share: White's evasions when in check, otherwise
 // the checking moves of the pieces the free squares around the black king

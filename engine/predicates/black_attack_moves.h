@@ -18,9 +18,10 @@ int ListSafeBlackPieceMoves(TChessboard& position, int from, TMove* out);
 // square (not for a queen); a bishop's or queen's move onto the target
 // itself counts too. Lists hold MAX_MOVES moves.
 int GenerateBlackPieceMovesAttackingSquare(TChessboard& position, int from, int target, TMove* out);
-// Moves of black pieces other than the one on b after which
-// a piece that did not attack a does so, White cannot take the moved piece,
-// and the move controls b; then the same with a and b exchanged.
+// The double attacks on a and b: the safe moves that bring a piece to bear
+// on a (ListSafeBlackMovesAttackingSquare, the piece on b left out) and
+// control b, then the same with a and b exchanged; a move may be listed in
+// both passes. The array holds MAX_MOVES moves.
 int CountBlackMovesToSquarePassingTest(TChessboard& position, int a, int b, TMove* out);
 // The black queen on square has a move along its lines (onto an empty
 // square or capturing the first white piece) from which it checks the

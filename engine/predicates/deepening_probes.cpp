@@ -174,11 +174,6 @@ bool FindPrecalcEntryByMaterial(const TChessboard& /*position*/)
     return false;
 }
 
-bool IsRefutingBlackReply(TChessboard& /*position*/)
-{
-    return false;
-}
-
 bool ProbeQueenMateFromSquare(TChessboard& P, uint16_t depth)
 {
     return ProbeQueenAgainstRookWin(P, depth);

@@ -32,7 +32,11 @@ bool IsIndicatedMoveWinning(TChessboard& position, const TMove& move);
 int8_t AuxiliaryProbeWhiteNode(TChessboard& position, uint16_t depth);
 // Precalculated data for the position's material: none until it is built.
 bool FindPrecalcEntryByMaterial(const TChessboard& position);
-// The Black reply just made refutes White at once: not known yet, so no.
+// The Black reply just made (White to move) plainly refutes White's queen
+// attack: the king left the edge against the edge-keeping rule, an
+// untouchable new queen, a check White cannot meet by taking the rook, no
+// white queen, two free black heavy pieces far from the white king, or a
+// repetition. Defined with the reply scoring.
 bool IsRefutingBlackReply(TChessboard& position);
 // White with a queen mates or wins the last black rook within the depth
 // (the queen-against-rook probe; the stored-move form keeps the move in the

@@ -7,6 +7,7 @@
 #include "board/move_makers.h"
 #include "board/movegen.h"
 #include "board/small_sets.h"
+#include "engine/forced_mate/attacking_black_moves.h"
 #include "engine/heuristics/special_heuristics.h"
 #include "engine/predicates/battery_probe_services.h"
 #include "engine/predicates/square_pair.h"
@@ -42,22 +43,7 @@ bool CanBlockedFigureMove(TChessboard& p)
 // other than the king (a promotion square only Black guards excepted).
 bool HasWhiteKingWalk(TChessboard& p)
 {
-    uint8_t mask[64];
-    const TSquareSet* excluded = HasSearchData(p) ? &SearchDataOf(p)->m_KingRouteExcluded : nullptr;
-    const int bk = p.BlackKingSquare();
-    for (int s = 0; s < 64; ++s) {
-        const uint8_t code = p.m_Squares[s];
-        bool allowed = s == bk;
-        if (!allowed && !(IsWhitePiece(code) && code != WK) &&
-            !(excluded && excluded->Contains(static_cast<uint8_t>(s))))
-            allowed = !IsSquareAttackedByBlackIgnoringKing(p, SquareFile(s), SquareRank(s)) ||
-                      IsPromotionSquareGuardedOnlyByBlack(p, s);
-        mask[s] = allowed ? 1 : 0;
-    }
-    uint8_t path[64];
-    const uint8_t length = FindKingWalk(p, p.m_nWhiteKingFile, p.m_nWhiteKingRank, p.m_nBlackKingFile,
-                                        p.m_nBlackKingRank, mask, path, 0, nullptr, NoSquare);
-    return length != NoSquare && length >= 2;
+    return FindWhiteKingWalkStep(p, false) != NoSquare;
 }
 
 // Black's checking moves, asked with one ply fewer left.

@@ -6,6 +6,8 @@
 #include "board/movegen.h"
 #include "board/move_makers.h"
 #include "board/small_sets.h"
+#include "engine/forced_mate/mate_in_two.h"
+#include "engine/forced_mate/short_mate_probes.h"
 #include "engine/predicates/battery_probe_services.h"
 #include "engine/predicates/black_reply_walk.h"
 #include "engine/predicates/legality_filters.h"
@@ -54,10 +56,15 @@ int FindOnlyQualifyingReply(TChessboard& p, TMove* out, int excluded, Qualifies&
 
 bool IsQuickMateAfterBlackReply(TChessboard& p)
 {
-    // Deeper mates (three moves with five plies left) are not looked for
-    // yet: with more than three plies left the test asks for a mate within
-    // three, as the short mate probes do.
-    return ReplyMatesWithinThree(p);
+    if (p.m_nMoves <= 3)
+        return ReplyMatesWithinThree(p);
+    if (p.m_nMoves <= 5)
+        return HasWhiteMateInThreeCached(p);
+    // Three White moves at most, on a copy whose line is the position's.
+    TChessboard* copy = CopyToNextPly(p);
+    copy->m_pParent = p.m_pParent;
+    copy->m_nMoves = 5;
+    return HasWhiteMateInThreeCached(*copy);
 }
 
 bool IsCaptureOfLessValue(const TChessboard& p)
@@ -92,6 +99,14 @@ bool HasSingleBlackEscape(TChessboard& p, TMove* escape)
     return FindOnlyQualifyingReply(p, escape, -1, [](const TMove&, TChessboard& after) {
                return !IsQuickMateAfterBlackReply(after);
            }) == 1;
+}
+
+int FindOnlyBlackReplyWithoutDeepMate(TChessboard& p, TMove* out)
+{
+    return FindOnlyQualifyingReply(p, out, -1, [](const TMove&, TChessboard& after) {
+        return !IsQuickMateAfterBlackReply(after) && !IsMateInPliesDeep(after) &&
+               !ProbeWhiteMovesWithinSevenPlies(after);
+    });
 }
 
 bool FindOnlyBlackReplyWithoutQuickMate(TChessboard& p, TMove* out)

@@ -23,6 +23,10 @@ int CountMobileBlackOfficers(TChessboard& position);
 // the quick mate test and is no capture of a cheaper piece; it is written
 // out.
 bool FindOnlyBlackReplyWithoutQuickMate(TChessboard& position, TMove* out);
+// Black to move: the only reply met neither by a mate in one, the quick
+// mate test, a mate within min(plies, 7) plies, nor the seven-ply probe;
+// 0, 1 (written out) or 2 as FindOnlyBlackMoveAvoidingMateInOne answers.
+int FindOnlyBlackReplyWithoutDeepMate(TChessboard& position, TMove* out);
 // Every Black reply (the pass included where the veto mode allows it) is
 // met by a mate within the plies left, at most three; with no reply, true
 // only when Black is in check (checkmate, not stalemate).
@@ -30,7 +34,8 @@ bool IsEveryBlackMoveMated(TChessboard& position);
 // The last move took a piece worth less than the one that took it.
 bool IsCaptureOfLessValue(const TChessboard& position);
 // The quick mate test of a position after Black's reply: a mate in one with
-// one ply left, else a mate within three plies.
+// one ply left, a mate within three plies with up to three, else a mate
+// within five plies (three White moves).
 bool IsQuickMateAfterBlackReply(TChessboard& position);
 // White to move: the first White capture (pieces a1 to h8) that Black
 // cannot take back and after which every Black reply is met by a mate

@@ -256,3 +256,31 @@ TEST(MateInTwoWithRegister, WhiteNodeKeyIsTheProbeKey)
         EXPECT_EQ(std::memcmp(p.m_Squares, before, 64), 0) << "mode " << int(mode);
     }
 }
+
+TEST(MateInThreeCached, AgreesWithBruteForceColdAndWarm)
+{
+    TRegisterBench bench;
+    std::mt19937 random(20261219);
+    int mates = 0, asked = 0;
+    auto stored = [&](const TChessboard& p) {
+        uint8_t key[64];
+        RegisterKeySquares(p, key);
+        return bench.Register().FindMateAnswer(5, key, PositionHash(key));
+    };
+    for (int i = 0; i < 150 && !::testing::Test::HasFailure(); ++i) {
+        const std::string fen = probe_test::RandomSmallFen(random, true);
+        TChessboard& p = bench.Set(fen, 5);
+        if (stored(p) != 254)
+            continue;  // known from an earlier case
+        const bool expected = brute::WhiteMatesWithin(bench.Set(fen, 5), 5);
+        TChessboard& q = bench.Set(fen, 5);
+        SCOPED_TRACE(fen);
+        EXPECT_EQ(predicate_guard::Guarded(q, "cold", [&] { return HasWhiteMateInThreeCached(q); }), expected);
+        EXPECT_EQ(stored(q), expected ? 1 : 0) << "the answer was not stored";
+        EXPECT_EQ(predicate_guard::Guarded(q, "warm", [&] { return HasWhiteMateInThreeCached(q); }), expected);
+        mates += expected;
+        ++asked;
+    }
+    EXPECT_GT(mates, 0);
+    EXPECT_GT(asked, 100);
+}

@@ -8,6 +8,7 @@
 #include "board/move_makers.h"
 #include "board/perft.h"
 #include "tests/support/board_text.h"
+#include "tests/support/brute_force.h"
 #include "board/small_sets.h"
 #include "board/validation.h"
 
@@ -130,6 +131,26 @@ void VisitPerftLayersAndRandomPositions(int layers, uint32_t seed, int count, co
                 visit(p, where, layer);
         });
     VisitRandomSmallPositions(seed, count, visit);
+}
+
+void VisitPositionsAfterWhiteMoves(uint32_t seed, int count, int plies, bool keysOnly, const TMoveVisitor& visit)
+{
+    std::mt19937 random(seed);
+    for (int i = 0; i < count && !::testing::Test::HasFailure(); ++i) {
+        const std::string fen = RandomSmallFen(random, true);
+        TRootPosition root(fen, plies);
+        TChessboard& p = root.Board();
+        p.m_nMoves = p.m_nRootMoves = static_cast<uint16_t>(plies);
+        std::vector<TMove> moves;
+        if (keysOnly) {
+            moves = brute::Keys(p, 5);
+        } else {
+            TMove all[MAX_MOVES];
+            moves.assign(all, all + GenerateLegalMoves(p, all, MAX_MOVES));
+        }
+        for (const TMove& move : moves)
+            visit(*PlayLegal(p, move), fen + " after " + MoveText(move));
+    }
 }
 
 TChessboard* PlayLegal(TChessboard& p, TMove move)

@@ -35,6 +35,12 @@ void VisitRandomSmallPositions(uint32_t seed, int count, const TNodeVisitor& vis
 // The perft-tree nodes of the first `layers` layers, then `count` random
 // small positions.
 void VisitPerftLayersAndRandomPositions(int layers, uint32_t seed, int count, const TNodeVisitor& visit);
+// Hands the position after each legal White move of `count` random small
+// positions (White to move with `plies` left) to the visitor, with a
+// description; with keysOnly only after the moves that mate within five
+// plies. Stops at the first failure.
+using TMoveVisitor = std::function<void(TChessboard& position, const std::string& where)>;
+void VisitPositionsAfterWhiteMoves(uint32_t seed, int count, int plies, bool keysOnly, const TMoveVisitor& visit);
 // Plays a legal move with the analysis makers on the next ply slot.
 TChessboard* PlayLegal(TChessboard& position, TMove move);
 // The same for the legal move between two named squares ("e2", "e4"); a

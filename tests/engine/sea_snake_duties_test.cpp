@@ -11,18 +11,11 @@
 #include "engine/runtime/search_data.h"
 #include "tests/support/test_position.h"
 
+using test_position::SetOf;
 using test_position::Sq;
 
 namespace {
 
-TSmallByteSet SetOf(std::initializer_list<const char*> squares)
-{
-    TSmallByteSet set;
-    set.Clear();
-    for (const char* s : squares)
-        set.Add(static_cast<uint8_t>(Sq(s)));
-    return set;
-}
 
 TEST(SeaSnakeDuties, ActiveWhitePawns)
 {

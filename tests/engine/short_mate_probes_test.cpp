@@ -23,24 +23,6 @@ using predicate_guard::Guarded;
 
 namespace {
 
-// Visits the positions after each legal White move of `count` random
-// positions with `plies` left at White's turn.
-template <class F>
-void ForEachPositionAfterWhiteMove(uint32_t seed, int count, int plies, F visit)
-{
-    std::mt19937 random(seed);
-    for (int i = 0; i < count && !::testing::Test::HasFailure(); ++i) {
-        const std::string fen = RandomSmallFen(random, true);
-        TRootPosition root(fen, plies);
-        TChessboard& p = root.Board();
-        p.m_nMoves = p.m_nRootMoves = static_cast<uint16_t>(plies);
-        TMove moves[MAX_MOVES];
-        const int n = GenerateLegalMoves(p, moves, MAX_MOVES);
-        for (int j = 0; j < n; ++j)
-            visit(*PlayLegal(p, moves[j]), fen + " after " + MoveText(moves[j]));
-    }
-}
-
 // White to move mates at once; the reference lifts the position to where
 // its makers have plies to spare.
 bool MatesInOne(TChessboard& p)
@@ -76,7 +58,7 @@ TEST(BlackReplyTests, SingleDefenceAgreesWithBruteForce)
     int ones = 0, mets = 0;
     // Three plies at White's turn: one left after Black's reply, where no
     // material rule of the black maker applies.
-    ForEachPositionAfterWhiteMove(515, 600, 3, [&](TChessboard& p, const std::string& where) {
+    VisitPositionsAfterWhiteMoves(515, 600, 3, false, [&](TChessboard& p, const std::string& where) {
         const TReplyCount count = CountDefences(p);
         TMove defence{};
         const int answer = Guarded(p, where, [&] { return FindSingleBlackDefenceToMateInOne(p, &defence); });
@@ -98,7 +80,7 @@ TEST(BlackReplyTests, SingleDefenceAgreesWithBruteForce)
 
 TEST(BlackReplyTests, OnlyEscapeIsSoundAndPieceMovesAreExact)
 {
-    ForEachPositionAfterWhiteMove(616, 400, 3, [&](TChessboard& p, const std::string& where) {
+    VisitPositionsAfterWhiteMoves(616, 400, 3, false, [&](TChessboard& p, const std::string& where) {
         // "All met" means every reply is mated at once: a mate in two.
         TMove escape{};
         const int only = Guarded(p, where, [&] { return FindOnlyBlackMoveAvoidingMateInOne(p, &escape, -1); });
@@ -135,7 +117,7 @@ TEST(BlackReplyTests, OnlyEscapeIsSoundAndPieceMovesAreExact)
 TEST(BlackReplyTests, NoOtherDefenceMeansEveryOtherReplyLoses)
 {
     int falses = 0;
-    ForEachPositionAfterWhiteMove(717, 300, 5, [&](TChessboard& p, const std::string& where) {
+    VisitPositionsAfterWhiteMoves(717, 300, 5, false, [&](TChessboard& p, const std::string& where) {
         TMove replies[MAX_MOVES];
         const int n = GenerateLegalMoves(p, replies, MAX_MOVES);
         if (n == 0)
@@ -240,7 +222,7 @@ bool BruteCleanWin(TChessboard& p)
 TEST(BlackReplyTests, EveryReplyLosesAPiece)
 {
     int trues = 0;
-    ForEachPositionAfterWhiteMove(2929, 400, 5, [&](TChessboard& p, const std::string& where) {
+    VisitPositionsAfterWhiteMoves(2929, 400, 5, false, [&](TChessboard& p, const std::string& where) {
         const bool all = Guarded(p, where, [&] { return AllBlackRepliesAnswered(p); });
         TMove replies[MAX_MOVES];
         const int n = GenerateLegalMoves(p, replies, MAX_MOVES);

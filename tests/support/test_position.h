@@ -4,10 +4,12 @@
 #pragma once
 
 #include <cstring>
+#include <initializer_list>
 #include <sstream>
 #include <string>
 
 #include "board/chessboard.h"
+#include "board/small_sets.h"
 #include "board/validation.h"
 
 namespace test_position {
@@ -25,6 +27,16 @@ inline uint8_t KindOfLetter(char c)
 }
 
 inline int Sq(const char* name) { return MakeSquare(name[0] - 'a', name[1] - '1'); }
+
+// The named squares as a small set, in the order given.
+inline TSmallByteSet SetOf(std::initializer_list<const char*> squares)
+{
+    TSmallByteSet set;
+    set.Clear();
+    for (const char* s : squares)
+        set.Add(static_cast<uint8_t>(Sq(s)));
+    return set;
+}
 
 inline void Place(TChessboard& b, const std::string& pieces, uint8_t colour)
 {
