@@ -91,15 +91,6 @@ int ListSafeBlackMovesAttackingSquare(TChessboard& p, int file, int rank, TMove*
     return kept;
 }
 
-int DropPieceMovesNextToSquare(TMove* moves, int count, int from, int square)
-{
-    int kept = 0;
-    for (int i = 0; i < count; ++i)
-        if (moves[i].m_nFrom != from || KingDistance(moves[i].m_nTo, square) > 1)
-            moves[kept++] = moves[i];
-    return kept;
-}
-
 uint8_t FindWhiteKingWalkStep(TChessboard& p, bool barSquaresBlackCanReach)
 {
     // 1. The squares the king may use.

@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "board/chessboard.h"
+#include "engine/white/move_tree_scans.h"
 
 // Black to move or not: the moves of black pieces (not on the target,
 // neither fully pinned nor already attacking it) after which a black piece
@@ -16,9 +17,6 @@ int ListBlackMovesAttackingSquare(TChessboard& position, int file, int rank, TMo
 // unpinned white man but the king attacks it, and the white king takes
 // only where Black does not defend). The kept moves stay in order.
 int ListSafeBlackMovesAttackingSquare(TChessboard& position, int file, int rank, TMove* out, int excluded);
-// Removes the moves from `from` whose destination lies within one king
-// step of `square`, keeping the others in order; the new count.
-int DropPieceMovesNextToSquare(TMove* moves, int count, int from, int square);
 // The first step of the shortest white king walk to the black king over
 // the squares it may use: the black king's square, and squares holding no
 // other white man, not in the search data's avoided set, that no black man
