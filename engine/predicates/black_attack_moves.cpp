@@ -14,16 +14,6 @@
 
 namespace {
 
-// The move runs along (fileStep, rankStep) or its reverse.
-bool RunsAlong(const TMove& move, int fileStep, int rankStep)
-{
-    const int df = SquareFile(move.m_nTo) - SquareFile(move.m_nFrom);
-    const int dr = SquareRank(move.m_nTo) - SquareRank(move.m_nFrom);
-    if (df * rankStep != dr * fileStep)
-        return false;  // not parallel
-    return std::abs(df) == std::abs(dr) || df == 0 || dr == 0;
-}
-
 // The black attackers of target other than the piece on except.
 int CountBlackAttackersExcept(const TChessboard& p, int target, int except)
 {
@@ -51,11 +41,21 @@ int ListSafeBlackPieceMoves(TChessboard& p, int from, TMove* out)
         if (moves[i].IsPass() ||
             (p.m_Squares[from] == BK && std::abs(SquareFile(moves[i].m_nTo) - SquareFile(from)) > 1))
             continue;
+        // An en-passant capture also takes the white pawn beside it off the
+        // board, which may open a line to the king.
+        const int to = moves[i].m_nTo;
+        const bool enPassant = PieceKind(p.m_Squares[from]) == KIND_PAWN && SquareFile(to) != SquareFile(from) &&
+                               !p.m_Squares[to] && to + 8 < 64;
+        const uint8_t taken = enPassant ? p.m_Squares[to + 8] : 0;
+        if (enPassant)
+            p.m_Squares[to + 8] = 0;
         bool safe;
         {
-            TScopedMove move(p, from, moves[i].m_nTo, moves[i].m_nPromotion);
+            TScopedMove move(p, from, to, moves[i].m_nPromotion);
             safe = !IsSquareAttackedByWhite(p, p.m_nBlackKingFile, p.m_nBlackKingRank);
         }
+        if (enPassant)
+            p.m_Squares[to + 8] = taken;
         if (safe)
             out[count++] = moves[i];
     }
@@ -129,17 +129,6 @@ bool TestWhiteRecapturesAroundSquare(TChessboard& p, int square)
             return true;
     }
     return false;
-}
-
-int GenerateBlackMovesAvoidingLine(TChessboard& p, int file, int rank, int fileStep, int rankStep, TMove* out)
-{
-    TMove moves[32];
-    const int n = ListSafeBlackPieceMoves(p, MakeSquare(file, rank), moves);
-    int count = 0;
-    for (int i = 0; i < n; ++i)
-        if (!RunsAlong(moves[i], fileStep, rankStep))
-            out[count++] = moves[i];
-    return count;
 }
 
 bool CanBlackPieceMoveOffLine(TChessboard& p, int file, int rank, int fileStep, int rankStep)

@@ -7,6 +7,7 @@
 
 #include "board/chessboard.h"
 #include "engine/predicates/battery_probe_services.h"
+#include "engine/white/white_moves_to_square.h"
 
 // Black's moves ending on the square, not tested for pins or the own king:
 // in double check only king steps; in a single check, unless the square is
@@ -14,11 +15,6 @@
 // knights, bishops, queens, rooks, pawns and the king, a pawn reaching the
 // first rank promoting to a queen. Returns the count.
 int GenerateBlackMovesOntoSquare(const TChessboard& position, int square, TMove* moves);
-// White's moves ending on the square (pawn pushes included; an en-passant
-// capture of a pawn on the square counts as taking it there), not tested
-// for pins or king safety; the caller's list has room for MAX_MOVES.
-// Returns the count.
-int GenerateWhiteMovesToSquare(const TChessboard& position, int square, TMove* moves);
 // The number of distinct unpinned White pieces other than pawns and the king
 // that attack a square next to the black king.
 int CountWhitePiecesAttackingKingZone(const TChessboard& position);
