@@ -49,6 +49,4 @@ bool FindTrappedWhitePieceInZone(TChessboard&, int, int) { return false; }
 
 bool FindWhiteMoveHittingKingAndRook(TChessboard&, int, int) { return false; }
 
-bool HasForcingWhiteMoveWithSafePiece(TChessboard&) { return false; }
-
 bool IsBlockedBlackFigureFreed(TChessboard&, int, int) { return false; }

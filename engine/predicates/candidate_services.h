@@ -7,6 +7,7 @@
 
 #include "board/chessboard.h"
 #include "engine/predicates/battery_probe_services.h"
+#include "engine/white/forcing_white_moves.h"
 #include "engine/white/white_moves_to_square.h"
 
 // Black's moves ending on the square, not tested for pins or the own king:
@@ -26,8 +27,6 @@ int CountWhitePiecesAttackingKingZone(const TChessboard& position);
 bool FindTrappedWhitePieceInZone(TChessboard& position, int file, int rank);
 // Some White move hits the black king and a black rook at once.
 bool FindWhiteMoveHittingKingAndRook(TChessboard& position, int excluded, int depth);
-// White has a forcing move whose piece is safe.
-bool HasForcingWhiteMoveWithSafePiece(TChessboard& position);
 // A blocked black figure (other than the one on `square`) now has free
 // squares.
 bool IsBlockedBlackFigureFreed(TChessboard& position, int square, int secondSquare);

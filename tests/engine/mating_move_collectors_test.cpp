@@ -21,14 +21,6 @@ using predicate_guard::Guarded;
 
 namespace {
 
-bool Listed(const TMove* moves, int n, const TMove& move)
-{
-    for (int i = 0; i < n; ++i)
-        if (SameMove(moves[i], move))
-            return true;
-    return false;
-}
-
 // Black's last move stands for a pass of its king, so that no reply is a
 // back move and no reply lands on the last move's source square. With three
 // plies left a move is collected exactly when it mates in three plies.
@@ -49,8 +41,8 @@ void CheckCollectorsAgainstBruteForce(TChessboard& p, const std::string& where, 
     for (int i = 0; i < n; ++i) {
         const bool mates = brute::MoveMates(p, legal[i], 3);
         expected += mates;
-        ASSERT_EQ(Listed(collected, c, legal[i]), mates) << where << " " << MoveText(legal[i]);
-        ASSERT_EQ(Listed(quick, q, legal[i]), mates) << where << " quick " << MoveText(legal[i]);
+        ASSERT_EQ(IsMoveListed(collected, c, legal[i]), mates) << where << " " << MoveText(legal[i]);
+        ASSERT_EQ(IsMoveListed(quick, q, legal[i]), mates) << where << " quick " << MoveText(legal[i]);
     }
     ASSERT_EQ(c, expected) << where;
     ASSERT_EQ(q, expected) << where;
@@ -72,10 +64,10 @@ TEST(MatingMoveCollectors, StalemateIsNoMate)
     p.m_LastMove = MakeMove(p.BlackKingSquare(), p.BlackKingSquare());
     TMove moves[MAX_MOVES];
     const int n = CollectWhiteMovesMatingUnlessRepetition(p, moves);
-    EXPECT_TRUE(Listed(moves, n, MakeMove(test_position::Sq("c1"), test_position::Sq("c8")))) << "Qc8 mates";
-    EXPECT_FALSE(Listed(moves, n, MakeMove(test_position::Sq("c1"), test_position::Sq("c7")))) << "Qc7 stalemates";
+    EXPECT_TRUE(IsMoveListed(moves, n, MakeMove(test_position::Sq("c1"), test_position::Sq("c8")))) << "Qc8 mates";
+    EXPECT_FALSE(IsMoveListed(moves, n, MakeMove(test_position::Sq("c1"), test_position::Sq("c7")))) << "Qc7 stalemates";
     const int q = CollectWhiteMovesQuickMatingUnlessRepetition(p, moves);
-    EXPECT_FALSE(Listed(moves, q, MakeMove(test_position::Sq("c1"), test_position::Sq("c7"))));
+    EXPECT_FALSE(IsMoveListed(moves, q, MakeMove(test_position::Sq("c1"), test_position::Sq("c7"))));
 }
 
 // The same-side repetition walk over lines played from a root.

@@ -224,6 +224,8 @@ TEST_F(TablebaseLookupTest, AnAnsweredLookupFillsTheCacheForTheFilter)
     UseServer(server, 5000);
     EXPECT_EQ(RunOnlineTablebaseLookup(white.Board()), 0);
     EXPECT_EQ(server.Paths().size(), 1u);
+    // The lookup thread lowers the gate just after it has answered.
+    EXPECT_TRUE(WaitForLichessLookupThreads(20000));
     EXPECT_EQ(g_nLichessLookupsInFlight.load(), 0);
     TTablebaseAnswerMap map;
     ASSERT_TRUE(GroupTablebaseAnswersByValue(LookupLichessCache(white.Board()).get(), map, white.Board()));
