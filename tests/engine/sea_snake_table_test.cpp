@@ -78,7 +78,7 @@ TEST(SeaSnakeTable, TwoThreadsComputeTablesOfOneCacheAtOnce)
         TChessboard& p = root.Board();
         p.m_pProblem = &problem;
         SetRecord(p, "d4", "e5", "b2");
-        for (int i = 0; i < 40; ++i) {
+        for (int i = 0; i < 300; ++i) {
             TSeaSnakeRecord& record = SearchDataOf(p)->m_SeaSnake;
             TSeaSnakeRecord output = record;
             TSeaSnakeRouteMap routes;
