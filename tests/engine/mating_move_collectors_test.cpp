@@ -128,3 +128,24 @@ TEST(MatingMoveCollectors, AnswerToABlackMove)
     after = PlayLegalText(mate.Board(), "b8a8");
     EXPECT_EQ(HasWhiteAnswerToBlackMove(*after, after->m_LastMove, nullptr, NoSquare), 1);
 }
+
+// The rook's step back to h2 leaves Black only Kb8, which brings the line
+// back to its first position: a repetition refutes the step, while from a
+// position without a line behind it the step is collected (Kb8 is mated
+// by Rh8).
+TEST(MatingMoveCollectors, ABackMoveThatRepeatsRefutes)
+{
+    const TMove back = MakeMove(test_position::Sq("h1"), test_position::Sq("h2"));
+    const TMove mate = MakeMove(test_position::Sq("h1"), test_position::Sq("h8"));
+    TRootPosition line("1k6/8/1K6/8/8/8/7R/8 w - - 0 1", 4);
+    TChessboard* p = PlayLegalText(line.Board(), "h2h1");
+    p = PlayLegalText(*p, "b8a8");
+    TMove moves[MAX_MOVES];
+    int n = Guarded(*p, "after the line", [&] { return CollectWhiteMovesMatingUnlessRepetition(*p, moves); });
+    EXPECT_FALSE(IsMoveListed(moves, n, back)) << "Kb8 repeats the first position";
+    EXPECT_TRUE(IsMoveListed(moves, n, mate));
+    TRootPosition fresh("k7/8/1K6/8/8/8/8/7R w - - 0 1", 4);
+    n = CollectWhiteMovesMatingUnlessRepetition(fresh.Board(), moves);
+    EXPECT_TRUE(IsMoveListed(moves, n, back)) << "no line behind: Kb8 is met by Rh8 mate";
+    EXPECT_TRUE(IsMoveListed(moves, n, mate));
+}
