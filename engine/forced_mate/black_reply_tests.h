@@ -63,6 +63,11 @@ bool CanWhiteWinBlackPieceCleanly(TChessboard& position);
 // capture, keeps Black a piece, and lets White win one cleanly; false also
 // when a reply leaves White no win.
 bool AllBlackRepliesAnswered(TChessboard& position);
+// Black to move after a White answer to Black's move m: Black has a reply
+// other than the exact reversal of m that escapes (not met by a mate in one
+// while White is not in check, nor by a mate in two while it is; or a reply
+// onto m's source square after which Black keeps an escaping piece move).
+bool AllBlackRepliesAnswered(TChessboard& position, const TMove& m);
 
 // After the move, played on the squares alone, Black attacks (file, rank)
 // with a piece other than its king; the position comes back as it was.

@@ -16,16 +16,6 @@
 
 namespace {
 
-// The move runs along (fileStep, rankStep) or its reverse.
-bool RunsAlong(const TMove& move, int fileStep, int rankStep)
-{
-    const int df = SquareFile(move.m_nTo) - SquareFile(move.m_nFrom);
-    const int dr = SquareRank(move.m_nTo) - SquareRank(move.m_nFrom);
-    if (df * rankStep != dr * fileStep)
-        return false;  // not parallel
-    return std::abs(df) == std::abs(dr) || df == 0 || dr == 0;
-}
-
 // The black attackers of target other than the piece on except.
 int CountBlackAttackersExcept(const TChessboard& p, int target, int except)
 {
@@ -174,17 +164,6 @@ bool TestWhiteRecapturesAroundSquare(TChessboard& p, int square)
             return true;
     }
     return false;
-}
-
-int GenerateBlackMovesAvoidingLine(TChessboard& p, int file, int rank, int fileStep, int rankStep, TMove* out)
-{
-    TMove moves[32];
-    const int n = ListSafeBlackPieceMoves(p, MakeSquare(file, rank), moves);
-    int count = 0;
-    for (int i = 0; i < n; ++i)
-        if (!RunsAlong(moves[i], fileStep, rankStep))
-            out[count++] = moves[i];
-    return count;
 }
 
 bool CanBlackPieceMoveOffLine(TChessboard& p, int file, int rank, int fileStep, int rankStep)

@@ -9,6 +9,7 @@
 
 #include "board/chessboard.h"
 #include "engine/predicates/moves_onto_square.h"
+#include "engine/white/black_moves_off_line.h"
 
 // The moves of the black piece on from that leave its own king safe (the
 // king: to squares White does not attack); castling is not listed.
@@ -28,10 +29,6 @@ int CountBlackMovesToSquarePassingTest(TChessboard& position, int a, int b, TMov
 // white king, and White cannot take on the to-square once the queen has
 // left its square.
 bool TestWhiteRecapturesAroundSquare(TChessboard& position, int square);
-// Moves of the black piece on (file, rank) that run neither along
-// (fileStep, rankStep) nor along its reverse.
-int GenerateBlackMovesAvoidingLine(TChessboard& position, int file, int rank, int fileStep, int rankStep,
-                                   TMove* out);
 bool CanBlackPieceMoveOffLine(TChessboard& position, int file, int rank, int fileStep, int rankStep);
 // Some move of the black piece on (file, rank) off the line leaves White
 // unable to capture on square.

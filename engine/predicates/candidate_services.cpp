@@ -39,19 +39,6 @@ int GenerateBlackMovesOntoSquare(const TChessboard& p, int square, TMove* moves)
     return count;
 }
 
-int GenerateWhiteMovesToSquare(const TChessboard& p, int square, TMove* moves)
-{
-    int count = GenerateWhiteMovesOntoSquare(p, moves, MAX_MOVES, square);
-    if (p.m_Squares[square] || SquareRank(square) < 2)
-        return count;
-    const int promotion = SquareRank(square) == 7 ? KIND_QUEEN : 0;
-    if (p.m_Squares[square - 8] == WP)
-        moves[count++] = MakeMove(square - 8, square, promotion);
-    else if (SquareRank(square) == 3 && !p.m_Squares[square - 8] && p.m_Squares[square - 16] == WP)
-        moves[count++] = MakeMove(square - 16, square);
-    return count;
-}
-
 int CountWhitePiecesAttackingKingZone(const TChessboard& p)
 {
     TSmallByteSet pieces;
@@ -62,8 +49,6 @@ int CountWhitePiecesAttackingKingZone(const TChessboard& p)
 bool FindTrappedWhitePieceInZone(TChessboard&, int, int) { return false; }
 
 bool FindWhiteMoveHittingKingAndRook(TChessboard&, int, int) { return false; }
-
-bool HasForcingWhiteMoveWithSafePiece(TChessboard&) { return false; }
 
 bool IsBlockedBlackFigureFreed(TChessboard& position, int square, int secondSquare)
 {

@@ -7,6 +7,8 @@
 
 #include "board/chessboard.h"
 #include "engine/predicates/battery_probe_services.h"
+#include "engine/white/forcing_white_moves.h"
+#include "engine/white/white_moves_to_square.h"
 
 // Black's moves ending on the square, not tested for pins or the own king:
 // in double check only king steps; in a single check, unless the square is
@@ -14,11 +16,6 @@
 // knights, bishops, queens, rooks, pawns and the king, a pawn reaching the
 // first rank promoting to a queen. Returns the count.
 int GenerateBlackMovesOntoSquare(const TChessboard& position, int square, TMove* moves);
-// White's moves ending on the square (pawn pushes included; an en-passant
-// capture of a pawn on the square counts as taking it there), not tested
-// for pins or king safety; the caller's list has room for MAX_MOVES.
-// Returns the count.
-int GenerateWhiteMovesToSquare(const TChessboard& position, int square, TMove* moves);
 // The number of distinct unpinned White pieces other than pawns and the king
 // that attack a square next to the black king.
 int CountWhitePiecesAttackingKingZone(const TChessboard& position);
@@ -30,8 +27,6 @@ int CountWhitePiecesAttackingKingZone(const TChessboard& position);
 bool FindTrappedWhitePieceInZone(TChessboard& position, int file, int rank);
 // Some White move hits the black king and a black rook at once.
 bool FindWhiteMoveHittingKingAndRook(TChessboard& position, int excluded, int depth);
-// White has a forcing move whose piece is safe.
-bool HasForcingWhiteMoveWithSafePiece(TChessboard& position);
 // The Black man leaving `square` (for `secondSquare`) frees a listed
 // blocked figure other than one on `square` (RateBlockedFigureRelease).
 bool IsBlockedBlackFigureFreed(TChessboard& position, int square, int secondSquare);

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "engine/runtime/search_data.h"
+#include "engine/white/sea_snake_table.h"
 #include "problem/chess_problem.h"
 
 TPositionAnalysisEntry::TPositionAnalysisEntry()
@@ -184,26 +185,39 @@ TPositionAnalysisEntry* TPositionAnalysisCache::Find(const TChessboard& p, int a
     TReducedPosition key;
     std::memcpy(key.data(), p.m_Squares, 64);
     ReducePositionKey(key, a, b, p);
-    platform::TCriticalSectionLock hold(m_Section);
-    const auto it = m_Entries.find(key);
-    if (it == m_Entries.end())
-        return nullptr;
-    TPositionAnalysisEntry& e = *it->second;
-    if (e.m_nRegionCount == 0 || !e.RegionContains(p.WhiteKingSquare())) {
-        const TSearchData* sd = SearchDataOf(p);
-        if (sd) {
-            TRecursiveRWSpinLock::TExclusiveLockGuard write(&e.m_Lock);
-            ComputeAnalysisTable(p, e, sd->m_SeaSnake.m_Record[SS_APPROACH]);
-        }
+    TPositionAnalysisEntry* e = nullptr;
+    {
+        platform::TCriticalSectionLock hold(m_Section);
+        const auto it = m_Entries.find(key);
+        if (it == m_Entries.end())
+            return nullptr;
+        e = it->second.get();
     }
-    return &e;
+    // Entries are never removed, so the region is extended under the
+    // entry's own lock, with the cache's section free for other look-ups.
+    const TSearchData* sd = SearchDataOf(p);
+    if (sd) {
+        TRecursiveRWSpinLock::TExclusiveLockGuard write(&e->m_Lock);
+        if (e->m_nRegionCount == 0 || !e->RegionContains(p.WhiteKingSquare()))
+            ComputeAnalysisTable(p, *e, sd->m_SeaSnake.m_Record[SS_APPROACH]);
+    }
+    return e;
 }
 
 TPositionAnalysisEntry* TPositionAnalysisCache::FindOrCompute(TChessboard& p, int a, int b)
 {
-    platform::TCriticalSectionLock hold(m_Section);
-    // The set-up's table is computed by the sea-snake analysis; until it
-    // has stored one for this position there is nothing to hand out.
+    if (TPositionAnalysisEntry* found = Find(p, a, b))
+        return found;
+    // A missing table is computed with no lock of the cache held (it takes
+    // seconds at worst), then inserted; two threads may compute the same
+    // table, and the first insert made with enough plies stays.
+    TSearchData* sd = p.m_pSearchData && p.m_pSearchData->m_bSearchData ? SearchDataOf(p) : nullptr;
+    if (!sd || !IsSeaSnakeSquare(a) || !IsSeaSnakeSquare(b) || !p.m_pProblem ||
+        PositionAnalysisCacheOf(*p.m_pProblem) != this)
+        return nullptr;
+    TSeaSnakeRecord output = sd->m_SeaSnake;
+    TSeaSnakeRouteMap routes;
+    ComputeSeaSnakeTable(p, &output, sd->m_SeaSnake, routes);
     return Find(p, a, b);
 }
 

@@ -48,8 +48,9 @@ public:
     // The entry for the position's reduced key, its region extended to the
     // white king's square when needed; null when there is none.
     TPositionAnalysisEntry* Find(const TChessboard& position, int a, int b);
-    // The same, computing and inserting the entry when missing; null when
-    // the position has no complete sea-snake set-up to analyse.
+    // The same, computing the sea-snake table when missing (outside the
+    // cache's lock) and inserting it; null when the position has no
+    // complete sea-snake set-up to analyse.
     TPositionAnalysisEntry* FindOrCompute(TChessboard& position, int a, int b);
     // Stores an analysis unless one made with 9 plies or more left exists.
     void Insert(const TChessboard& position, const int8_t* codes, int a, int b, int target,

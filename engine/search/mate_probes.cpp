@@ -17,6 +17,7 @@
 #include "engine/runtime/search_data.h"
 #include "engine/search/mate_search.h"
 #include "engine/search/probe_services.h"
+#include "engine/white/forcing_white_moves.h"
 #include "problem/chess_problem.h"
 #include "registers/temporary/register_item.h"
 #include "registers/temporary/temporary_register.h"
@@ -354,12 +355,6 @@ bool IsBlackKingCaughtOnEdgeAfterReply(TChessboard& p)
 TChessboard& MakeWhitePass(TChessboard& p)
 {
     TChessboard* copy = CopyToNextPly(p);
-    const int king = p.WhiteKingSquare();
-    copy->m_LastMove = MakeMove(king, king, 0);
-    copy->m_nMoves = static_cast<uint16_t>(p.m_nMoves - 1);
-    if (p.m_pSearchData)
-        SearchDataOf(p)->m_PlyResult[p.m_nMoves] = 0;
-    copy->m_nWhiteKingChecker = -1;
-    copy->m_nBlackKingChecker = p.m_nBlackKingChecker;
+    ApplyWhitePassMove(*copy);
     return *copy;
 }

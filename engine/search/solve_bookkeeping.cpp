@@ -9,6 +9,7 @@
 
 #include "board/notation.h"
 #include "engine/runtime/progress.h"
+#include "engine/white/tablebase_filters.h"
 #include "online/lichess_cache.h"
 #include "platform/sync.h"
 #include "problem/fen.h"
@@ -160,20 +161,10 @@ void SolveProgressThread(TChessboard* startPosition, TProgressSignal* signal, bo
 
 uint8_t StartOnlineTablebaseLookup(TChessboard& position, TOnlineLookupCallback callback)
 {
+    const uint8_t entered = EnterOnlineTablebaseLookup(position);
+    if (entered != 1)
+        return entered;
     const TChessProblem* problem = position.m_pProblem;
-    const int problemLevels = problem ? problem->m_nLichessLevelsOption : -1;
-    if (g_nLichessLevels.load() < 0 && problemLevels <= 0)
-        return 0;
-    if (position.MenCount() + 2 > 7)
-        return 0;
-    if (!EnterLichessGate())
-        return 255;
-    // Switched off for every problem: the queued lookup would ask nothing
-    // and end without its callback.
-    if (g_nLichessLevels.load() < 0) {
-        --g_nLichessLookupsInFlight;
-        return 0;
-    }
     // The thread gets copies: the position text and the squares that name
     // the cache file, so that nothing it reads can go away under it.
     const std::string text = LichessPositionText(position, 64);  // queries carry move number 64

@@ -9,17 +9,6 @@
 #include "engine/predicates/board_edits.h"
 #include "engine/predicates/legality_filters.h"
 
-int GenerateLegalWhiteMovesToSquare(TChessboard& position, int square, TMove* out)
-{
-    TMove moves[MAX_MOVES];
-    int n = GenerateWhiteMoves(position, moves, MAX_MOVES);
-    n = FilterLegalWhiteMoves(position, moves, n);
-    int count = 0;
-    for (int i = 0; i < n; ++i)
-        if (moves[i].m_nTo == square)
-            out[count++] = moves[i];
-    return count;
-}
 
 
 bool TestWhitePromotionSquaresAgainstPiece(TChessboard& /*position*/, int /*square*/)

@@ -7,15 +7,14 @@
 #include <cstdint>
 
 #include "board/chessboard.h"
+#include "engine/white/white_moves_to_square.h"
+#include "engine/white/black_moves_off_line.h"
 #include "engine/white/king_region.h"
 #include "engine/white/pawn_endings.h"
 #include "engine/white/white_pawn_races.h"
 #include "engine/white/rook_line_patterns.h"
 #include "engine/black/white_king_in_check.h"
 
-// Black's moves (king excluded, and the pieces on the excluded square and on
-// the target) after which the moved piece attacks the target; the count.
-int GenerateBlackMovesAttackingSquare(TChessboard& position, int file, int rank, TMove* out, int excluded);
 // The black king's steps from `from` to `to` over squares holding no black
 // piece and not attacked by White (the king lifted); the way (the king's
 // square first) goes to `way` when given (64 bytes). 255 when there is
@@ -45,7 +44,5 @@ uint8_t FindWhiteKingApproachStep(TChessboard& position);
 int SearchWhitePieceManoeuvre(TChessboard& position, int square, int depth);
 // White, to move, mates quickly.
 bool SearchQuickMateAfterBlackMove(TChessboard& position, int depth);
-// White's legal moves ending on the square; the count (MAX_MOVES room).
-int GenerateLegalWhiteMovesToSquare(TChessboard& position, int square, TMove* out);
 // White's seventh-rank pawns against the black piece on the square.
 bool TestWhitePromotionSquaresAgainstPiece(TChessboard& position, int square);

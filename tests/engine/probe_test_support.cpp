@@ -193,6 +193,14 @@ TChessboard* PlayLegalText(TChessboard& p, const std::string& move)
     return PlayFirstLegal(p, [&](const TMove& m) { return MoveText(m) == move; }, move);
 }
 
+bool IsMoveListed(const TMove* moves, int n, const TMove& move)
+{
+    for (int i = 0; i < n; ++i)
+        if (SameMove(moves[i], move))
+            return true;
+    return false;
+}
+
 std::string MoveText(const TMove& move)
 {
     return MoveToCoordinateText(move);

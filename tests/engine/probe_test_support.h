@@ -53,6 +53,8 @@ TChessboard* PlayLegalText(TChessboard& position, const std::string& move);
 // The moves played from the root, as text, for failure messages.
 std::string DescribeLine(const TChessboard& position);
 std::string MoveText(const TMove& move);
+// The move (from, to and promotion kind) is among the first n of the list.
+bool IsMoveListed(const TMove* moves, int n, const TMove& move);
 
 // Brute-force answers from the legal move list.
 bool BlackIsInCheck(const TChessboard& position);
