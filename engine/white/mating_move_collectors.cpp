@@ -11,7 +11,7 @@
 #include "engine/predicates/mate_tests.h"
 #include "engine/runtime/search_move_makers.h"
 #include "engine/search/mate_search.h"
-#include "engine/white/same_side_repetition_pending.h"
+#include "engine/white/line_repetition.h"
 
 namespace {
 

@@ -73,9 +73,7 @@ bool IsLockedWithoutWhiteQueen(TChessboard& child)
     if (queen < 0)
         return false;
     TScopedLift lifted(child, queen);
-    TSmallByteSet scratch;
-    scratch.Clear();
-    return AreBlackFiguresBlocked(child, scratch) && AreWhitePiecesBlockedByProtectedPawns(child);
+    return AreBlackFiguresBlocked(child) && AreWhitePiecesBlockedByProtectedPawns(child);
 }
 
 // Steps 3-12 for one reply played on `child`; true when the reply passes,

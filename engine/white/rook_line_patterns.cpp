@@ -98,7 +98,7 @@ uint8_t FindRookSwingToKingRank(const TChessboard& p, int& rook) { return FindRo
 
 uint8_t FindRookSwingToKingFile(const TChessboard& p, int& rook) { return FindRookSwing(p, rook, true); }
 
-bool TestTwoRooksNearCorner(const TChessboard& p)
+bool TestTwoRooksNearCorner(TChessboard& p)
 {
     if (p.m_nWhiteKingChecker >= 0 || p.m_nBlackKingChecker >= 0 || p.BlackEdgeDistance() != 0)
         return false;

@@ -17,7 +17,7 @@ uint8_t FindRookSwingToKingRank(const TChessboard& position, int& rook);
 uint8_t FindRookSwingToKingFile(const TChessboard& position, int& rook);
 // Two white rooks and a minor piece against a minor piece with the black
 // king in or next to a corner on the edge, the rooks active.
-bool TestTwoRooksNearCorner(const TChessboard& position);
+bool TestTwoRooksNearCorner(TChessboard& position);
 // Two white rooks have swapped lines over White's last two moves: the
 // earlier rook's square x 256 + the later one's; 0 otherwise.
 int DetectAlternatingRookMoves(const TChessboard& position);

@@ -187,7 +187,7 @@ bool TestMinorPieceEndingCase(TChessboard& p)
             return false;
     // 5. Black's minor pieces cannot move.
     for (int s = 0; s < 64; ++s) {
-        if (p.m_Squares[s] == BN && !AreKnightSquaresBlockedByBlack(p, s))
+        if (p.m_Squares[s] == BN && !AreKnightSquaresBlockedByBlack(p, SquareFile(s), SquareRank(s)))
             return false;
         if (p.m_Squares[s] == BB && !AreBlackBishopNeighboursBlack(p, s))
             return false;

@@ -41,10 +41,13 @@ TEST(BlackPassedPawns, RunningPawns)
         TFenPosition position(c.fen, 9);
         EXPECT_EQ(FindRunningBlackPawn(*position.m_Board), c.runner);
     }
-    // No black pawn is called unstoppable while the cone test stands in
-    // its cautious form; the position comes back unchanged.
+    // No white man in the cone below the b-pawn: unstoppable; the position
+    // comes back unchanged.
     TFenPosition runner("4k2K/8/8/8/8/1p6/8/8 w - - 0 1", 9);
-    EXPECT_EQ(Guarded(*runner.m_Board, "unstoppable", [&] { return FindUnstoppableBlackPawn(*runner.m_Board); }), NoSquare);
+    EXPECT_EQ(Guarded(*runner.m_Board, "unstoppable", [&] { return FindUnstoppableBlackPawn(*runner.m_Board); }), Sq("b3"));
+    // A white king inside the cone below it stops it.
+    TFenPosition caught("4k3/8/8/8/8/1p6/8/1K6 w - - 0 1", 9);
+    EXPECT_EQ(FindUnstoppableBlackPawn(*caught.m_Board), NoSquare);
 }
 
 TEST(BlackPassedPawns, WaysDownTheFile)

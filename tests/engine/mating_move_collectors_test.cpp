@@ -10,7 +10,7 @@
 #include "board/perft.h"
 #include "board/small_sets.h"
 #include "engine/white/mating_move_collectors.h"
-#include "engine/white/same_side_repetition_pending.h"
+#include "engine/white/line_repetition.h"
 #include "predicate_guard.h"
 #include "probe_test_support.h"
 #include "tests/support/brute_force.h"
