@@ -9,6 +9,7 @@
 #include "engine/black/defence_filter_captures.h"
 #include "engine/black/defence_filter_services.h"
 #include "engine/black/defence_predicates.h"
+#include "engine/black/white_capture_tests.h"
 #include "engine/forced_mate/board_rules.h"
 #include "engine/heuristics/special_heuristics.h"
 #include "engine/predicates/black_pawns.h"
@@ -261,9 +262,14 @@ void ComputeFilterNodeFacts(TFilterNodeFacts& node)
     node.m_bMediumHorizon = plies < MEDIUM_HORIZON_PLIES || inProbe;
     node.m_nWhiteFigures = static_cast<uint8_t>(p.WhitePieceCount());
     node.m_nBlackFigures = static_cast<uint8_t>(p.BlackPieceCount());
-    if (plies > WINNABLE_FIGURE_PLIES)
-        node.m_nWinnableFigures =
-            static_cast<uint8_t>(ListWinnableBlackFigures(p, node.m_WinnableFigureSquares, node.m_WinnableFigureFlags));
+    if (plies > WINNABLE_FIGURE_PLIES) {
+        uint8_t squares[16];
+        const int n = ListWinnableBlackFigures(p, squares, node.m_WinnableFigureFlags);
+        node.m_WinnableFigureSquares.Clear();
+        for (int i = 0; i < n; ++i)
+            node.m_WinnableFigureSquares.Add(squares[i]);
+        node.m_nWinnableFigures = static_cast<uint8_t>(n);
+    }
     // 4. The black promotion square and the black king's room.
     if (!node.m_bShortHorizon) {
         node.m_nBlackPromotionSquare = FindSafeBlackPromotionSquare(p);

@@ -28,8 +28,6 @@ uint8_t FindMostAdvancedFreeWhitePawn(const TChessboard& position);
 // positive answers prune the node; 0 until the pruning is built.
 int8_t PruneBlackNode(TChessboard& next, TMove* entry);
 int8_t PruneBlackNodeLogged(TChessboard& next, TMove* entry);
-// The black figures White can win, their squares and flags: none known.
-int ListWinnableBlackFigures(TChessboard& position, TSmallByteSet& squares, uint8_t* flags);
 // A black queen or rook White wins with its cheapest attacker: none known.
 uint8_t FindWinnableBlackQueenOrRook(TChessboard& position);
 // The filters' black-pawn lists: empty until the pawn tests are built.

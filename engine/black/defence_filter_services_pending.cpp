@@ -6,11 +6,6 @@
 
 int8_t PruneBlackNode(TChessboard&, TMove*) { return 0; }
 int8_t PruneBlackNodeLogged(TChessboard&, TMove*) { return 0; }
-int ListWinnableBlackFigures(TChessboard&, TSmallByteSet& squares, uint8_t*)
-{
-    squares.Clear();
-    return 0;
-}
 uint8_t FindWinnableBlackQueenOrRook(TChessboard&) { return NoSquare; }
 void ClassifyBlackPawns(TChessboard&, TSmallByteSet& first, uint8_t*, TSmallByteSet& second)
 {

@@ -26,4 +26,3 @@ bool FindMatingOrEscapeMove(TChessboard& p)
 }
 
 
-bool TestBlackPawnsNearPromotion(TChessboard&, int) { return true; }

@@ -4,12 +4,9 @@
 #pragma once
 
 #include "board/chessboard.h"
+#include "engine/white/black_passed_pawns.h"
 #include "engine/white/rook_sweep_tests.h"
 
 // White to move: a move that mates at once (checking moves tried on the
 // next ply); on true it stands in the search data's found mating move.
 bool FindMatingOrEscapeMove(TChessboard& position);
-// Black pawns near their promotion squares that Black can support, on or
-// beside the file. Least form: yes, so that the probe goes on to its
-// searches instead of trusting the board alone.
-bool TestBlackPawnsNearPromotion(TChessboard& position, int file);

@@ -302,7 +302,7 @@ int JudgePawnByBoard(TChessboard& p, int s)
     if (pieces == 1 && IsBlackPiece(p.m_Squares[last]) &&
         !IsSquareAttackedByBlack(p, SquareFile(last), SquareRank(last)))
         return 1;
-    if (!TestBlackPawnsNearPromotion(p, pawnFile))
+    if (!TestBlackPawnsNearPromotion(p, MakeSquare(pawnFile, 0)))
         return 1;
     return -1;
 }

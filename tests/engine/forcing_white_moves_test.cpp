@@ -27,7 +27,7 @@ TEST(ForcingWhiteMoves, RookProbeFindsItsRookWithoutTracking)
         const char* m_Answer;   // "" for 0
         const char* m_Note;
     } rows[] = {
-        {"8/8/8/p2N3k/8/8/8/R5K1 w - - 0 1", "a1", "", "a knight between pawn and king: the searches decide"},
+        {"8/8/8/p2N3k/8/8/8/R5K1 w - - 0 1", "a1", "a5", "a knight between pawn and king, no other black pawn near promotion"},
         {"k7/8/8/p7/8/8/8/R5K1 w - - 0 1", "a1", "a5", "the black king on the pawn's file"},
         {"8/8/8/p6k/8/8/8/R5K1 w - - 0 1", "a1", "a5", "nothing between pawn and king on the rank"},
         {"8/8/1p6/p6k/8/8/8/R5K1 w - - 0 1", "a1", "", "the pawn is defended"},
