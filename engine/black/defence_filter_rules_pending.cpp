@@ -4,7 +4,6 @@
 // when it is written, and its line here goes.
 #include "engine/black/defence_filter_frame.h"
 
-int ApplyCheckAndPinRules(const TFilterNodeFacts&, TFilterRunFacts&, TFilterMoveValues&) { return 0; }
 int ApplySpecialHeuristicRules(const TFilterNodeFacts&, TFilterRunFacts&, TFilterMoveValues&) { return 0; }
 int ApplyCaptureRules(const TFilterNodeFacts&, TFilterRunFacts&, TFilterMoveValues&) { return 0; }
 int ApplyApproachAndPromotionRules(const TFilterNodeFacts&, TFilterRunFacts&, TFilterMoveValues&) { return 0; }

@@ -505,10 +505,12 @@ TEST(DefenceFilterFrame, ScoringRulesGiveTheirKeys)
         {"a rescued rook", "1k6/8/6p1/4r3/8/3K4/1B6/7Q b - - 0 1", 20, 1, "e5h5", -3},
         {"a rook that stays loose", "1k6/8/6p1/4r3/8/3K4/1B6/7Q b - - 0 1", 20, 1, "e5e4", 0},
         // In the pass without heuristics a check White cannot answer by
-        // taking the checker comes first; not with the heuristics.
-        {"an untakeable check, pass 2", "r1k5/5ppp/8/8/3K4/8/6PP/8 b - - 0 1", 20, 2, "a8a4", -6},
-        {"an untakeable check, pass 1", "r1k5/5ppp/8/8/3K4/8/6PP/8 b - - 0 1", 20, 1, "a8a4", 0},
-        {"a takeable check, pass 2", "r1k5/5ppp/8/8/3K4/1P6/6PP/8 b - - 0 1", 20, 2, "a8a4", 0},
+        // taking the checker comes first; not with the heuristics. Every
+        // check also costs 6 fine points by the check rules, a rook check
+        // where a pawn takes the rook only 5 - 3 = 2.
+        {"an untakeable check, pass 2", "r1k5/5ppp/8/8/3K4/8/6PP/8 b - - 0 1", 20, 2, "a8a4", -12},
+        {"an untakeable check, pass 1", "r1k5/5ppp/8/8/3K4/8/6PP/8 b - - 0 1", 20, 1, "a8a4", -6},
+        {"a takeable check, pass 2", "r1k5/5ppp/8/8/3K4/1P6/6PP/8 b - - 0 1", 20, 2, "a8a4", -2},
         // Below the short horizon no rule runs.
         {"short horizon", "1k6/8/6p1/4r3/8/3K4/1B6/7Q b - - 0 1", 6, 1, "e5h5", 0},
     };

@@ -1,0 +1,72 @@
+// The scoring rule groups of the black defence filter: on small positions
+// each group puts the defence it rates most dangerous for White first, and
+// the keys it gives follow its steps.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "board/escapes.h"
+#include "board/move_makers.h"
+#include "board/perft.h"
+#include "engine/black/defence_filter_frame.h"
+#include "engine/black/filter_black_defences.h"
+#include "tests/support/fen_position.h"
+#include "tests/support/test_position.h"
+
+using test_position::Sq;
+
+namespace {
+
+struct TFiltered {
+    TMove m_Moves[MAX_MOVES];
+    int m_nCount = 0;
+
+    // The key of the move given as from-to (and a promotion letter), 127
+    // when it is not kept.
+    int Key(const char* move) const
+    {
+        for (int i = 0; i < m_nCount; ++i)
+            if (MoveToCoordinateText(m_Moves[i]) == move)
+                return m_Moves[i].m_nScore;
+        return FILTER_KEY_DROPPED;
+    }
+    std::string First() const { return m_nCount > 0 ? MoveToCoordinateText(m_Moves[0]) : ""; }
+    std::string Listing() const
+    {
+        std::string s;
+        for (int i = 0; i < m_nCount; ++i)
+            s += MoveToCoordinateText(m_Moves[i]) + ":" + std::to_string(m_Moves[i].m_nScore) + " ";
+        return s;
+    }
+};
+
+TFiltered Filter(const char* fen, uint16_t plies, uint8_t pass = 1, uint32_t heuristics = 0)
+{
+    TFenPosition start(fen, plies);
+    TChessboard& p = *start.m_Board;
+    p.m_nPass = pass;
+    p.m_nHeuristics = heuristics;
+    TFiltered f;
+    const int count = GenerateBlackMoves(p, f.m_Moves, MAX_MOVES);
+    f.m_nCount = FilterBlackDefences<FILTER_COPY_MAIN>(p, count, f.m_Moves);
+    return f;
+}
+
+// Checks: a discovered check whose moving bishop also hits White's lone
+// queen is searched first, far ahead of the plain discovered checks; a
+// checking promotion to a knight costs two fine points more than the quiet
+// bishop promotion of the same weight.
+TEST(DefenceRules, CheckRules)
+{
+    const TFiltered skewer = Filter("4r1k1/8/8/4b3/8/Q7/8/4K3 b - - 0 1", 20);
+    SCOPED_TRACE(skewer.Listing());
+    EXPECT_TRUE(skewer.First() == "e5d6" || skewer.First() == "e5b2");
+    EXPECT_LE(skewer.Key("e5d6"), skewer.Key("e5f6") - 16);
+    EXPECT_LT(skewer.Key("e5f6"), skewer.Key("e8e7")) << "a check before a quiet rook move";
+
+    const TFiltered promotion = Filter("6k1/8/8/8/8/8/1p1K4/8 b - - 0 1", 20);
+    SCOPED_TRACE(promotion.Listing());
+    EXPECT_EQ(promotion.Key("b2b1n"), promotion.Key("b2b1b") - 2);
+}
+
+}  // namespace
