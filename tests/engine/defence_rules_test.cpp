@@ -10,6 +10,7 @@
 #include "board/perft.h"
 #include "engine/black/defence_filter_frame.h"
 #include "engine/black/filter_black_defences.h"
+#include "engine/heuristics/special_heuristics.h"
 #include "tests/support/fen_position.h"
 #include "tests/support/test_position.h"
 
@@ -67,6 +68,28 @@ TEST(DefenceRules, CheckRules)
     const TFiltered promotion = Filter("6k1/8/8/8/8/8/1p1K4/8 b - - 0 1", 20);
     SCOPED_TRACE(promotion.Listing());
     EXPECT_EQ(promotion.Key("b2b1n"), promotion.Key("b2b1b") - 2);
+}
+
+// Captures: the dearest White piece is taken first; under the forced-mate
+// heuristic taking the queen when no White pawn can promote with check
+// costs 11 coarse points more; a seventh-rank pawn that would promote is
+// taken before a pawn that would not (10 fine points with White left
+// without rook and queen).
+TEST(DefenceRules, CaptureRules)
+{
+    const char* const forks = "k7/8/8/8/8/2n5/8/KR1Q4 b - - 0 1";
+    const TFiltered plain = Filter(forks, 20);
+    const TFiltered forced = Filter(forks, 20, 1, SH_FINDFORCEDMATE);
+    SCOPED_TRACE(plain.Listing() + "| " + forced.Listing());
+    EXPECT_EQ(plain.First(), "c3d1");
+    EXPECT_EQ(forced.First(), "c3d1");
+    EXPECT_EQ(plain.Key("c3d1"), plain.Key("c3b1") - 4) << "weights 4 and 3 on the coarse score";
+    EXPECT_LE(forced.Key("c3d1"), plain.Key("c3d1") - 44);
+
+    const TFiltered pawns = Filter("k7/6P1/4n3/2P5/8/8/K7/8 b - - 0 1", 20);
+    SCOPED_TRACE(pawns.Listing());
+    EXPECT_EQ(pawns.First(), "e6g7");
+    EXPECT_LE(pawns.Key("e6g7"), pawns.Key("e6c5") - 14);
 }
 
 }  // namespace
