@@ -21,3 +21,6 @@ bool CanWhiteInterposeAgainstCheck(TChessboard& position);
 // grading how badly White holds the pinned piece.
 int DoesLastBlackMovePinWhiteFigure(TChessboard& position);
 int DoesLastBlackMovePinWhitePiece(TChessboard& position);
+// White can give check on the square with a piece Black cannot take back
+// safely.
+bool CanWhiteSafelyCheckOnSquare(TChessboard& position, int target);

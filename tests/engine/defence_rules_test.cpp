@@ -92,4 +92,20 @@ TEST(DefenceRules, CaptureRules)
     EXPECT_LE(pawns.Key("e6g7"), pawns.Key("e6c5") - 14);
 }
 
+// Promotions: the queen first (coarse 4 and 2 more against a White king
+// without figures, fine 2 and 2 more with 19 plies left: key -28), the
+// rook's weight after it; saving the queen and rook weighs 7 coarse points
+// more on the queen.
+TEST(DefenceRules, PromotionRules)
+{
+    const char* const pawn = "6k1/8/8/8/8/8/1p1K4/8 b - - 0 1";
+    const TFiltered plain = Filter(pawn, 20);
+    const TFiltered saving = Filter(pawn, 20, 1, SH_SAVEQUEENROOK);
+    SCOPED_TRACE(plain.Listing() + "| " + saving.Listing());
+    EXPECT_EQ(plain.First(), "b2b1q");
+    EXPECT_EQ(plain.Key("b2b1q"), -28);
+    EXPECT_LT(plain.Key("b2b1r"), plain.Key("g8g7"));
+    EXPECT_EQ(saving.Key("b2b1q"), plain.Key("b2b1q") - 28);
+}
+
 }  // namespace
