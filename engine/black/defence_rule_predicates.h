@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "board/chessboard.h"
+#include "board/small_sets.h"
 
 // White wins the black piece on the square with a checking move.
 bool CanWhiteWinPieceOnSquare(TChessboard& position, int square);
@@ -24,3 +25,30 @@ int DoesLastBlackMovePinWhitePiece(TChessboard& position);
 // White can give check on the square with a piece Black cannot take back
 // safely.
 bool CanWhiteSafelyCheckOnSquare(TChessboard& position, int target);
+// The White piece on the square has a capture of a black figure.
+bool CanWhitePieceCaptureBlackFigure(TChessboard& position, int square);
+// On the file of the square and its two neighbours, above the square, the
+// first man met is a pawn of either colour or the white king.
+bool HasPawnAheadOnNearbyFiles(const TChessboard& position, int square);
+// A white king or pawn stands on the file or a neighbouring one within the
+// first n ranks.
+bool HasWhiteKingOrPawnInFileBand(const TChessboard& position, int file, int n);
+// A black piece other than the king attacks the square with `vacated`
+// empty for the test.
+bool IsSquareAttackedByBlackIgnoringKingWithVacatedSquare(TChessboard& position, int file, int rank, int vacated);
+// Low byte: White figures next to the black king; high byte: how many of
+// them are loose.
+uint16_t CountLooseWhitePiecesAroundBlackKing(TChessboard& position);
+// The checks among the moves whose moved piece cannot be taken, written to
+// out in order (out may be the list itself).
+unsigned ListWhiteChecksSafeFromCapture(TChessboard& position, const TMove* moves, int count, TMove* out);
+// The highest class of a Black piece one of the moves takes safely, 0 none.
+unsigned BestWhiteCaptureClass(TChessboard& position, const TMove* moves, int count, uint8_t extra);
+// White's moves after which the moved piece cannot be taken.
+unsigned CountWhiteMovesSafeFromCapture(TChessboard& position);
+// A white pawn can give check.
+bool CanWhitePawnGiveCheck(TChessboard& position);
+// White's checking pawn moves (sixth and seventh rank pawns) into out.
+int GenerateWhitePawnChecks(TChessboard& position, int flag, TMove* out);
+// A listed square holds a black pawn White cannot stop.
+bool HasUnstoppableListedBlackPawn(TChessboard& position, const TSmallByteSet& squares);

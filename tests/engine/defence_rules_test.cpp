@@ -11,6 +11,7 @@
 #include "engine/black/defence_filter_frame.h"
 #include "engine/black/filter_black_defences.h"
 #include "engine/heuristics/special_heuristics.h"
+#include "engine/runtime/search_data.h"
 #include "tests/support/fen_position.h"
 #include "tests/support/test_position.h"
 
@@ -106,6 +107,46 @@ TEST(DefenceRules, PromotionRules)
     EXPECT_EQ(plain.Key("b2b1q"), -28);
     EXPECT_LT(plain.Key("b2b1r"), plain.Key("g8g7"));
     EXPECT_EQ(saving.Key("b2b1q"), plain.Key("b2b1q") - 28);
+}
+
+// King moves: a step towards the centre comes first, steps to the edge
+// and the corner last (edge values -1, 0, 4, 8); keeping the king on the
+// edge makes a step off it from the corner dearer by 4 fine points.
+TEST(DefenceRules, KingMoveRules)
+{
+    const TFiltered open = Filter("8/1k6/8/8/8/8/6PR/7K b - - 0 1", 20);
+    SCOPED_TRACE(open.Listing());
+    EXPECT_EQ(open.First(), "b7c6");
+    EXPECT_LT(open.Key("b7b6"), open.Key("b7a7"));
+    EXPECT_LT(open.Key("b7a7"), open.Key("b7a8"));
+
+    const char* const corner = "k7/8/8/8/8/8/6PR/7K b - - 0 1";
+    const TFiltered plain = Filter(corner, 20);
+    const TFiltered edge = Filter(corner, 20, 1, SH_KEEPKINGONTHEEDGE);
+    SCOPED_TRACE(plain.Listing() + "| " + edge.Listing());
+    EXPECT_EQ(edge.Key("a8b7"), plain.Key("a8b7") - 4);
+    EXPECT_EQ(edge.Key("a8a7"), plain.Key("a8a7"));
+}
+
+// The forced-mate king rule works on White's move list after the king
+// move; the search data's prepared move list keeps its count and pointer,
+// so nothing points into the filter's stack after it returns.
+TEST(DefenceRules, KingMoveRulesLeaveThePreparedListAlone)
+{
+    TFenPosition start("8/1k6/8/8/8/8/6PR/7K b - - 0 1", 20);
+    TChessboard& p = *start.m_Board;
+    p.m_nPass = 1;
+    p.m_nHeuristics = SH_FINDFORCEDMATE;
+    TSearchData& sd = *SearchDataOf(p);
+    TMove prepared[3] = {MakeMove(Sq("h2"), Sq("h7")), MakeMove(Sq("g2"), Sq("g4")), MakeMove(Sq("h1"), Sq("g1"))};
+    sd.m_pAssignedWhiteMoves = prepared;
+    sd.m_nAssignedWhiteMoves = 3;
+    TMove moves[MAX_MOVES];
+    const int count = GenerateBlackMoves(p, moves, MAX_MOVES);
+    EXPECT_GT(FilterBlackDefences<FILTER_COPY_MAIN>(p, count, moves), 0);
+    EXPECT_EQ(sd.m_pAssignedWhiteMoves, prepared);
+    EXPECT_EQ(sd.m_nAssignedWhiteMoves, 3);
+    EXPECT_EQ(MoveToCoordinateText(prepared[0]), "h2h7");
 }
 
 }  // namespace
