@@ -52,3 +52,15 @@ bool CanWhitePawnGiveCheck(TChessboard& position);
 int GenerateWhitePawnChecks(TChessboard& position, int flag, TMove* out);
 // A listed square holds a black pawn White cannot stop.
 bool HasUnstoppableListedBlackPawn(TChessboard& position, const TSmallByteSet& squares);
+// Squares next to the king that the line piece on `piece` covers.
+int ListSquaresNearKingCoveredByLinePiece(const TChessboard& position, int king, int piece);
+// How well White wins black pieces around the square, 0 to 3.
+int RateWinnableBlackPiecesAroundSquare(TChessboard& position, int square);
+// White has a move after which the square stays safe for its piece.
+bool HasWhiteMoveKeepingSquareSafe(TChessboard& position, int file, int rank);
+// The square of White's single most valuable piece, 255 for none.
+uint8_t GetSoleTopWhitePieceSquare(const TChessboard& position);
+// The White piece on the square hangs and Black has no counterplay.
+bool IsWhitePieceHangingWithoutCounterplay(TChessboard& position, int square);
+// Black keeps counterplay against the square after its piece moved there.
+bool TestBlackCounterplayAfterPieceMove(TChessboard& position, int square, int from, int to);

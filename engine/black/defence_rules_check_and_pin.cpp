@@ -278,6 +278,8 @@ int ApplyCheckAndPinRules(const TFilterNodeFacts& node, TFilterRunFacts& run, TF
     mv.m_nSkeweredSquare = NoSquare;
     mv.m_nCapturedWeight = 0;
     mv.m_nEdgeBonus = 0;
+    mv.m_bKingCentre = false;
+    mv.m_nBlockedFigureAdjustment = 0;
     if (mv.m_pNext->m_nWhiteKingChecker < 0)
         ScoreQuietMove(node, run, mv);
     else

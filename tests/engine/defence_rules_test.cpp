@@ -149,4 +149,28 @@ TEST(DefenceRules, KingMoveRulesLeaveThePreparedListAlone)
     EXPECT_EQ(MoveToCoordinateText(prepared[0]), "h2h7");
 }
 
+// Piece moves: a bishop that shuts a cornered white knight in (d1 for a
+// knight on a1) comes first, 2 coarse points ahead; a knight leaving the
+// centre for the rim is pushed back by its centre distance; a rook that
+// White attacks more often than Black defends goes last (coarse 3, and 3
+// more when it checks with more than 11 plies left).
+TEST(DefenceRules, PieceMoveRules)
+{
+    const TFiltered bishop = Filter("7K/8/8/k7/8/5b2/8/N7 b - - 0 1", 20);
+    SCOPED_TRACE(bishop.Listing());
+    EXPECT_EQ(bishop.First(), "f3d1");
+    EXPECT_EQ(bishop.Key("f3d1"), bishop.Key("f3e2") - 8);
+
+    const TFiltered knight = Filter("7K/8/8/k7/4n3/8/8/8 b - - 0 1", 20);
+    SCOPED_TRACE(knight.Listing());
+    EXPECT_EQ(knight.Key("e4d6"), 1);
+    EXPECT_EQ(knight.Key("e4g3"), 2);
+
+    const TFiltered rook = Filter("1k6/8/6p1/4r3/8/3K4/1B6/7Q b - - 0 1", 20);
+    SCOPED_TRACE(rook.Listing());
+    EXPECT_EQ(rook.Key("e5e4"), 12);
+    EXPECT_EQ(rook.Key("e5e3"), 22) << "the loose rook that checks";
+    EXPECT_LT(rook.Key("e5h5"), rook.Key("e5e4"));
+}
+
 }  // namespace
