@@ -64,3 +64,11 @@ uint8_t GetSoleTopWhitePieceSquare(const TChessboard& position);
 bool IsWhitePieceHangingWithoutCounterplay(TChessboard& position, int square);
 // Black keeps counterplay against the square after its piece moved there.
 bool TestBlackCounterplayAfterPieceMove(TChessboard& position, int square, int from, int to);
+// The White piece on the square meets the black queen first on one of its
+// lines, or can step along them to a square where Black cannot take it.
+bool FindBlackQueenOnLinesFromSquare(TChessboard& position, int square);
+// The line piece the last move unmasked that now bears on the square and
+// is not lost at once; 255 for none.
+uint8_t TestLineOpenedByLastMove(TChessboard& position, int file, int rank);
+// The White piece on the square has a legal move (White to move).
+bool HasWhitePieceLegalMove(TChessboard& position, int square);

@@ -501,8 +501,9 @@ TEST(DefenceFilterFrame, ScoringRulesGiveTheirKeys)
 {
     const TKeyCase cases[] = {
         // A rook the bishop wins escapes to a square only the queen attacks
-        // and a pawn covers: the rook's weight (3) off the fine score.
-        {"a rescued rook", "1k6/8/6p1/4r3/8/3K4/1B6/7Q b - - 0 1", 20, 1, "e5h5", -3},
+        // and a pawn covers: the rook's weight (3) off the fine score, and 2
+        // more for the new attack on White's queen.
+        {"a rescued rook", "1k6/8/6p1/4r3/8/3K4/1B6/7Q b - - 0 1", 20, 1, "e5h5", -5},
         // The loose rook: White attacks it more often than Black defends it,
         // so the rook rules push it back by 3 coarse points.
         {"a rook that stays loose", "1k6/8/6p1/4r3/8/3K4/1B6/7Q b - - 0 1", 20, 1, "e5e4", 12},
@@ -515,8 +516,9 @@ TEST(DefenceFilterFrame, ScoringRulesGiveTheirKeys)
         {"an untakeable check, pass 2", "r1k5/5ppp/8/8/3K4/8/6PP/8 b - - 0 1", 20, 2, "a8a4", -13},
         {"an untakeable check, pass 1", "r1k5/5ppp/8/8/3K4/8/6PP/8 b - - 0 1", 20, 1, "a8a4", -7},
         {"a takeable check, pass 2", "r1k5/5ppp/8/8/3K4/1P6/6PP/8 b - - 0 1", 20, 2, "a8a4", 22},
-        // Below the short horizon no rule runs.
-        {"short horizon", "1k6/8/6p1/4r3/8/3K4/1B6/7Q b - - 0 1", 6, 1, "e5h5", 0},
+        // Below the short horizon only the queen rules run: the rook's new
+        // attack on the queen.
+        {"short horizon", "1k6/8/6p1/4r3/8/3K4/1B6/7Q b - - 0 1", 6, 1, "e5h5", -2},
     };
     for (const TKeyCase& c : cases) {
         SCOPED_TRACE(c.m_sName);

@@ -173,4 +173,20 @@ TEST(DefenceRules, PieceMoveRules)
     EXPECT_LT(rook.Key("e5h5"), rook.Key("e5e4"));
 }
 
+// White's single queen: a knight that attacks it from a square White
+// cannot take comes 2 fine points earlier (and 1 more for its centre
+// step than the other knight move); a pawn that attacks it costs those 2
+// points only when it is defended, else the queen just takes it.
+TEST(DefenceRules, QueenThreatRules)
+{
+    const TFiltered knight = Filter("k7/8/8/8/3Q4/8/7n/K7 b - - 0 1", 20);
+    SCOPED_TRACE(knight.Listing());
+    EXPECT_EQ(knight.Key("h2f3"), knight.Key("h2g4") - 3);
+
+    const TFiltered loose = Filter("k7/8/2p5/8/3Q4/8/8/K7 b - - 0 1", 20);
+    const TFiltered defended = Filter("k7/8/1pp5/8/3Q4/8/8/K7 b - - 0 1", 20);
+    SCOPED_TRACE(loose.Listing() + "| " + defended.Listing());
+    EXPECT_EQ(defended.Key("c6c5"), loose.Key("c6c5") - 2);
+}
+
 }  // namespace
