@@ -5,5 +5,4 @@
 #include "engine/black/defence_filter_frame.h"
 
 int ApplySpecialHeuristicRules(const TFilterNodeFacts&, TFilterRunFacts&, TFilterMoveValues&) { return 0; }
-int ApplyPromotionRules(const TFilterNodeFacts&, TFilterRunFacts&, TFilterMoveValues&) { return 0; }
 int ApplyKingRingAndExchangeRules(const TFilterNodeFacts&, TFilterRunFacts&, TFilterMoveValues&) { return 0; }

@@ -72,3 +72,8 @@ bool FindBlackQueenOnLinesFromSquare(TChessboard& position, int square);
 uint8_t TestLineOpenedByLastMove(TChessboard& position, int file, int rank);
 // The White piece on the square has a legal move (White to move).
 bool HasWhitePieceLegalMove(TChessboard& position, int square);
+// The black pieces guarding the promotion square of the file (rank 8) with
+// `emptied` taken off; the direct twin leaves out pinned pieces and pieces
+// behind others. Answers the count written to out.
+int ListBlackGuardsOfPromotionSquare(TChessboard& position, int file, uint8_t* out, int emptied);
+int ListDirectBlackGuardsOfPromotionSquare(TChessboard& position, int file, uint8_t* out, int emptied);

@@ -189,4 +189,20 @@ TEST(DefenceRules, QueenThreatRules)
     EXPECT_EQ(defended.Key("c6c5"), loose.Key("c6c5") - 2);
 }
 
+// White's promotions: the rook moves that stop the g-pawn (behind it on
+// the file, or along the last rank) come before every quiet move that
+// lets it promote: 6 coarse points against a White side without figures,
+// 2 more without a queen, 2 fine points with 19 plies left; saving the
+// queen and rook adds 7 coarse points.
+TEST(DefenceRules, WhitePromotionRules)
+{
+    const char* const pawn = "k7/6P1/8/8/8/8/3r4/K7 b - - 0 1";
+    const TFiltered plain = Filter(pawn, 20);
+    const TFiltered saving = Filter(pawn, 20, 1, SH_SAVEQUEENROOK);
+    SCOPED_TRACE(plain.Listing() + "| " + saving.Listing());
+    EXPECT_EQ(plain.Key("d2g2"), plain.Key("d2d3") - 34);
+    EXPECT_EQ(plain.Key("d2d8"), plain.Key("d2d3") - 34);
+    EXPECT_EQ(saving.Key("d2g2"), plain.Key("d2g2") - 28);
+}
+
 }  // namespace
