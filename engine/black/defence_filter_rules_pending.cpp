@@ -5,4 +5,3 @@
 #include "engine/black/defence_filter_frame.h"
 
 int ApplySpecialHeuristicRules(const TFilterNodeFacts&, TFilterRunFacts&, TFilterMoveValues&) { return 0; }
-int ApplyKingRingAndExchangeRules(const TFilterNodeFacts&, TFilterRunFacts&, TFilterMoveValues&) { return 0; }

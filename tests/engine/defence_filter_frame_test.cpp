@@ -501,9 +501,10 @@ TEST(DefenceFilterFrame, ScoringRulesGiveTheirKeys)
 {
     const TKeyCase cases[] = {
         // A rook the bishop wins escapes to a square only the queen attacks
-        // and a pawn covers: the rook's weight (3) off the fine score, and 2
-        // more for the new attack on White's queen.
-        {"a rescued rook", "1k6/8/6p1/4r3/8/3K4/1B6/7Q b - - 0 1", 20, 1, "e5h5", -5},
+        // and a pawn covers: the rook's weight (3) off the fine score, 2
+        // more for the new attack on White's queen, and, as Black's only
+        // figure was en prise and loose, 3 coarse points for its rescue.
+        {"a rescued rook", "1k6/8/6p1/4r3/8/3K4/1B6/7Q b - - 0 1", 20, 1, "e5h5", -17},
         // The loose rook: White attacks it more often than Black defends it,
         // so the rook rules push it back by 3 coarse points.
         {"a rook that stays loose", "1k6/8/6p1/4r3/8/3K4/1B6/7Q b - - 0 1", 20, 1, "e5e4", 12},

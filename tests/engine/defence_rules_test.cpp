@@ -205,4 +205,27 @@ TEST(DefenceRules, WhitePromotionRules)
     EXPECT_EQ(saving.Key("d2g2"), plain.Key("d2g2") - 28);
 }
 
+// The closing piece rules: under the edge heuristic a knight leaving b7
+// (one ring in) beside the king on a8 costs a coarse point, one leaving b8
+// nothing; Black's only figure, en prise and loose, is rescued first, by a
+// coarse step of its weight (3 without queens and rooks) besides the fine
+// step of the escape.
+TEST(DefenceRules, KingRingAndLoneFigureRules)
+{
+    const char* const ring = "kn6/1n6/8/8/8/8/8/6RK b - - 0 1";
+    const TFiltered plain = Filter(ring, 20);
+    const TFiltered edge = Filter(ring, 20, 1, SH_KEEPKINGONTHEEDGE);
+    SCOPED_TRACE(plain.Listing() + "| " + edge.Listing());
+    for (const char* move : {"b7c5", "b7d6", "b7a5", "b7d8"})
+        EXPECT_EQ(edge.Key(move), plain.Key(move) - 4) << move;
+    for (const char* move : {"b8c6", "b8d7", "b8a6"})
+        EXPECT_EQ(edge.Key(move), plain.Key(move)) << move;
+
+    const TFiltered lone = Filter("k7/p7/8/4n3/8/8/1B6/7K b - - 0 1", 20);
+    SCOPED_TRACE(lone.Listing());
+    EXPECT_EQ(lone.m_Moves[0].m_nFrom, Sq("e5"));
+    EXPECT_EQ(lone.Key("e5g4"), -15);
+    EXPECT_LT(lone.Key("e5g4"), lone.Key("a8b7"));
+}
+
 }  // namespace
