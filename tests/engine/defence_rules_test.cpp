@@ -3,7 +3,11 @@
 // the keys it gives follow its steps.
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <random>
+#include <set>
 #include <string>
+#include <vector>
 
 #include "board/escapes.h"
 #include "board/move_makers.h"
@@ -12,6 +16,8 @@
 #include "engine/black/filter_black_defences.h"
 #include "engine/heuristics/special_heuristics.h"
 #include "engine/runtime/search_data.h"
+#include "problem/fen.h"
+#include "tests/support/brute_force.h"
 #include "tests/support/fen_position.h"
 #include "tests/support/test_position.h"
 
@@ -226,6 +232,73 @@ TEST(DefenceRules, KingRingAndLoneFigureRules)
     EXPECT_EQ(lone.m_Moves[0].m_nFrom, Sq("e5"));
     EXPECT_EQ(lone.Key("e5g4"), -15);
     EXPECT_LT(lone.Key("e5g4"), lone.Key("a8b7"));
+}
+
+// Under every single heuristic bit and a few mixes, on random positions of
+// short walks: the rules only reorder, so a positive answer keeps exactly
+// the legal moves (none with the dropped key), and the position and the
+// filter's nesting come back unchanged.
+TEST(DefenceRules, EveryHeuristicBitOnlyReorders)
+{
+    const char* const starts[] = {
+        "r3k2r/pppq1ppp/2n2n2/1B1pp1B1/1b1PP1b1/2N2N2/PPPQ1PPP/R3K2R w KQkq - 0 1",
+        "4k3/1P4p1/8/2pP4/8/8/1p4P1/4K2R w K c6 0 1",
+        "8/2p5/3p4/KP5r/1R3p1k/8/4P1P1/8 w - - 0 1",
+        "3r2k1/1P3ppp/8/8/8/8/p4PPP/1R4K1 b - - 0 1",
+        "k7/6P1/8/8/3Q4/8/3r4/K7 b - - 0 1",
+    };
+    std::vector<uint32_t> words{0};
+    for (int bit = 0; bit < 32; ++bit)
+        words.push_back(1u << bit);
+    words.push_back(SH_FINDFORCEDMATE | SH_SAVEQUEENROOK | SH_KEEPKINGONTHEEDGE);
+    words.push_back(SH_ASSERTBLACKKINGSURROUNDED | SH_DONTLOSEANYFIGURES | SH_KEEPKINGWITHINEXTEDGE);
+    std::mt19937 random(16);
+    int checked = 0;
+    for (const uint32_t word : words)
+        for (const char* fen : starts)
+            for (const uint16_t plies : {9, 15, 25, 41}) {
+                TFenPosition start(fen, plies);
+                TChessboard* p = start.m_Board.get();
+                // A short random line, ending with Black to move.
+                for (int step = 0; step < 12 && (p->IsWhiteToMove() || step < 4); ++step) {
+                    TMove moves[MAX_MOVES];
+                    const int n = GenerateLegalMoves(*p, moves, MAX_MOVES);
+                    if (n == 0)
+                        break;
+                    TChessboard* next = CopyToNextPly(*p);
+                    TMove move = moves[std::uniform_int_distribution<int>(0, n - 1)(random)];
+                    brute::MakeLegal(*next, &move);
+                    p = next;
+                }
+                if (p->IsWhiteToMove())
+                    continue;
+                p->m_nHeuristics = word;
+                p->m_nPass = word ? 1 : 2;
+                TMove legal[MAX_MOVES], moves[MAX_MOVES];
+                const int nLegal = GenerateLegalMoves(*p, legal, MAX_MOVES);
+                const int count = GenerateBlackMoves(*p, moves, MAX_MOVES);
+                const TChessboard before = *p;
+                const int n = FilterBlackDefences<FILTER_COPY_MAIN>(*p, count, moves);
+                EXPECT_EQ(std::memcmp(before.m_Squares, p->m_Squares, 64), 0);
+                EXPECT_EQ(SearchDataOf(*p)->m_DefenceFilter.m_nNesting, 0);
+                if (n <= 0)
+                    continue;
+                ++checked;
+                std::set<std::string> kept, wanted;
+                for (int i = 0; i < n; ++i) {
+                    EXPECT_NE(moves[i].m_nScore, FILTER_KEY_DROPPED);
+                    kept.insert(MoveToCoordinateText(moves[i]));
+                }
+                for (int i = 0; i < nLegal; ++i)
+                    wanted.insert(MoveToCoordinateText(legal[i]));
+                // A single kept move may be the frame's answer that the move
+                // leaves White no mate at all; it must still be legal.
+                if (n == 1 && nLegal > 1)
+                    EXPECT_TRUE(wanted.count(*kept.begin())) << PositionToFenString(*p, false) << " word " << word;
+                else
+                    EXPECT_EQ(kept, wanted) << PositionToFenString(*p, false) << " word " << word;
+            }
+    EXPECT_GT(checked, 100);
 }
 
 }  // namespace
