@@ -152,9 +152,16 @@ void FindLoneAndWinnableFigures(TFilterNodeFacts& node, TChessboard& p)
 }
 
 // Algorithm D: Black has counterplay enough that its pawns matter.
-bool HasBlackCounterplay(const TFilterNodeFacts& node, TChessboard& p)
+bool HasBlackCounterplay(const TFilterNodeFacts&, TChessboard& p)
 {
-    const int white = node.m_nWhiteFigures, black = node.m_nBlackFigures;
+    return HasBlackCounterplayOnBoard(p);
+}
+
+}  // namespace
+
+bool HasBlackCounterplayOnBoard(TChessboard& p)
+{
+    const int white = p.WhitePieceCount(), black = p.BlackPieceCount();
     if (white == 1)
         return true;
     if (white == 2 && p.m_nWhiteQueens + p.m_nWhiteRooks == 0)
@@ -170,6 +177,8 @@ bool HasBlackCounterplay(const TFilterNodeFacts& node, TChessboard& p)
     const int whiteFigures = 3 * (p.m_nWhiteBishops + p.m_nWhiteKnights) + 9 * p.m_nWhiteQueens + 5 * p.m_nWhiteRooks;
     return active >= 11 && active >= 3 * whiteFigures / 2 && CountBlackKingFreeSquaresLifted(p) >= 3;
 }
+
+namespace {
 
 // Algorithm G: Black's first moves that win White's single figure.
 uint8_t FindMaterialGainMoves(const TFilterNodeFacts& node, TChessboard& p, TMove* moves)

@@ -16,3 +16,6 @@ uint8_t FindSafeBlackPromotionSquare(TChessboard& position);
 // The edge value of the black king: 1 - distance off the edge, and on the
 // edge 4 (8 in a corner), weighed by the position's class flags.
 int8_t FilterEdgeValue(const TChessboard& position);
+// Black has counterplay enough that its pawns matter (figures counted on
+// the board itself, so it serves the next-ply board too).
+bool HasBlackCounterplayOnBoard(TChessboard& board);

@@ -153,6 +153,12 @@ struct TFilterMoveValues {
     int16_t m_nStartScore = 0;
     int16_t m_nCoarse = 0;
     int16_t m_nFine = 0;
+    bool m_bDiscoveredCheck = false;                // the move checks by a line it opened
+    uint8_t m_nSkeweredSquare = NoSquare;           // White piece skewered by the check, 255 none
+    uint8_t m_nCapturedWeight = 0;                  // weight of the taken piece, plain upgrade
+    int8_t m_nEdgeBonus = 0;                        // the king move's edge value as applied
+    bool m_bKingCentre = false;                     // a king step to the centre, set by the heuristic rules
+    int8_t m_nBlockedFigureAdjustment = 0;          // the blocked-figure rule's change, set by the heuristic rules
     uint8_t m_nScratchCount = 0;                    // the rules' own move list, overwritten per move
     TMove m_Scratch[FILTER_SCRATCH_CAPACITY] = {};
 };

@@ -4,12 +4,4 @@
 // when it is written, and its line here goes.
 #include "engine/black/defence_filter_frame.h"
 
-int ApplyCheckAndPinRules(const TFilterNodeFacts&, TFilterRunFacts&, TFilterMoveValues&) { return 0; }
 int ApplySpecialHeuristicRules(const TFilterNodeFacts&, TFilterRunFacts&, TFilterMoveValues&) { return 0; }
-int ApplyCaptureRules(const TFilterNodeFacts&, TFilterRunFacts&, TFilterMoveValues&) { return 0; }
-int ApplyApproachAndPromotionRules(const TFilterNodeFacts&, TFilterRunFacts&, TFilterMoveValues&) { return 0; }
-int ApplyKingMoveRules(const TFilterNodeFacts&, TFilterRunFacts&, TFilterMoveValues&) { return 0; }
-int ApplyPawnAndFigureMoveRules(const TFilterNodeFacts&, TFilterRunFacts&, TFilterMoveValues&) { return 0; }
-int ApplyQueenThreatRules(const TFilterNodeFacts&, TFilterRunFacts&, TFilterMoveValues&) { return 0; }
-int ApplyPromotionRules(const TFilterNodeFacts&, TFilterRunFacts&, TFilterMoveValues&) { return 0; }
-int ApplyKingRingAndExchangeRules(const TFilterNodeFacts&, TFilterRunFacts&, TFilterMoveValues&) { return 0; }

@@ -503,16 +503,25 @@ TEST(DefenceFilterFrame, ScoringRulesGiveTheirKeys)
 {
     const TKeyCase cases[] = {
         // A rook the bishop wins escapes to a square only the queen attacks
-        // and a pawn covers: the rook's weight (3) off the fine score.
-        {"a rescued rook", "1k6/8/6p1/4r3/8/3K4/1B6/7Q b - - 0 1", 20, 1, "e5h5", -3},
-        {"a rook that stays loose", "1k6/8/6p1/4r3/8/3K4/1B6/7Q b - - 0 1", 20, 1, "e5e4", 0},
+        // and a pawn covers: the rook's weight (3) off the fine score, 2
+        // more for the new attack on White's queen, and, as Black's only
+        // figure was en prise and loose, 3 coarse points for its rescue.
+        {"a rescued rook", "1k6/8/6p1/4r3/8/3K4/1B6/7Q b - - 0 1", 20, 1, "e5h5", -17},
+        // The loose rook: White attacks it more often than Black defends it,
+        // so the rook rules push it back by 3 coarse points.
+        {"a rook that stays loose", "1k6/8/6p1/4r3/8/3K4/1B6/7Q b - - 0 1", 20, 1, "e5e4", 12},
         // In the pass without heuristics a check White cannot answer by
-        // taking the checker comes first; not with the heuristics.
-        {"an untakeable check, pass 2", "r1k5/5ppp/8/8/3K4/8/6PP/8 b - - 0 1", 20, 2, "a8a4", -6},
-        {"an untakeable check, pass 1", "r1k5/5ppp/8/8/3K4/8/6PP/8 b - - 0 1", 20, 1, "a8a4", 0},
-        {"a takeable check, pass 2", "r1k5/5ppp/8/8/3K4/1P6/6PP/8 b - - 0 1", 20, 2, "a8a4", 0},
-        // Below the short horizon no rule runs.
-        {"short horizon", "1k6/8/6p1/4r3/8/3K4/1B6/7Q b - - 0 1", 6, 1, "e5h5", 0},
+        // taking the checker comes first; not with the heuristics. Every
+        // check also costs 6 fine points by the check rules, and a rook that
+        // moves onto the king's rank 1 more; a rook check where a pawn takes
+        // the rook costs only 5 - 3 = 2, and the rook rules push the hanging
+        // checker back (coarse 3, and 3 more for the check).
+        {"an untakeable check, pass 2", "r1k5/5ppp/8/8/3K4/8/6PP/8 b - - 0 1", 20, 2, "a8a4", -13},
+        {"an untakeable check, pass 1", "r1k5/5ppp/8/8/3K4/8/6PP/8 b - - 0 1", 20, 1, "a8a4", -7},
+        {"a takeable check, pass 2", "r1k5/5ppp/8/8/3K4/1P6/6PP/8 b - - 0 1", 20, 2, "a8a4", 22},
+        // Below the short horizon only the queen rules run: the rook's new
+        // attack on the queen.
+        {"short horizon", "1k6/8/6p1/4r3/8/3K4/1B6/7Q b - - 0 1", 6, 1, "e5h5", -2},
     };
     for (const TKeyCase& c : cases) {
         SCOPED_TRACE(c.m_sName);
