@@ -1,4 +1,0 @@
-// Least form until the pin tests are written: no pin known.
-#include "engine/black/defence_rule_predicates.h"
-
-int DoesLastBlackMovePinWhiteFigure(TChessboard&) { return 0; }
