@@ -254,6 +254,7 @@ struct TSearchDataPlain {
     int8_t m_nKeyPieceSquare;             // white piece the single-queen patterns follow; <0 none
     TSmallProbeState m_SmallProbes;       // depth, deepening and private-register probes
     TBlockedFigureState m_BlockedState;
+    uint8_t m_bForcedPromotion;           // set at the root when White can force a pawn's promotion
 };
 
 // The search's per-thread data: the line of play the rules of chess see,
