@@ -1,0 +1,149 @@
+#include "engine/predicates/pawn_promotion_tests.h"
+
+#include <cstdlib>
+
+#include "board/attack_lists.h"
+#include "board/attacks.h"
+#include "board/move_makers.h"
+#include "board/movegen.h"
+#include "board/pins.h"
+#include "board/small_sets.h"
+#include "engine/predicates/capture_tests.h"
+#include "engine/predicates/line_history.h"
+#include "engine/predicates/position_services.h"
+#include "engine/predicates/queen_capture_tests.h"
+#include "engine/predicates/single_black_replies.h"
+#include "engine/runtime/search_move_makers.h"
+#include "engine/search/mate_search.h"
+
+namespace {
+
+bool ShareLine(int a, int b)
+{
+    const int df = SquareFile(b) - SquareFile(a), dr = SquareRank(b) - SquareRank(a);
+    return a != b && (df == 0 || dr == 0 || std::abs(df) == std::abs(dr));
+}
+
+// The pawn's move from to to keeps any pin against the white king.
+bool IsPinLegal(const TChessboard& p, int from, int to)
+{
+    const int king = p.WhiteKingSquare();
+    if (!ShareLine(from, king) || !IsPinnedAgainstWhiteKing(p, SquareFile(from), SquareRank(from)))
+        return true;
+    const int df = SquareFile(from) - SquareFile(king), dr = SquareRank(from) - SquareRank(king);
+    const int tf = SquareFile(to) - SquareFile(king), tr = SquareRank(to) - SquareRank(king);
+    return df * tr == dr * tf;
+}
+
+// With the pawn lifted, neither the black king nor an unpinned black piece
+// can take on target.
+bool IsSafePromotionSquare(TChessboard& p, int pawn, int target)
+{
+    const int f = SquareFile(target), r = SquareRank(target);
+    p.m_Squares[pawn] = 0;
+    uint8_t found;
+    const bool safe = (KingDistance(p.BlackKingSquare(), target) >= 2 || IsSquareAttackedByWhiteEx(p, f, r)) &&
+                      !FindUnpinnedBlackAttackerExceptKing(p, f, r, &found);
+    p.m_Squares[pawn] = WP;
+    return safe;
+}
+
+// The capture from pawn onto target (diagonally in front) leads on.
+bool CaptureLeadsOn(TChessboard& p, int pawn, int target, int partner)
+{
+    if (!IsBlackPiece(p.m_Squares[target]))
+        return false;
+    if (IsSafePromotionSquare(p, pawn, target))
+        return IsPinLegal(p, pawn, target);
+    // A second pawn two files away on the 7th rank also takes there, and
+    // without it Black has fewer than two guards of the square.
+    if (partner < 48 || partner > 55 || p.m_Squares[partner] != WP ||
+        !CanWhitePawnCaptureOn(p, SquareFile(target), SquareRank(target)))
+        return false;
+    p.m_Squares[partner] = 0;
+    uint8_t list[MAX_ATTACKERS];
+    const int guards = ListUnpinnedBlackAttackers(p, SquareFile(target), SquareRank(target), list);
+    p.m_Squares[partner] = WP;
+    return guards < 2;
+}
+
+bool PromotionChecksOrThreatens(TChessboard& p, int pawn)
+{
+    const int f = SquareFile(pawn);
+    int targets[3];
+    int n = 0;
+    if (!p.m_Squares[pawn + 8])
+        targets[n++] = pawn + 8;
+    if (f > 0 && IsBlackPiece(p.m_Squares[pawn + 7]))
+        targets[n++] = pawn + 7;
+    if (f < 7 && IsBlackPiece(p.m_Squares[pawn + 9]))
+        targets[n++] = pawn + 9;
+    for (int i = 0; i < n; ++i) {
+        const int t = targets[i];
+        if (CanBlackCaptureOnWithSquareVacated(p, SquareFile(t), SquareRank(t), pawn))
+            continue;
+        TChessboard* child = CopyToNextPly(p);
+        TMove move = MakeMove(pawn, t, KIND_QUEEN);
+        if (MakeWhiteMove(*child, &move) && (child->m_nBlackKingChecker >= 0 || PushNullMove(*child)))
+            return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+bool CanWhitePromotePawnInTime(TChessboard& p)
+{
+    if (p.m_nWhitePawns == 0 || p.WhitePieceCount() <= 1)
+        return false;
+    const int blackMen = p.BlackPieceCount() + p.m_nBlackPawns;
+    if (blackMen == 0)
+        return CanWhitePawnReachEighthRankInTime(p);
+    if (blackMen != 1)
+        return false;
+    for (int s = 0; s < 64; ++s) {
+        if (!IsWhitePiece(p.m_Squares[s]))
+            continue;
+        TMove captures[MAX_MOVES];
+        const int n = GetWhitePieceCaptures(p, s, captures);
+        for (int i = 0; i < n; ++i) {
+            TChessboard* child = CopyToNextPly(p);
+            TMove move = captures[i];
+            if (MakeWhiteMove(*child, &move) && CanWhitePawnReachEighthRankInTime(*child))
+                return true;
+        }
+    }
+    return false;
+}
+
+bool HasSafeWhitePromotion(TChessboard& p)
+{
+    for (int pawn = 48; pawn < 56; ++pawn) {
+        if (p.m_Squares[pawn] != WP)
+            continue;
+        const int f = SquareFile(pawn);
+        bool leads = false;
+        if (p.m_nWhiteKingChecker >= 0) {
+            const int c = p.m_nWhiteKingChecker;
+            leads = c < 64 && SquareRank(c) == 7 && std::abs(SquareFile(c) - f) == 1 &&
+                    IsSafePromotionSquare(p, pawn, c) && IsPinLegal(p, pawn, c);
+        } else {
+            leads = (!p.m_Squares[pawn + 8] && IsSafePromotionSquare(p, pawn, pawn + 8) &&
+                     IsPinLegal(p, pawn, pawn + 8)) ||
+                    (f > 0 && CaptureLeadsOn(p, pawn, pawn + 7, pawn - 2)) ||
+                    (f < 7 && CaptureLeadsOn(p, pawn, pawn + 9, pawn + 2));
+        }
+        if (leads && PromotionChecksOrThreatens(p, pawn))
+            return true;
+    }
+    return false;
+}
+
+bool TestWithSquareVacated(TChessboard& p, int file, int rank, int square)
+{
+    const uint8_t man = p.m_Squares[square];
+    p.m_Squares[square] = 0;
+    const bool answer = CanWhiteTakeSoleBlackAttacker(p, file, rank);
+    p.m_Squares[square] = man;
+    return answer;
+}

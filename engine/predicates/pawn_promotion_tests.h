@@ -1,0 +1,18 @@
+// Pawn tests after a Black move (White to move): a white pawn winning the
+// race to the 8th rank, a safe queen promotion that checks or threatens
+// mate, and the sole guard of an 8th-rank square once the promoting pawn
+// has left. Child copies go into the ply slot below the position.
+#pragma once
+
+#include "board/chessboard.h"
+
+// With at least two White figures: against a bare king a pawn reaches the
+// 8th rank in the moves left; against king and one man, after some White
+// capture.
+bool CanWhitePromotePawnInTime(TChessboard& position);
+// A white pawn on the 7th rank promotes to a queen on a square Black cannot
+// take, giving check or threatening mate in one.
+bool HasSafeWhitePromotion(TChessboard& position);
+// CanWhiteTakeSoleBlackAttacker for (file, rank) with the man on square
+// lifted for the test.
+bool TestWithSquareVacated(TChessboard& position, int file, int rank, int square);
