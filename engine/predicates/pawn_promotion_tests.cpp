@@ -8,6 +8,7 @@
 #include "board/movegen.h"
 #include "board/pins.h"
 #include "board/small_sets.h"
+#include "engine/predicates/line_geometry.h"
 #include "engine/predicates/capture_tests.h"
 #include "engine/predicates/line_history.h"
 #include "engine/predicates/position_services.h"
@@ -18,17 +19,12 @@
 
 namespace {
 
-bool ShareLine(int a, int b)
-{
-    const int df = SquareFile(b) - SquareFile(a), dr = SquareRank(b) - SquareRank(a);
-    return a != b && (df == 0 || dr == 0 || std::abs(df) == std::abs(dr));
-}
 
 // The pawn's move from to to keeps any pin against the white king.
 bool IsPinLegal(const TChessboard& p, int from, int to)
 {
     const int king = p.WhiteKingSquare();
-    if (!ShareLine(from, king) || !IsPinnedAgainstWhiteKing(p, SquareFile(from), SquareRank(from)))
+    if (!AreSquaresOnLine(from, king) || !IsPinnedAgainstWhiteKing(p, SquareFile(from), SquareRank(from)))
         return true;
     const int df = SquareFile(from) - SquareFile(king), dr = SquareRank(from) - SquareRank(king);
     const int tf = SquareFile(to) - SquareFile(king), tr = SquareRank(to) - SquareRank(king);

@@ -7,6 +7,7 @@
 #include "board/movegen.h"
 #include "board/pins.h"
 #include "board/small_sets.h"
+#include "engine/predicates/line_geometry.h"
 #include "engine/predicates/capture_tests.h"
 #include "engine/predicates/legality_filters.h"
 
@@ -14,28 +15,14 @@ namespace {
 
 inline int Sign(int v) { return (v > 0) - (v < 0); }
 
-bool ShareLine(int a, int b)
-{
-    const int df = SquareFile(b) - SquareFile(a), dr = SquareRank(b) - SquareRank(a);
-    return a != b && (df == 0 || dr == 0 || std::abs(df) == std::abs(dr));
-}
 
-// Every square strictly between a and b (on one line) is empty.
-bool IsLineClear(const TChessboard& p, int a, int b)
-{
-    const int sf = Sign(SquareFile(b) - SquareFile(a)), sr = Sign(SquareRank(b) - SquareRank(a));
-    for (int f = SquareFile(a) + sf, r = SquareRank(a) + sr; MakeSquare(f, r) != b; f += sf, r += sr)
-        if (p.m_Squares[MakeSquare(f, r)])
-            return false;
-    return true;
-}
 
 // The queen may not take on target: she shares a line with her king, the
 // target is off that line, and she is pinned.
 bool IsQueenHeldByPin(const TChessboard& p, int queen, int target)
 {
     const int king = p.WhiteKingSquare();
-    if (!ShareLine(queen, king))
+    if (!AreSquaresOnLine(queen, king))
         return false;
     const int df = SquareFile(target) - SquareFile(king), dr = SquareRank(target) - SquareRank(king);
     const int qf = SquareFile(queen) - SquareFile(king), qr = SquareRank(queen) - SquareRank(king);
@@ -77,7 +64,7 @@ int8_t FindSafeQueenCapture(TChessboard& p, bool tracked)
                     continue;
                 const int x = MakeSquare(f, r);
                 for (int i = 0; i < nQueens; ++i)
-                    if (ShareLine(x, queens[i]) && IsLineClear(p, x, queens[i]) && !IsQueenHeldByPin(p, queens[i], x) &&
+                    if (AreSquaresOnLine(x, queens[i]) && IsLineClearBetween(p, x, queens[i]) && !IsQueenHeldByPin(p, queens[i], x) &&
                         IsSafeQueenCapture(p, queens[i], x))
                         return static_cast<int8_t>(x);
             }
@@ -88,7 +75,7 @@ int8_t FindSafeQueenCapture(TChessboard& p, bool tracked)
     const int checker = p.m_nWhiteKingChecker;
     for (int i = 0; i < nQueens; ++i) {
         const int q = queens[i];
-        if (ShareLine(q, king) && IsLineClear(p, q, king) && ShareLine(q, checker) && IsLineClear(p, q, checker) &&
+        if (AreSquaresOnLine(q, king) && IsLineClearBetween(p, q, king) && AreSquaresOnLine(q, checker) && IsLineClearBetween(p, q, checker) &&
             !IsQueenHeldByPin(p, q, checker) && IsSafeQueenCapture(p, q, checker))
             return static_cast<int8_t>(checker);
     }
@@ -116,7 +103,7 @@ bool DiscoversOnto(TChessboard& p, int from, int target)
 bool IsCandidate(const TChessboard& p, int from, int target)
 {
     const uint8_t code = p.m_Squares[from];
-    if (!IsWhitePiece(code) || !ShareLine(from, target))
+    if (!IsWhitePiece(code) || !AreSquaresOnLine(from, target))
         return false;
     const bool straight = SquareFile(from) == SquareFile(target) || SquareRank(from) == SquareRank(target);
     return straight ? (code & KIND_ROOK) != 0 && PieceKind(code) != KIND_KNIGHT : (code & KIND_BISHOP) != 0;

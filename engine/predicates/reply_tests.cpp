@@ -10,6 +10,7 @@
 #include "board/movegen.h"
 #include "board/pins.h"
 #include "board/small_sets.h"
+#include "engine/predicates/line_geometry.h"
 #include "engine/black/white_king_in_check.h"
 #include "engine/predicates/boxed_figures.h"
 #include "engine/predicates/check_geometry.h"
@@ -25,11 +26,6 @@ namespace {
 
 inline int Sign(int v) { return (v > 0) - (v < 0); }
 
-bool ShareLine(int a, int b)
-{
-    const int df = SquareFile(b) - SquareFile(a), dr = SquareRank(b) - SquareRank(a);
-    return a != b && (df == 0 || dr == 0 || std::abs(df) == std::abs(dr));
-}
 
 // c lies on the line through a and b.
 bool OnLineThrough(int a, int b, int c)
@@ -82,7 +78,7 @@ uint8_t ClassifyBlackMoves(TChessboard& p, bool noMoveCounts)
 bool IsBlackMoveAllowedByPin(const TChessboard& p, int from, int to)
 {
     const int king = p.BlackKingSquare();
-    if (!ShareLine(from, king) || !IsPinnedAgainstBlackKing(p, SquareFile(from), SquareRank(from)))
+    if (!AreSquaresOnLine(from, king) || !IsPinnedAgainstBlackKing(p, SquareFile(from), SquareRank(from)))
         return true;
     return OnLineThrough(king, from, to);
 }
@@ -101,7 +97,7 @@ bool CanWhiteAnswerCheckWithoutKingMove(TChessboard& p)
     GetWhitePiecesReachingSquare(p, cf, cr, pairs, &count);
     for (int i = 0; i < count; ++i) {
         const int s = MakeSquare(pairs[2 * i], pairs[2 * i + 1]);
-        if (!ShareLine(s, king) || !IsPinnedAgainstWhiteKing(p, pairs[2 * i], pairs[2 * i + 1]) ||
+        if (!AreSquaresOnLine(s, king) || !IsPinnedAgainstWhiteKing(p, pairs[2 * i], pairs[2 * i + 1]) ||
             OnLineThrough(king, s, checker))
             return true;
     }
