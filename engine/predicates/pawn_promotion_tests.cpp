@@ -20,17 +20,6 @@
 namespace {
 
 
-// The pawn's move from to to keeps any pin against the white king.
-bool IsPinLegal(const TChessboard& p, int from, int to)
-{
-    const int king = p.WhiteKingSquare();
-    if (!AreSquaresOnLine(from, king) || !IsPinnedAgainstWhiteKing(p, SquareFile(from), SquareRank(from)))
-        return true;
-    const int df = SquareFile(from) - SquareFile(king), dr = SquareRank(from) - SquareRank(king);
-    const int tf = SquareFile(to) - SquareFile(king), tr = SquareRank(to) - SquareRank(king);
-    return df * tr == dr * tf;
-}
-
 // With the pawn lifted, neither the black king nor an unpinned black piece
 // can take on target.
 bool IsSafePromotionSquare(TChessboard& p, int pawn, int target)
@@ -50,7 +39,7 @@ bool CaptureLeadsOn(TChessboard& p, int pawn, int target, int partner)
     if (!IsBlackPiece(p.m_Squares[target]))
         return false;
     if (IsSafePromotionSquare(p, pawn, target))
-        return IsPinLegal(p, pawn, target);
+        return IsWhiteMoveSafeFromPin(p, pawn, target);
     // A second pawn two files away on the 7th rank also takes there, and
     // without it Black has fewer than two guards of the square.
     if (partner < 48 || partner > 55 || p.m_Squares[partner] != WP ||
@@ -122,10 +111,10 @@ bool HasSafeWhitePromotion(TChessboard& p)
         if (p.m_nWhiteKingChecker >= 0) {
             const int c = p.m_nWhiteKingChecker;
             leads = c < 64 && SquareRank(c) == 7 && std::abs(SquareFile(c) - f) == 1 &&
-                    IsSafePromotionSquare(p, pawn, c) && IsPinLegal(p, pawn, c);
+                    IsSafePromotionSquare(p, pawn, c) && IsWhiteMoveSafeFromPin(p, pawn, c);
         } else {
             leads = (!p.m_Squares[pawn + 8] && IsSafePromotionSquare(p, pawn, pawn + 8) &&
-                     IsPinLegal(p, pawn, pawn + 8)) ||
+                     IsWhiteMoveSafeFromPin(p, pawn, pawn + 8)) ||
                     (f > 0 && CaptureLeadsOn(p, pawn, pawn + 7, pawn - 2)) ||
                     (f < 7 && CaptureLeadsOn(p, pawn, pawn + 9, pawn + 2));
         }

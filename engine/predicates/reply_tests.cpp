@@ -27,14 +27,6 @@ namespace {
 inline int Sign(int v) { return (v > 0) - (v < 0); }
 
 
-// c lies on the line through a and b.
-bool OnLineThrough(int a, int b, int c)
-{
-    const int df = SquareFile(b) - SquareFile(a), dr = SquareRank(b) - SquareRank(a);
-    const int cf = SquareFile(c) - SquareFile(a), cr = SquareRank(c) - SquareRank(a);
-    return df * cr == dr * cf;
-}
-
 // Black's legal moves up to three, the squares they start from kept.
 int CountBlackMovesUpToThree(TChessboard& p, int* fromSquares)
 {
@@ -74,15 +66,6 @@ uint8_t ClassifyBlackMoves(TChessboard& p, bool noMoveCounts)
     return n == 2 && IsStuckPawnPair(p, from) ? 2 : 0;
 }
 
-// The legality of a black man's move with respect to pins on its king.
-bool IsBlackMoveAllowedByPin(const TChessboard& p, int from, int to)
-{
-    const int king = p.BlackKingSquare();
-    if (!AreSquaresOnLine(from, king) || !IsPinnedAgainstBlackKing(p, SquareFile(from), SquareRank(from)))
-        return true;
-    return OnLineThrough(king, from, to);
-}
-
 }  // namespace
 
 bool CanWhiteAnswerCheckWithoutKingMove(TChessboard& p)
@@ -90,15 +73,13 @@ bool CanWhiteAnswerCheckWithoutKingMove(TChessboard& p)
     const int checker = p.m_nWhiteKingChecker;
     if (checker < 0 || checker >= 64)
         return false;
-    const int king = p.WhiteKingSquare();
     const int cf = SquareFile(checker), cr = SquareRank(checker);
     int8_t pairs[2 * (MAX_ATTACKERS + 1)];
     uint8_t count = 0;
     GetWhitePiecesReachingSquare(p, cf, cr, pairs, &count);
     for (int i = 0; i < count; ++i) {
-        const int s = MakeSquare(pairs[2 * i], pairs[2 * i + 1]);
-        if (!AreSquaresOnLine(s, king) || !IsPinnedAgainstWhiteKing(p, pairs[2 * i], pairs[2 * i + 1]) ||
-            OnLineThrough(king, s, checker))
+        // Legal unless a pin holds the piece off the checker's square.
+        if (IsWhiteMoveSafeFromPin(p, MakeSquare(pairs[2 * i], pairs[2 * i + 1]), checker))
             return true;
     }
     const int df = cf - p.m_nWhiteKingFile, dr = cr - p.m_nWhiteKingRank;
@@ -194,7 +175,7 @@ bool IsOnlyBlackMove(TChessboard& p, int from, int to)
             if (PieceKind(p.m_Squares[s]) != KIND_PAWN || !IsBlackPiece(p.m_Squares[s]))
                 continue;
             const int f = SquareFile(s);
-            auto legalOther = [&](int t) { return IsBlackMoveAllowedByPin(p, s, t) && other(s, t); };
+            auto legalOther = [&](int t) { return IsBlackMoveSafeFromPin(p, s, t) && other(s, t); };
             if (!p.m_Squares[s - 8] && legalOther(s - 8))
                 return false;
             for (int side = -1; side <= 1; side += 2) {
@@ -219,7 +200,7 @@ bool IsOnlyBlackMove(TChessboard& p, int from, int to)
         const uint8_t code = p.m_Squares[s];
         if (!IsBlackPiece(code) || code == BK || PieceKind(code) == KIND_PAWN)
             continue;
-        auto legalOther = [&](int t) { return IsBlackMoveAllowedByPin(p, s, t) && other(s, t); };
+        auto legalOther = [&](int t) { return IsBlackMoveSafeFromPin(p, s, t) && other(s, t); };
         if (code == BN) {
             for (const auto& step : knightSteps) {
                 const int f = SquareFile(s) + step[0], r = SquareRank(s) + step[1];
