@@ -9,7 +9,13 @@
 #include "board/pins.h"
 #include "board/small_sets.h"
 #include "engine/predicates/line_geometry.h"
+#include "board/checking_moves.h"
+#include "engine/black/white_king_in_check.h"
 #include "engine/predicates/capture_tests.h"
+#include "engine/predicates/mate_tests.h"
+#include "engine/predicates/sea_snake_walks.h"
+#include "engine/predicates/search_predicates.h"
+#include "engine/predicates/small_mate_probes.h"
 #include "engine/predicates/line_history.h"
 #include "engine/predicates/position_services.h"
 #include "engine/predicates/queen_capture_tests.h"
@@ -131,4 +137,114 @@ bool TestWithSquareVacated(TChessboard& p, int file, int rank, int square)
     const bool answer = CanWhiteTakeSoleBlackAttacker(p, file, rank);
     p.m_Squares[square] = man;
     return answer;
+}
+
+uint8_t FindKingRouteOverAllowedSquares(const TChessboard&, int fromFile, int fromRank, int toFile, int toRank,
+                                        const uint8_t* allowed)
+{
+    uint8_t path[64];
+    const int steps = FindShortestKingRoute(allowed, MakeSquare(fromFile, fromRank), MakeSquare(toFile, toRank), path);
+    return steps < 0 ? 255 : static_cast<uint8_t>(steps);
+}
+
+bool CanWhiteOccupySquare(TChessboard& p, int file, int rank)
+{
+    const int s = MakeSquare(file, rank);
+    const uint8_t code = p.m_Squares[s];
+    if (IsWhitePiece(code))
+        return false;
+    if (CanKingTakeOnSquare(p, s, true))
+        return true;
+    if (!code) {
+        int8_t found[2];
+        return CanWhiteBlockOnSquare(p, file, rank, found);
+    }
+    uint8_t attacker;
+    return FindUnpinnedWhiteAttackerExceptKing(p, file, rank, &attacker);
+}
+
+namespace {
+
+// A black pawn diagonally behind s on the side may take onto s.
+bool BlackPawnRetakes(const TChessboard& p, int s, int side)
+{
+    const int f = SquareFile(s) + side, r = SquareRank(s) + 1;
+    if (f < 0 || f > 7 || r > 7)
+        return false;
+    const int from = MakeSquare(f, r);
+    return p.m_Squares[from] == BP && IsBlackMoveSafeFromPin(p, from, s);
+}
+
+bool WhitePawnAttacks(const TChessboard& p, int s)
+{
+    const int f = SquareFile(s), r = SquareRank(s);
+    return r > 0 && ((f > 0 && p.m_Squares[MakeSquare(f - 1, r - 1)] == WP) ||
+                     (f < 7 && p.m_Squares[MakeSquare(f + 1, r - 1)] == WP));
+}
+
+// The walk down the pawn's file: 1 stopped, 0 not stopped, -1 go straight
+// to the checks (a black pawn would retake).
+int WalkPawnFile(TChessboard& p, int pawn)
+{
+    const int f = SquareFile(pawn);
+    for (int i = SquareRank(pawn); i >= 0; --i) {
+        const int s = MakeSquare(f, i);
+        if (i > 0 && WhitePawnAttacks(p, s))
+            return BlackPawnRetakes(p, s, -1) || BlackPawnRetakes(p, s, 1) ? -1 : 1;
+        if (s == pawn)
+            continue;
+        const uint8_t code = p.m_Squares[s];
+        if (code == BP)
+            return 1;
+        if (IsWhitePiece(code) && !BlackPawnRetakes(p, s, -1) && !BlackPawnRetakes(p, s, 1))
+            return 1;
+    }
+    return 0;
+}
+
+}  // namespace
+
+bool CanWhiteStopPushedBlackPawn(TChessboard& p)
+{
+    const TMove& last = p.m_LastMove;
+    const int pawn = last.m_nTo;
+    if (last.IsPass() || p.m_Squares[pawn] != BP || SquareFile(last.m_nFrom) != SquareFile(pawn))
+        return false;
+    const int walk = WalkPawnFile(p, pawn);
+    if (walk == 1)
+        return true;
+    const int f = SquareFile(pawn);
+    if (walk == 0) {
+        const int n = SquareRank(pawn) + 1;
+        const int queening = MakeSquare(f, 0);
+        if (KingDistance(p.WhiteKingSquare(), queening) <= n) {
+            uint8_t allowed[64];
+            for (int s = 0; s < 64; ++s) {
+                const uint8_t code = p.m_Squares[s];
+                allowed[s] = (!IsWhitePiece(code) || code == WK) &&
+                             (s == p.BlackKingSquare() ||
+                              !IsSquareAttackedByBlackIgnoringKing(p, SquareFile(s), SquareRank(s)));
+            }
+            if (FindKingRouteOverAllowedSquares(p, p.m_nWhiteKingFile, p.m_nWhiteKingRank, f, 0, allowed) <= n)
+                return true;
+        }
+    }
+    const int r = SquareRank(pawn);
+    const bool left = f > 0 && CanWhiteOccupySquare(p, f - 1, r);
+    const bool right = f < 7 && CanWhiteOccupySquare(p, f + 1, r);
+    if (!left && !right)
+        return false;
+    if (HasWhiteMateInOne(p))
+        return true;
+    if (p.m_nMoves <= 1 || CountBlackKingFreeSquaresLifted(p) >= 2)
+        return false;
+    TMove checks[MAX_MOVES];
+    const int n = GenerateWhiteCheckingMoves(p, checks, MAX_MOVES);
+    for (int i = 0; i < n; ++i) {
+        TChessboard* child = CopyToNextPly(p);
+        TMove move = checks[i];
+        if (MakeWhiteMove(*child, &move) && DoesEveryBlackMoveLoseToMate(*child))
+            return true;
+    }
+    return false;
 }

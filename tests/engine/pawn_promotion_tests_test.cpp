@@ -71,4 +71,28 @@ TEST(PawnPromotionTests, SoleGuardWithThePromotingPawnGone)
     EXPECT_TRUE(TestWithSquareVacated(*b, SquareFile(e8), SquareRank(e8), Sq("e7"))) << "Rxe1";
 }
 
+TEST(PawnPromotionTests, StoppingAPushedBlackPawn)
+{
+    struct Case {
+        const char* fen;
+        const char* from;
+        const char* to;
+        bool expected;
+    };
+    const Case cases[] = {
+        {"4k3/8/8/8/3p4/8/8/K7 w - - 0 1", "d5", "d4", true},     // the king reaches d1 in time
+        {"K3k3/8/8/8/3p4/8/8/8 w - - 0 1", "d5", "d4", false},    // too far, nothing else
+        {"K3k3/8/8/8/3p4/8/8/8 w - - 0 1", "e5", "d4", false},    // a capture, not a push
+        {"K3k3/8/8/8/3p4/8/3p4/8 w - - 0 1", "d5", "d4", true},   // its own pawn blocks the file
+        {"K3k3/8/8/8/3p4/8/2P5/8 w - - 0 1", "d5", "d4", true},   // c2 takes on d3
+    };
+    for (const Case& c : cases) {
+        TRootPosition root(c.fen, 3);
+        root.Board().m_LastMove = MakeMove(Sq(c.from), Sq(c.to));
+        EXPECT_EQ(Guarded(root.Board(), c.fen, [&] { return CanWhiteStopPushedBlackPawn(root.Board()); }),
+                  c.expected)
+            << c.fen << " " << c.from << c.to;
+    }
+}
+
 }  // namespace
