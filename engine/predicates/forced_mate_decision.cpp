@@ -226,19 +226,19 @@ int CollectBlackPieceGuardsOfKingZone(const TChessboard& p, TSmallByteSet* set)
 
 int CountWhiteUnitsAttackingKingZone(const TChessboard& p, int)
 {
+    // The white king counts when it stands within two squares, whatever it
+    // attacks; pawns never count; a piece hitting several squares counts once.
     TSmallByteSet units;
     units.Clear();
+    if (KingDistance(p.WhiteKingSquare(), p.BlackKingSquare()) <= 2)
+        units.Add(static_cast<uint8_t>(p.WhiteKingSquare()));
     ForEachBlackKingNeighbour(p, [&](int f, int r) {
         uint8_t attackers[MAX_ATTACKERS];
-        const int n = ListWhiteAttackersOfSquare(p, f, r, attackers);
+        const int n = ListDirectUnpinnedWhiteAttackersExceptKing(p, f, r, attackers);
         for (int i = 0; i < n; ++i) {
             const int s = attackers[i] & ATTACKER_SQUARE_MASK;
-            const uint8_t code = p.m_Squares[s];
-            if (PieceKind(code) == KIND_PAWN)
-                continue;
-            if (PieceKind(code) == KIND_KING && KingDistance(s, p.BlackKingSquare()) > 2)
-                continue;
-            units.Add(static_cast<uint8_t>(s));
+            if (p.m_Squares[s] != WP)
+                units.Add(static_cast<uint8_t>(s));
         }
     });
     return units.m_nCount;

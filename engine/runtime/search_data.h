@@ -260,6 +260,7 @@ struct TSearchDataPlain {
     const TMove* m_pPreparedMoves;
     uint8_t m_nPreparedMoves;
     TDefenceFilterState m_DefenceFilter;  // nesting of the black defence filter
+    uint8_t m_bForcedPromotion;           // set at the root when White can force a pawn's promotion
 };
 
 // The search's per-thread data: the line of play the rules of chess see,
