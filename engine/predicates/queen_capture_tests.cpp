@@ -115,21 +115,6 @@ int8_t FindSafeTrackedQueenCaptureWithCheck(TChessboard& p) { return FindSafeQue
 
 int8_t FindSafeQueenCaptureWithCheck(TChessboard& p) { return FindSafeQueenCapture(p, false); }
 
-bool CanWhitePieceMoveOffLine(TChessboard& p, int file, int rank, int fileStep, int rankStep)
-{
-    const int from = MakeSquare(file, rank);
-    TMove moves[MAX_MOVES];
-    int n = GetWhitePieceMoves(p, from, moves, MAX_MOVES);
-    n = FilterLegalWhiteMoves(p, moves, n);
-    for (int i = 0; i < n; ++i) {
-        const int df = SquareFile(moves[i].m_nTo) - file, dr = SquareRank(moves[i].m_nTo) - rank;
-        if (moves[i].IsPass())
-            continue;
-        if (df * rankStep != dr * fileStep)  // not parallel to the line
-            return true;
-    }
-    return false;
-}
 
 bool CanWhiteDiscoverAttackOnSquare(TChessboard& p, int square)
 {

@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "board/chessboard.h"
+#include "engine/white/small_predicates.h"
 
 // The first black man on a ray from the black king that the tracked white
 // queen can take safely (Black cannot take back) and with check; with White
@@ -21,6 +22,3 @@ bool CanWhiteDiscoverAttackOnSquare(TChessboard& position, int square);
 // can remove the only one: with the king, with an unpinned piece, or en
 // passant.
 bool CanWhiteTakeSoleBlackAttacker(TChessboard& position, int file, int rank);
-// The White man on (file, rank) has a legal move that runs neither along
-// (fileStep, rankStep) nor along its reverse.
-bool CanWhitePieceMoveOffLine(TChessboard& position, int file, int rank, int fileStep, int rankStep);

@@ -7,7 +7,12 @@
 #include "board/pins.h"
 #include "engine/predicates/board_edits.h"
 #include "engine/predicates/pawn_tests.h"
-#include "engine/white/probe_services_pending.h"
+#include "engine/forced_mate/figure_blocking.h"
+#include "engine/predicates/black_node_mobility.h"
+#include "engine/black/defence_filter_services.h"
+#include "engine/white/black_pawn_race.h"
+#include "engine/white/king_region_counts.h"
+#include "engine/white/pawn_line_clearing.h"
 
 namespace {
 

@@ -16,7 +16,11 @@
 #include "engine/heuristics/special_heuristics.h"
 #include "engine/search/probe_services.h"
 #include "engine/predicates/position_description.h"
-#include "engine/white/probe_services_pending.h"
+#include "engine/forced_mate/figure_blocking.h"
+#include "engine/predicates/black_node_mobility.h"
+#include "engine/white/black_pawn_race.h"
+#include "engine/white/king_region_counts.h"
+#include "engine/white/pawn_line_clearing.h"
 #include "registers/global/global_register.h"
 #include "registers/global/register_cache.h"
 

@@ -10,7 +10,11 @@
 #include "engine/predicates/white_captures_on_square.h"
 #include "engine/runtime/search_move_makers.h"
 #include "engine/white/black_passed_pawns.h"
-#include "engine/white/probe_services_pending.h"
+#include "engine/forced_mate/figure_blocking.h"
+#include "engine/predicates/black_node_mobility.h"
+#include "engine/white/black_pawn_race.h"
+#include "engine/white/king_region_counts.h"
+#include "engine/white/pawn_line_clearing.h"
 #include "engine/white/small_predicates.h"
 
 namespace {

@@ -11,7 +11,11 @@
 #include "engine/predicates/king_probes.h"
 #include "engine/predicates/line_geometry.h"
 #include "engine/runtime/search_move_makers.h"
-#include "engine/white/probe_services_pending.h"
+#include "engine/forced_mate/figure_blocking.h"
+#include "engine/predicates/black_node_mobility.h"
+#include "engine/white/black_pawn_race.h"
+#include "engine/white/king_region_counts.h"
+#include "engine/white/pawn_line_clearing.h"
 
 namespace {
 

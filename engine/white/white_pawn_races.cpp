@@ -13,7 +13,11 @@
 #include "engine/predicates/position_services.h"
 #include "engine/white/black_passed_pawns.h"
 #include "engine/white/king_region.h"
-#include "engine/white/probe_services_pending.h"
+#include "engine/forced_mate/figure_blocking.h"
+#include "engine/predicates/black_node_mobility.h"
+#include "engine/white/black_pawn_race.h"
+#include "engine/white/king_region_counts.h"
+#include "engine/white/pawn_line_clearing.h"
 
 namespace {
 
