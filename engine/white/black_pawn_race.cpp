@@ -10,6 +10,7 @@
 #include "engine/predicates/line_geometry.h"
 #include "engine/predicates/square_pair_services.h"
 #include "engine/white/pawn_promotion_tests.h"
+#include "engine/white/black_piece_moves_near_king.h"
 #include "engine/white/pending_services.h"
 #include "engine/white/position_snapshot.h"
 

@@ -7,6 +7,8 @@
 #include "board/movegen.h"
 #include "board/pins.h"
 #include "board/small_sets.h"
+#include "engine/forced_mate/attacking_black_moves.h"
+#include "engine/forced_mate/white_piece_checks.h"
 #include "engine/predicates/board_edits.h"
 #include "engine/predicates/legality_filters.h"
 #include "engine/runtime/search_move_makers.h"
@@ -102,7 +104,7 @@ bool HasWhiteSafeCaptureOn(TChessboard& p, int square)
 bool IsPieceBlockingWhiteKingApproach(TChessboard& p, int square)
 {
     TScopedLift lift(p, square);
-    return FindWhiteKingApproachStep(p) == square;
+    return FindSafeWhiteKingWalkStep(p) == square;
 }
 
 bool FindMoveOpeningWhiteKingApproach(TChessboard& p, int square, TMove* out)
@@ -112,7 +114,7 @@ bool FindMoveOpeningWhiteKingApproach(TChessboard& p, int square, TMove* out)
     for (int i = 0; i < n; ++i) {
         TChessboard* c = CopyToNextPly(p);
         TMove move = moves[i];
-        if (MakeWhiteMove(*c, &move) == MOVE_REFUSED || FindWhiteKingApproachStep(*c) >= 128)
+        if (MakeWhiteMove(*c, &move) == MOVE_REFUSED || FindSafeWhiteKingWalkStep(*c) >= 128)
             continue;
         if (out)
             *out = moves[i];
@@ -126,7 +128,7 @@ bool TestWhitePieceAfterBlackMove(TChessboard& p, int square, const TMove& move)
     TChessboard* c = CopyToNextPly(p);
     TMove m = move;
     MakeBlackMove(*c, &m, 1);
-    return IsWhitePiece(c->m_Squares[square]) && SearchWhitePieceManoeuvre(*c, square, 0) != 0;
+    return IsWhitePiece(c->m_Squares[square]) && CanWhitePieceGiveCheck(*c, square);
 }
 
 bool AllowsQuickMateAfterBlackMove(TChessboard& p, const TMove& move)

@@ -1,7 +1,6 @@
 // Least forms of the follow-up services the candidate probes ask, until
 // their owners land: each answers the cautious way (no safe capture
-// beyond the plain ones, no approach step, no manoeuvre, a quick mate only
-// when there is a mate in one).
+// beyond the plain ones, a quick mate only when there is a mate in one).
 #include "engine/white/pending_services.h"
 
 #include "engine/predicates/mate_tests.h"
@@ -9,16 +8,6 @@
 bool IsWhiteCaptureSafe(TChessboard& /*position*/, int /*square*/, const TMove& /*capture*/)
 {
     return false;
-}
-
-uint8_t FindWhiteKingApproachStep(TChessboard& /*position*/)
-{
-    return 255;
-}
-
-int SearchWhitePieceManoeuvre(TChessboard& /*position*/, int /*square*/, int /*depth*/)
-{
-    return 0;
 }
 
 bool SearchQuickMateAfterBlackMove(TChessboard& position, int /*depth*/)

@@ -8,6 +8,7 @@
 #include "board/move_makers.h"
 #include "board/movegen.h"
 #include "engine/forced_mate/pass_probes.h"
+#include "engine/forced_mate/white_mating_move.h"
 #include "engine/predicates/black_king_moves.h"
 #include "engine/predicates/black_attack_moves.h"
 #include "engine/predicates/capture_tests.h"
@@ -128,7 +129,7 @@ bool FindMateThreatAfterBlackPass(TChessboard& p)
     TChessboard* copy = CopyToNextPly(p);
     if (p.m_nBlackKingChecker < 0)
         MakeBlackPassMove(*copy);
-    return FindMatingOrEscapeMove(*copy);
+    return FindWhiteMatingMove(*copy);
 }
 
 bool CanBlackCoverSquare(TChessboard& p, int cover, int stop)

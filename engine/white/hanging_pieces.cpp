@@ -6,6 +6,7 @@
 #include "board/attacks.h"
 #include "board/move_makers.h"
 #include "engine/forced_mate/pass_probes.h"
+#include "engine/forced_mate/square_capturers.h"
 #include "engine/heuristics/special_heuristics.h"
 #include "engine/predicates/board_edits.h"
 #include "engine/predicates/capture_tests.h"
@@ -171,7 +172,7 @@ uint8_t FindHangingWhiteHeavyPiece(TChessboard& p)
     // meets a guard; a figure only when White does not defend enough.
     if (p.m_nWhiteBishops + p.m_nWhiteKnights == 0)
         return 255;
-    const bool queenWatch = p.m_nBlackQueens == 1 && !p.IsWhiteToMove() && DoesBlackQueenAttackSquare(p);
+    const bool queenWatch = p.m_nBlackQueens == 1 && !p.IsWhiteToMove() && DoesLastMoveAttackBlackQueen(p);
     for (const uint8_t piece : {WB, WN})
         for (int s = 0; s < 64; ++s) {
             if (p.m_Squares[s] != piece)

@@ -20,9 +20,6 @@
 // square first) goes to `way` when given (64 bytes). 255 when there is
 // none.
 uint8_t RunBoardScan(TChessboard& position, int from, int to, uint8_t* way);
-// Some move of the black piece on the square, played on a copy, holds
-// against White's answers.
-bool TestBlackPieceMovesNearKing(TChessboard& position, int square);
 // The race of a black pawn against the white king stepping to (file,
 // rank): true when White wins it.
 bool ProbeBlackPawnRun(TChessboard& position, int file, int rank, const uint8_t* reference, uint8_t* work,
@@ -32,16 +29,9 @@ bool ProbeBlackPawnRun(TChessboard& position, int file, int rank, const uint8_t*
 // black men (but for the target) and white men other than the white king;
 // the walk goes on only from squares Black does not attack.
 void WalkPiecePath(TChessboard& position, uint8_t* distances, const uint8_t* starts, int count, int target);
-// The black queen attacks the square of the last move.
-bool DoesBlackQueenAttackSquare(const TChessboard& position);
 // The capture, played on the next ply, keeps White attacking the square
 // and leaves the capturing piece safe against Black's replies.
 bool IsWhiteCaptureSafe(TChessboard& position, int square, const TMove& capture);
-// The white king's next step towards the black king; 128 or more (255)
-// when there is none.
-uint8_t FindWhiteKingApproachStep(TChessboard& position);
-// Non-zero when the white piece on the square has a successful manoeuvre.
-int SearchWhitePieceManoeuvre(TChessboard& position, int square, int depth);
 // White, to move, mates quickly.
 bool SearchQuickMateAfterBlackMove(TChessboard& position, int depth);
 // White's seventh-rank pawns against the black piece on the square.
