@@ -11,6 +11,7 @@
 #include "engine/runtime/global_register_access.h"
 #include "engine/black/white_capture_tests.h"
 #include "board/small_sets.h"
+#include "engine/white/check_chain_search.h"
 
 // The squares of White's rooks, bishops and knights not pinned against the
 // white king are added to the set.
@@ -30,8 +31,6 @@ bool PruneProbeWithWhiteCandidates(TChessboard& position, int depth);
 // The number of black figures found blocked after the Black move. Least
 // form: 0.
 int FindBlockedBlackFiguresAfterBlackMove(TChessboard& position, const TMove& move);
-// White's recursive search after a black king walk. Least form: false.
-bool SearchWhiteCandidateReplies(TChessboard& position, int square);
 // White mates within the plies left (at most 3), storing found mates in the
 // temporary register. Least form: the register-backed mate in two.
 bool ProbeWhiteMateWithRegister(TChessboard& position);
