@@ -17,7 +17,6 @@
 #include "engine/black/nearly_blocked_piece.h"
 #include "engine/heuristics/special_heuristics.h"
 #include "engine/predicates/black_promotion_threats.h"
-#include "engine/predicates/candidate_services.h"
 #include "engine/predicates/king_geometry.h"
 #include "engine/predicates/position_analysis_cache.h"
 #include "engine/predicates/search_predicates.h"
@@ -73,7 +72,8 @@ void ScoreBlockedFigures(const TFilterNodeFacts& node, TFilterMoveValues& mv)
     const TSearchData& sd = *node.m_pSearchData;
     const int from = mv.m_Move.m_nFrom, to = mv.m_Move.m_nTo;
     int adjustment = 0;
-    if (const int a = IsBlockedBlackFigureFreed(position, from, to) ? 1 : 0; a != 0) {
+    // How much the move frees: 2 a whole way, 1 a single square.
+    if (const int a = RateBlockedFigureRelease(position, from, to); a != 0) {
         int scaled = a;
         switch (mv.m_Move.PromotionKind()) {
         case 0:

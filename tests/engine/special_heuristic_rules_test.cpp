@@ -245,3 +245,43 @@ TEST(SpecialHeuristicRules, FilterOrderUnderTheBits)
     FilteredFirst(pawn, 20, SH_SWEEPINGWHITEROOK, nullptr, &sweptStep, "a7a5");
     EXPECT_GT(sweptStep, plainStep);
 }
+
+// A hemmed-in bishop on a1 behind its pawn: the pawn's promotion that
+// opens the bishop's diagonal costs twice the release without a promotion
+// or with the queen, once with the rook, half with the knight; nothing
+// without the bit.
+TEST(SpecialHeuristicRules, FreeingABlockedFigure)
+{
+    const char* const fen = "k7/8/8/8/8/8/1p6/b6K b - - 0 1";
+    auto listed = [](TSearchData& sd) {
+        sd.m_nBlockedFigures = 1;
+        sd.m_BlockedFigureSquares[0] = 0;  // a1
+        sd.m_bBlockedFiguresFromChain = 0;
+    };
+    const int queen = ScoreMove(fen, 20, "b2b1q", SH_DONTLETFIGUREUNBLOCK, listed).m_nCoarse;
+    const int rook = ScoreMove(fen, 20, "b2b1r", SH_DONTLETFIGUREUNBLOCK, listed).m_nCoarse;
+    const int knight = ScoreMove(fen, 20, "b2b1n", SH_DONTLETFIGUREUNBLOCK, listed).m_nCoarse;
+    EXPECT_EQ(queen, -4) << "a whole way opened";
+    EXPECT_EQ(queen, 2 * rook);
+    EXPECT_EQ(knight, rook / 2);
+    EXPECT_EQ(ScoreMove(fen, 20, "b2b1q", 0, listed).m_nCoarse, 0);
+    EXPECT_EQ(ScoreMove(fen, 20, "a8b8", SH_DONTLETFIGUREUNBLOCK, listed).m_nCoarse, 0);
+}
+
+// A boxed black king (no way to the centre: 6) whose knight steps aside
+// and opens a two-step way: the move is scored more dangerous by the steps
+// gained and sets the king-centre flag; a pawn move far away leaves the
+// boxed king boxed and the flag clear.
+TEST(SpecialHeuristicRules, KingWayOpenedByAFigure)
+{
+    const char* const fen = "kb6/pn5p/8/8/8/8/8/6NK b - - 0 1";
+    TFenPosition start(fen, 20);
+    ASSERT_EQ(BlackKingStepsToCentreWithCapture(*start.m_Board), 6u);
+    const TScored opened = ScoreMove(fen, 20, "b7d6", SH_KEEPKINGWITHINEXTEDGE);
+    const int weight = (start.m_Board->m_wClassFlags & FILTER_CLASS_EDGE_WEIGHS_MORE) ? 2 : 1;
+    EXPECT_EQ(opened.m_nCoarse, -4 * weight);
+    EXPECT_TRUE(opened.m_bKingCentre);
+    const TScored far = ScoreMove(fen, 20, "h7h6", SH_KEEPKINGWITHINEXTEDGE);
+    EXPECT_EQ(far.m_nCoarse, 0);
+    EXPECT_FALSE(far.m_bKingCentre);
+}
