@@ -31,13 +31,15 @@ struct TScored {
 };
 
 // The two score changes of the special-heuristic rules for one Black move
-// (from-to text) of the position, Black to move, under the word.
+// (from-to text) of the position, Black to move, under the word, with the
+// state flags added.
 TScored ScoreMove(const char* fen, uint16_t plies, const char* moveText, uint32_t word,
-                  void (*prepare)(TSearchData&) = nullptr)
+                  void (*prepare)(TSearchData&) = nullptr, uint16_t stateFlags = 0)
 {
     TFenPosition start(fen, plies);
     TChessboard& p = *start.m_Board;
     p.m_nHeuristics = word;
+    p.m_wStateFlags |= stateFlags;
     p.m_nPass = word ? 1 : 2;
     TSearchData& sd = *SearchDataOf(p);
     if (prepare)
@@ -284,4 +286,31 @@ TEST(SpecialHeuristicRules, KingWayOpenedByAFigure)
     const TScored far = ScoreMove(fen, 20, "h7h6", SH_KEEPKINGWITHINEXTEDGE);
     EXPECT_EQ(far.m_nCoarse, 0);
     EXPECT_FALSE(far.m_bKingCentre);
+}
+
+// The key-square penalty of the blocked-figure rule (fine -6 on a move of
+// the black king) needs the key-square state bit and a horizon of 14 plies
+// or more, besides its own bit.
+TEST(SpecialHeuristicRules, KeySquarePenalty)
+{
+    const char* const fen = "k7/8/8/8/8/8/8/6NK b - - 0 1";
+    const uint32_t word = SH_DONTLETFIGUREUNBLOCK | SH_KEYSQUARE;
+    EXPECT_EQ(ScoreMove(fen, 20, "a8b8", word, nullptr, STATE_KEY_SQUARE).m_nFine, -6);
+    EXPECT_EQ(ScoreMove(fen, 10, "a8b8", word, nullptr, STATE_KEY_SQUARE).m_nFine, 0) << "medium horizon";
+    EXPECT_EQ(ScoreMove(fen, 20, "a8b8", word, nullptr, 0).m_nFine, 0) << "no key-square state";
+    EXPECT_EQ(ScoreMove(fen, 20, "a8b8", SH_KEYSQUARE, nullptr, STATE_KEY_SQUARE).m_nFine, 0) << "rule off";
+}
+
+// A gain White undoes: the knight opening the king's way is taken by a
+// White knight that then guards b7, and the way is shut again; the move
+// keeps its score, while the same move with no White piece to take the
+// knight is scored more dangerous.
+TEST(SpecialHeuristicRules, KingWayGainUndoneByACapture)
+{
+    const char* const undone = "kb6/pn6/8/8/4N3/8/7P/5B1K b - - 0 1";
+    const char* const kept = "kb6/pn6/8/8/8/8/7P/5B1K b - - 0 1";
+    const TScored taken = ScoreMove(undone, 20, "b7c5", SH_KEEPKINGWITHINEXTEDGE);
+    EXPECT_EQ(taken.m_nCoarse, 0);
+    EXPECT_TRUE(taken.m_bKingCentre) << "the way itself changed";
+    EXPECT_LT(ScoreMove(kept, 20, "b7c5", SH_KEEPKINGWITHINEXTEDGE).m_nCoarse, 0);
 }
