@@ -28,10 +28,6 @@ using namespace defence_rules;
 
 namespace {
 
-// Bits of the state word these rules test: the key-square plan is live, and
-// the king-centre rule is not wanted.
-constexpr uint16_t STATE_NO_CENTRE_RULE = 0x800;
-
 bool IsFlaggedAttacker(uint8_t entry) { return entry >= 64; }
 
 // 1. A piece on the first rank in front of its own pawn about to promote.
@@ -286,9 +282,10 @@ int ApplySpecialHeuristicRules(const TFilterNodeFacts& node, TFilterRunFacts& ru
             ScoreKingRelief(node, mv);
         if (word & SH_SEASNAKE)
             ScoreSeaSnake(node, mv);
+        // Not in the wrong-bishop ending, where the king's corner decides.
         const TChessboard& next = *mv.m_pNext;
         if ((word & SH_KEEPKINGWITHINEXTEDGE) && !node.m_bMediumHorizon && next.m_nWhiteQueens == 0 &&
-            next.m_nWhiteRooks == 0 && !(position.m_wStateFlags & STATE_NO_CENTRE_RULE))
+            next.m_nWhiteRooks == 0 && !(position.m_wStateFlags & STATE_WRONG_BISHOP))
             ScoreKingWayToCentre(node, mv);
         if (word & SH_SWEEPINGWHITEROOK)
             ScoreSweepingRook(node, mv);
