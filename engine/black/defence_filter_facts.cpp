@@ -9,6 +9,7 @@
 #include "engine/black/defence_filter_captures.h"
 #include "engine/black/defence_filter_services.h"
 #include "engine/black/defence_predicates.h"
+#include "engine/black/king_steps_to_centre.h"
 #include "engine/black/white_capture_tests.h"
 #include "engine/forced_mate/board_rules.h"
 #include "engine/heuristics/special_heuristics.h"
@@ -278,6 +279,11 @@ void ComputeFilterNodeFacts(TFilterNodeFacts& node)
         for (int i = 0; i < n; ++i)
             node.m_WinnableFigureSquares.Add(squares[i]);
         node.m_nWinnableFigures = static_cast<uint8_t>(n);
+    }
+    // The black king's way to the centre, for the rule that keeps it out.
+    if (!node.m_bMediumHorizon && (p.m_nHeuristics & SH_KEEPKINGWITHINEXTEDGE)) {
+        node.m_bHasCentreSteps = true;
+        node.m_nBlackKingCentreSteps = static_cast<uint8_t>(BlackKingStepsToCentreWithCapture(p));
     }
     // 4. The black promotion square and the black king's room.
     if (!node.m_bShortHorizon) {
