@@ -15,6 +15,7 @@
 #include "engine/black/defence_rule_helpers.h"
 #include "engine/black/king_steps_to_centre.h"
 #include "engine/black/nearly_blocked_piece.h"
+#include "engine/forced_mate/attacking_black_moves.h"
 #include "engine/heuristics/special_heuristics.h"
 #include "engine/predicates/black_promotion_threats.h"
 #include "engine/predicates/king_geometry.h"
@@ -22,7 +23,6 @@
 #include "engine/predicates/search_predicates.h"
 #include "engine/runtime/search_data.h"
 #include "engine/runtime/search_move_makers.h"
-#include "engine/white/pending_services.h"
 
 using namespace defence_rules;
 
@@ -90,7 +90,7 @@ void ScoreBlockedFigures(const TFilterNodeFacts& node, TFilterMoveValues& mv)
     }
     mv.m_nBlockedFigureAdjustment = static_cast<int8_t>(adjustment);
     if ((position.m_wStateFlags & STATE_KEY_SQUARE) && !node.m_bMediumHorizon) {
-        if (FindWhiteKingApproachStep(next) >= 128)
+        if (FindSafeWhiteKingWalkStep(next) >= 128)
             AddCoarse(mv, -4);
         if (HasBlackPawnNearKingLostProtection(next))
             AddCoarse(mv, 2);

@@ -352,7 +352,7 @@ TEST(ConsoleSolver, SolvedProblemsDatabaseOnlyWhenAsked)
 TEST(ConsoleSolver, TimeLimitStopsALongSolve)
 {
     const std::string path = WriteCollection(
-        "cli_time.cp", "UTF-8\n\n1 #6\n{\n\tFEN: r1bqkb1r/pppp1ppp/2n2n2/4p3/2B1P3/5N2/PPPP1PPP/RNBQK2R\n}\n");
+        "cli_time.cp", "UTF-8\n\n1 #10\n{\n\tFEN: r1bqkb1r/pppp1ppp/2n2n2/4p3/2B1P3/5N2/PPPP1PPP/RNBQK2R\n}\n");
     const TCliRun run = RunCli({path, "--time-limit", "1", "--all"});
     EXPECT_EQ(run.m_nExit, CLI_TIMED_OUT) << run.m_sErr;
     EXPECT_NE(run.m_sOut.find("problem 1: stopped by the time limit of 1 s"), std::string::npos) << run.m_sOut;

@@ -131,10 +131,14 @@ TEST(SearchThreads, AnErrorOnARootThreadEndsTheSolve)
     }
 }
 
-// A long mate stopped by the time limit ends as stopped on every layout.
+// A long search stopped by the time limit ends as stopped on every layout.
+// The long mates of the data solve within a second or two on four threads,
+// so the search is an open middlegame's exhaustive #10, which has no key.
 TEST(SearchThreads, TimeLimitStopsEveryWorker)
 {
-    const auto row = LongMate("mm027");
+    test_data::TPublishedProblem row;
+    row.m_sFen = "r1bqkb1r/pppp1ppp/2n2n2/4p3/2B1P3/5N2/PPPP1PPP/RNBQK2R w";
+    row.m_nMoves = 10;
     for (const TLayout& layout : {TLayout{4, 2}, TLayout{2, 3}}) {
         SCOPED_TRACE(LayoutText(layout));
         auto problem = MakeLayoutProblem(row, layout);
@@ -143,8 +147,7 @@ TEST(SearchThreads, TimeLimitStopsEveryWorker)
         const auto run = Solve(*problem, true);
         g_nSolveTimeLimitSeconds.store(saved);
         EXPECT_TRUE(run.m_bTimedOut);
-        for (const std::string& key : UciSet(run.m_Keys))
-            EXPECT_TRUE(UciSet(row.m_sKeysUci).count(key)) << key;
+        EXPECT_TRUE(run.m_Keys.empty());
     }
 }
 

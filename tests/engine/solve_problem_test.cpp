@@ -135,9 +135,9 @@ TEST(SolveProblem, RefusesBlackInCheckAtTheStart)
 // the interrupt stops every worker, and nothing is claimed as proven.
 TEST(SolveProblem, TimeLimitStopsALongSolve)
 {
-    // An open middlegame with no short mate: an exhaustive #6 takes far
-    // longer than the limit.
-    auto problem = MakeProblem("r1bqkb1r/pppp1ppp/2n2n2/4p3/2B1P3/5N2/PPPP1PPP/RNBQK2R w", 6);
+    // An open middlegame with no short mate: an exhaustive #10 takes far
+    // longer than the limit (the #6 takes a second or two).
+    auto problem = MakeProblem("r1bqkb1r/pppp1ppp/2n2n2/4p3/2B1P3/5N2/PPPP1PPP/RNBQK2R w", 10);
     g_nSolveTimeLimitSeconds.store(1);
     const TSolveRun run = Solve(*problem, true);
     g_nSolveTimeLimitSeconds.store(NO_TIME_LIMIT);
