@@ -68,9 +68,12 @@ TCliRun RunCli(std::vector<std::string> args, std::FILE* results = nullptr)
     return run;
 }
 
+// Each test writes under its own name: ctest runs the tests of this file in
+// parallel processes that share the temporary folder.
 std::string WriteCollection(const std::string& name, const std::string& text)
 {
-    const std::string path = testing::TempDir() + name;
+    const std::string path =
+        testing::TempDir() + testing::UnitTest::GetInstance()->current_test_info()->name() + "_" + name;
     std::ofstream(path) << text;
     return path;
 }
