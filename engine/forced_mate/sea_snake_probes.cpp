@@ -19,25 +19,32 @@
 #include "engine/predicates/sea_snake_tests.h"
 #include "engine/predicates/square_pair_services.h"
 #include "engine/runtime/search_move_makers.h"
+#include "engine/white/mating_move_collectors.h"
 #include "platform/sync.h"
 #include "problem/chess_problem.h"
 
 namespace {
 
-// White's answer to a Black reply other than a mate at once. The answer
-// tests of the record kinds are not built yet: no reply counts as answered
-// by them, so the probe holds only where every reply allows a mate in one.
-bool HasWhiteAnswerAfterReply(TChessboard& /*after*/, TSeaSnakeKind /*kind*/, bool /*trackedPresent*/,
-                              TSmallByteSet& /*route*/)
+// White's answer to a Black reply other than a mate at once, chosen by the
+// record kind and by whether the tracked piece stands on the board. Only
+// kind 0 with the piece present has its answer test (White mates quickly
+// or leaves Black nothing but the reply's reversal); the refutation tests
+// of the other cases are not built yet and answer no reply, so there the
+// probe holds only where every reply allows a mate in one.
+bool HasWhiteAnswerAfterReply(TChessboard& after, TSeaSnakeKind kind, int tracked, TSmallByteSet& route)
 {
+    if (kind == TSeaSnakeKind::Kind0 && tracked != NoSquare)
+        return HasWhiteAnswerToBlackMove(after, after.m_LastMove, &route, tracked) != 0;
     return false;
 }
 
 // A black pawn move that could matter: it takes (or can take) from its
-// target square, or Black has no checking move yet.
+// target square, Black has no checking move yet, and after it Black gets
+// one.
 bool PawnReplyMatters(TChessboard& p, const TMove& reply)
 {
-    return CanBlackPawnCaptureFrom(p, reply.m_nTo) && !HasBlackPieceCheckingMove(p);
+    return CanBlackPawnCaptureFrom(p, reply.m_nTo) && !HasBlackPieceCheckingMove(p) &&
+           HasBlackCheckingMoveAfter(p, reply);
 }
 
 // The square of the piece the record follows, or 255.
@@ -90,7 +97,6 @@ bool ProbeOnBlackToMove(TChessboard& p, int square, const TSeaSnakeRecord& recor
         p.m_nBlackKingChecker = static_cast<int8_t>(attackers[0] & 0x3F);
     // 3-5. The replies that matter.
     const int tracked = TrackedSquare(p, record);
-    const bool trackedPresent = tracked != NoSquare;
     TMove replies[MAX_MOVES];
     const int n = GenerateBlackMovesWithPass(p, replies, MAX_MOVES);
     bool answered = true;
@@ -107,7 +113,7 @@ bool ProbeOnBlackToMove(TChessboard& p, int square, const TSeaSnakeRecord& recor
         if (made == MOVE_REFUSED)
             continue;
         answered = made == MOVE_MADE && (HasWhiteMateInOne(*after) ||
-                                         HasWhiteAnswerAfterReply(*after, kind, trackedPresent, route));
+                                         HasWhiteAnswerAfterReply(*after, kind, tracked, route));
     }
     // 6. Back.
     std::memcpy(static_cast<void*>(&p), &saved, sizeof saved);
@@ -116,13 +122,57 @@ bool ProbeOnBlackToMove(TChessboard& p, int square, const TSeaSnakeRecord& recor
 
 }  // namespace
 
+bool HasBlackCheckingMoveAfter(TChessboard& position, const TMove& move)
+{
+    TChessboard* next = CopyToNextPly(position);
+    TMove played = move;
+    const uint8_t made = position.IsWhiteToMove() ? MakeWhiteMove(*next, &played) : MakeBlackMove(*next, &played, 0);
+    if (made == MOVE_REFUSED)
+        return false;
+    if (made != MOVE_MADE)
+        return true;
+    TChessboard* q = next;
+    if (!q->IsWhiteToMove()) {
+        // White's move: Black is to move already.
+    } else if (q->m_nWhiteKingChecker < 0) {
+        q = &PassOnNextPly(*q);
+    } else {
+        // A check by a black pawn is met by taking the pawn; any other
+        // check (or a pawn White cannot take) leaves the move counting.
+        const int checker = q->m_nWhiteKingChecker;
+        if (q->m_Squares[checker] != BP)
+            return true;
+        TMove moves[MAX_MOVES];
+        const int n = GenerateWhiteMoves(*q, moves, MAX_MOVES);
+        TChessboard* taken = nullptr;
+        for (int i = 0; i < n && !taken; ++i) {
+            if (moves[i].m_nTo != checker)
+                continue;
+            TChessboard* c = CopyToNextPly(*q);
+            TMove w = moves[i];
+            if (MakeWhiteMove(*c, &w) == MOVE_MADE)
+                taken = c;
+        }
+        if (!taken)
+            return true;
+        q = taken;
+    }
+    return HasBlackPieceCheckingMove(*q);
+}
+
 bool ProbeSeaSnakeKingSquare(TChessboard& position, int file, int rank, const TSeaSnakeRecord& record,
-                             TSmallByteSet& route, uint8_t /*mode*/, bool* outFlag, TSeaSnakeKind kind)
+                             TSmallByteSet& route, uint8_t mode, bool* outFlag, TSeaSnakeKind kind)
 {
     if (outFlag)
         *outFlag = false;
     TChessboard* p = BlackToMove(position);
-    return p && ProbeOnBlackToMove(*p, MakeSquare(file, rank), record, route, kind);
+    const bool holds = p && ProbeOnBlackToMove(*p, MakeSquare(file, rank), record, route, kind);
+    // With a mode byte the answer travels in the out flag.
+    if (mode != 0 && outFlag) {
+        *outFlag = holds;
+        return false;
+    }
+    return holds;
 }
 
 bool ProbeBlackPawnRun(TChessboard& position, int file, int rank, const TSeaSnakeRecord& record,

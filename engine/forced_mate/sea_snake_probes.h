@@ -33,6 +33,12 @@ bool ProbeBlackPawnRun(TChessboard& position, int file, int rank, const TSeaSnak
 bool TraceSeaSnakeRoute(TChessboard& position, int file, int rank, const TSeaSnakeRecord& record,
                         TSmallByteSet& route, bool* outFlag, TSeaSnakeKind kind);
 
+// The move played for the side to move on the next ply: false when it is
+// refused, true when White can no longer force mate after it; otherwise
+// White passes (or, in check from a black pawn, takes it) and the answer is
+// whether a black piece then has a checking move.
+bool HasBlackCheckingMoveAfter(TChessboard& position, const TMove& move);
+
 // The second rating of the squares for the king's march: every square but
 // the record's first, second and target square traced (file by file, rank
 // 1 to 8): 1 usable, -1 usable once the guarding pawns are taken, 0 not;

@@ -1,14 +1,17 @@
 #include "engine/white/black_pawn_race.h"
 
+#include <cstring>
 #include <optional>
 
 #include "board/attacks.h"
 #include "board/material_predicates.h"
 #include "board/pins.h"
+#include "engine/forced_mate/sea_snake_probes.h"
 #include "engine/forced_mate/trapped_pieces.h"
 #include "engine/predicates/board_edits.h"
 #include "engine/predicates/line_geometry.h"
 #include "engine/predicates/square_pair_services.h"
+#include "engine/runtime/search_data.h"
 #include "engine/white/pawn_promotion_tests.h"
 #include "engine/white/black_piece_moves_near_king.h"
 #include "engine/white/pending_services.h"
@@ -186,7 +189,8 @@ bool TestBlackPawnsAroundBlackKing(TChessboard& p)
     return false;
 }
 
-bool CanWhiteKingStepInPawnRace(TChessboard& position, int file, int rank, const uint8_t* reference, uint8_t* work)
+bool CanWhiteKingStepInPawnRace(TChessboard& position, int file, int rank, const uint8_t* reference,
+                                uint8_t* /*work*/)
 {
     // 1. With White to move, the race is judged after a White pass.
     TChessboard* q = &position;
@@ -206,7 +210,12 @@ bool CanWhiteKingStepInPawnRace(TChessboard& position, int file, int rank, const
         if (IsSquareAttackedByBlack(p, file, rank))
             return false;
     }
-    // 4. The race itself.
-    uint8_t out = 0;
-    return ProbeBlackPawnRun(p, file, rank, reference, work, &out);
+    // 4. The race itself, the reference read as the record it starts
+    // (first, second, target, result square and the piece's code).
+    TSeaSnakeRecord record;
+    record.Clear();
+    std::memcpy(record.m_Record, reference, SS_PIECE + 1);
+    TSmallByteSet route;
+    route.Clear();
+    return ProbeBlackPawnRun(p, file, rank, record, route);
 }

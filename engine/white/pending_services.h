@@ -20,10 +20,6 @@
 // square first) goes to `way` when given (64 bytes). 255 when there is
 // none.
 uint8_t RunBoardScan(TChessboard& position, int from, int to, uint8_t* way);
-// The race of a black pawn against the white king stepping to (file,
-// rank): true when White wins it.
-bool ProbeBlackPawnRun(TChessboard& position, int file, int rank, const uint8_t* reference, uint8_t* work,
-                       uint8_t* out);
 // Breadth-first over diagonal moves from the start squares: distances
 // (0 for the starts, 255 unreached) into the 64-entry table. Rays stop at
 // black men (but for the target) and white men other than the white king;

@@ -15,6 +15,13 @@ constexpr uint64_t SlowDepthStepMs = 500;
 constexpr int SlowDepthFrom = 16;
 constexpr int MaxDepthBound = 32;
 
+// The member of the square rating the record's kind chooses (0, 1, 2 and
+// above).
+TSeaSnakeKind SeaSnakeKindOf(const TSeaSnakeRecord& record)
+{
+    return record.m_nKind == 0 ? TSeaSnakeKind::Kind0 : record.m_nKind == 1 ? TSeaSnakeKind::Kind1 : TSeaSnakeKind::Kind2;
+}
+
 // A king walk from `from` to `target` over squares the table accepts.
 bool KingWalkReaches(const int8_t* table, int from, int target)
 {
@@ -51,6 +58,7 @@ TSeaSnakeRecord* ComputeSeaSnakeTable(TChessboard& p, TSeaSnakeRecord* output, T
 {
     const int a = record.m_Record[SS_PENDULUM_2], b = record.m_Record[SS_PENDULUM_1];
     const int c = record.m_Record[SS_APPROACH];
+    const TSeaSnakeKind kind = SeaSnakeKindOf(record);
     // 1. Start: every square excluded, the plan's own squares set.
     int8_t table[64];
     std::memset(table, -1, sizeof table);
@@ -68,8 +76,9 @@ TSeaSnakeRecord* ComputeSeaSnakeTable(TChessboard& p, TSeaSnakeRecord* output, T
             if (s == a || s == b || s == c)
                 continue;
             TSmallByteSet route;
-            uint8_t exclude = 0;
-            const uint8_t rating = TraceSeaSnakeRoute(p, file, rank, record, route, exclude);
+            route.Clear();
+            bool exclude = false;
+            const uint8_t rating = TraceSeaSnakeRoute(p, file, rank, record, route, &exclude, kind) ? 1 : 0;
             table[s] = static_cast<int8_t>(rating);
             if (rating != 1 && exclude)
                 table[s] = -1;
@@ -120,7 +129,9 @@ TSeaSnakeRecord* ComputeSeaSnakeTable(TChessboard& p, TSeaSnakeRecord* output, T
     // 6. The table, or the kind's fallback when no result was found and the
     // problem has a route set.
     std::memcpy(output->m_SquareTable, table, sizeof table);
-    if (result == -1 && p.m_pProblem && !p.m_pProblem->m_mSeaSnakeRoute.empty())
-        return RunTimedSeaSnakeSearch(p, output, record, routes);
+    if (result == -1 && p.m_pProblem && !p.m_pProblem->m_mSeaSnakeRoute.empty()) {
+        RunTimedSeaSnakeSearch(p, output->m_SquareTable, record, routes, kind);
+        return output;
+    }
     return output;
 }

@@ -5,10 +5,15 @@
 // record's result square.
 #pragma once
 
+#include <cstdint>
+#include <map>
+
 #include "board/chessboard.h"
-#include "engine/white/sea_snake_routes_pending.h"
+#include "board/small_sets.h"
+#include "engine/forced_mate/sea_snake_probes.h"
 
 struct TSeaSnakeRecord;
+using TSeaSnakeRouteMap = std::map<uint8_t, TSmallByteSet>;
 
 // The record's squares as the table reads them: A and B the pendulum's two
 // squares, C the approach square (the target; 255 none), D the turn-back

@@ -182,7 +182,15 @@ TEST(BlackPawnRace, KingStepInRace)
     uint8_t reference[8] = {}, work[64] = {};
     EXPECT_FALSE(Guarded(p, "occupied", [&] { return CanWhiteKingStepInPawnRace(p, 4, 0, reference, work); }));
     EXPECT_FALSE(CanWhiteKingStepInPawnRace(p, 0, 0, reference, work)) << "the pawn on b2 covers a1";
+    // The square of the piece the reference names is open; the race then
+    // decides: here the queen leaves the black king no move, and the pawn's
+    // moves take nothing, so no reply counts and White wins the race.
     reference[1] = static_cast<uint8_t>(Sq("e1"));
     reference[4] = WN;
-    EXPECT_TRUE(CanWhiteKingStepInPawnRace(p, 4, 0, reference, work)) << "the named piece's square";
+    TRootPosition boxed("7k/5Q2/8/8/8/8/1p6/K3N3 w - - 0 1", 3);
+    TChessboard& q = boxed.Board();
+    EXPECT_TRUE(Guarded(q, "named", [&] { return CanWhiteKingStepInPawnRace(q, 4, 0, reference, work); }))
+        << "the named piece's square";
+    // With the black king free the race is lost: its steps are not answered.
+    EXPECT_FALSE(CanWhiteKingStepInPawnRace(p, 4, 0, reference, work));
 }
