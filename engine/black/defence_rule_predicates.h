@@ -25,17 +25,11 @@ bool HasPawnAheadOnNearbyFiles(const TChessboard& position, int square);
 // A white king or pawn stands on the file or a neighbouring one within the
 // first n ranks.
 bool HasWhiteKingOrPawnInFileBand(const TChessboard& position, int file, int n);
-// The highest class of a Black piece one of the moves takes safely, 0 none.
-unsigned BestWhiteCaptureClass(TChessboard& position, const TMove* moves, int count, uint8_t extra);
 // A white pawn can give check.
 bool CanWhitePawnGiveCheck(TChessboard& position);
 // White's checking pawn moves (sixth and seventh rank pawns) into out.
 int GenerateWhitePawnChecks(TChessboard& position, int flag, TMove* out);
 // A listed square holds a black pawn White cannot stop.
 bool HasUnstoppableListedBlackPawn(TChessboard& position, const TSmallByteSet& squares);
-// How well White wins black pieces around the square, 0 to 3.
-int RateWinnableBlackPiecesAroundSquare(TChessboard& position, int square);
-// Black keeps counterplay against the square after its piece moved there.
-bool TestBlackCounterplayAfterPieceMove(TChessboard& position, int square, int from, int to);
 // The White piece on the square has a legal move (White to move).
 bool HasWhitePieceLegalMove(TChessboard& position, int square);

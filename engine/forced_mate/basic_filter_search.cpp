@@ -6,6 +6,7 @@
 #include "board/move_makers.h"
 #include "board/movegen.h"
 #include "board/small_sets.h"
+#include "engine/black/defence_filter_services.h"
 #include "engine/forced_mate/black_reply_tests.h"
 #include "engine/forced_mate/mate_in_two.h"
 #include "engine/predicates/mate_tests.h"
@@ -25,7 +26,6 @@ constexpr uint16_t MIN_CHILD_BUDGET = 3;
 // at least as thorough as the full test would (no reduction, no pruning, no
 // extension), so no answer becomes wrong.
 bool IsLastMovedPieceHanging(TChessboard&) { return false; }
-bool PruneBlackNode(TChessboard&) { return false; }
 bool HasWhiteMateThreatAtEarlierPosition(TChessboard&, const TChessboard&) { return false; }
 
 // The register knows a mate within the plies (the key carries the rules'
@@ -130,7 +130,7 @@ bool SearchMateWithBasicFilter(TChessboard& p, uint16_t budget, uint8_t tracked,
         // 8. Each reply must lose, or bring the tracked piece to the goal;
         // with no reply left only a mate counts.
         const bool answered = AreAdmittedRepliesAnswered(*after, replies, m, [&](const TMove& black, TChessboard& reply) {
-            if (child > 6 && PruneBlackNode(reply))
+            if (child > 6 && PruneBlackNode(reply, nullptr) > 0)
                 return false;
             uint8_t follow = tracked;
             if (follow >= NO_TRACKED_SQUARE || moves[i].m_nTo == follow)

@@ -7,6 +7,7 @@
 #include "board/move_makers.h"
 #include "board/movegen.h"
 #include "board/small_sets.h"
+#include "engine/black/defence_filter_services.h"
 #include "engine/forced_mate/basic_filter_search.h"
 #include "engine/forced_mate/mate_in_two.h"
 #include "engine/predicates/legality_filters.h"
@@ -15,10 +16,6 @@
 #include "engine/search/mate_probes.h"
 
 namespace {
-
-// Stand-in for the black-node pruning until its rules are built: it never
-// cuts a line.
-bool PruneBlackNode(TChessboard&) { return false; }
 
 bool SameSquares(const TChessboard& a, const TChessboard& b)
 {
@@ -139,7 +136,7 @@ bool BlackNode(TChessboard& p, int plies, std::vector<TMoveTreeNode>& nodes, con
         const uint8_t made = MakeBlackMove(*after, &reply, 0);
         if (made == MOVE_REFUSED)
             continue;
-        if (made != MOVE_MADE || PruneBlackNode(*after))
+        if (made != MOVE_MADE || PruneBlackNode(*after, nullptr) > 0)
             return fail();
         if (ReplyIsAnswered(*after, plies, p))
             continue;
