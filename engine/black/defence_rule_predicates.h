@@ -14,21 +14,17 @@
 #include "engine/black/white_checks_after_defence.h"
 #include "engine/black/white_king_in_check.h"
 #include "engine/black/white_king_line_threats.h"
+#include "engine/white/checks_and_captures.h"
 #include "board/small_sets.h"
 
-// White can give check on the square with a piece Black cannot take back
-// safely.
-bool CanWhiteSafelyCheckOnSquare(TChessboard& position, int target);
 // On the file of the square and its two neighbours, above the square, the
 // first man met is a pawn of either colour or the white king.
 bool HasPawnAheadOnNearbyFiles(const TChessboard& position, int square);
+// White's checking pawn moves (sixth and seventh rank pawns) into out.
+int GenerateWhitePawnChecks(TChessboard& position, int flag, TMove* out);
 // A white king or pawn stands on the file or a neighbouring one within the
 // first n ranks.
 bool HasWhiteKingOrPawnInFileBand(const TChessboard& position, int file, int n);
-// A white pawn can give check.
-bool CanWhitePawnGiveCheck(TChessboard& position);
-// White's checking pawn moves (sixth and seventh rank pawns) into out.
-int GenerateWhitePawnChecks(TChessboard& position, int flag, TMove* out);
 // A listed square holds a black pawn White cannot stop.
 bool HasUnstoppableListedBlackPawn(TChessboard& position, const TSmallByteSet& squares);
 // The White piece on the square has a legal move (White to move).

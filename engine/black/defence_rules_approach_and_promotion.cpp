@@ -47,7 +47,7 @@ int ScorePromotion(const TFilterNodeFacts& node, TFilterMoveValues& mv)
     if (!node.m_bMediumHorizon) {
         attacked = IsSquareAttackedByWhiteEx(next, FileOf(to), RankOf(to)) ? 1 : 0;
         if (attacked && !IsSquareAttackedByBlack(next, FileOf(to), RankOf(to))) {
-            if (!CanWhiteTakeOnFilterSquare(position, from) && CanWhiteSafelyCheckOnSquare(next, to))
+            if (!CanWhiteTakeOnFilterSquare(position, from) && CanWhiteSafelyCheckOnSquare(next, SquareFile(to), SquareRank(to)))
                 mv.m_nFine = before;
             if (kind == KIND_QUEEN)
                 AddFine(mv, -1);
