@@ -20,6 +20,7 @@
 #include "engine/predicates/king_drive.h"
 #include "engine/predicates/king_neighbourhood.h"
 #include "engine/predicates/king_probes.h"
+#include "engine/predicates/king_zone_counts.h"
 #include "engine/predicates/legality_filters.h"
 #include "engine/predicates/line_geometry.h"
 #include "engine/predicates/line_patterns.h"
@@ -196,32 +197,19 @@ int CountUnrammedWhitePawns(const TChessboard& p)
 }
 
 
+// The null-set forms of the king-zone guard collectors only count.
 int CollectBlackGuardsOfKingZone(const TChessboard& p, TSmallByteSet* set)
 {
     TSmallByteSet local;
     local.Clear();
-    TSmallByteSet& guards = set ? *set : local;
-    ForEachBlackKingNeighbour(p, [&](int f, int r) {
-        uint8_t attackers[MAX_ATTACKERS];
-        const int n = ListDirectUnpinnedBlackAttackersExceptKing(p, f, r, attackers);
-        for (int i = 0; i < n; ++i)
-            guards.Add(attackers[i] & ATTACKER_SQUARE_MASK);
-    });
-    return guards.m_nCount;
+    return CollectBlackGuardsOfKingZone(p, set ? *set : local);
 }
 
 int CollectBlackPieceGuardsOfKingZone(const TChessboard& p, TSmallByteSet* set)
 {
-    TSmallByteSet all;
-    all.Clear();
-    CollectBlackGuardsOfKingZone(p, &all);
     TSmallByteSet local;
     local.Clear();
-    TSmallByteSet& guards = set ? *set : local;
-    for (int i = 0; i < all.m_nCount; ++i)
-        if (PieceKind(p.m_Squares[all.m_Members[i]]) != KIND_PAWN)
-            guards.Add(all.m_Members[i]);
-    return guards.m_nCount;
+    return CollectBlackPieceGuardsOfKingZone(p, set ? *set : local);
 }
 
 int CountWhiteUnitsAttackingKingZone(const TChessboard& p, int)

@@ -159,27 +159,6 @@ bool CanBlackCaptureLastMovedWhitePiece(TChessboard& p)
     return k >= 2 || n > 1;
 }
 
-bool CanWhiteWinLastMovedPiece(TChessboard& p)
-{
-    const int s = p.m_LastMove.m_nTo, f = SquareFile(s), r = SquareRank(s);
-    if (CanWhitePawnCaptureOn(p, f, r))
-        return true;
-    uint8_t attackers[MAX_ATTACKERS];
-    const int n = ListWhiteAttackersOfSquare(p, f, r, attackers);
-    const int cheapest = CheapestDirectValue(p, attackers, n);
-    if (cheapest == 0)
-        return false;
-    if (cheapest < 9)
-        return true;
-    uint8_t defenders[MAX_ATTACKERS];
-    const int m = ListBlackAttackersOfSquare(p, f, r, defenders);
-    if (m == 0)
-        return true;
-    const int guard = CheapestDirectValue(p, defenders, m);
-    if (guard != 0)
-        return guard == PieceValueTable[KIND_KING] && m < n;
-    return cheapest == PieceValueTable[KIND_QUEEN];
-}
 
 int ValueOfHangingLoneWhiteHeavyPiece(TChessboard& p)
 {

@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "board/chessboard.h"
+#include "engine/predicates/last_moved_piece.h"
 
 // Value class by kind: king 5, pawn 1, bishop 2, rook 3, queen 4, knight 2.
 int PieceValueClass(uint8_t code);
@@ -16,8 +17,6 @@ bool IsLastMovedPieceHanging(TChessboard& position);
 // Black, to move, can profitably take the White piece that has just moved
 // (en passant included).
 bool CanBlackCaptureLastMovedWhitePiece(TChessboard& position);
-// White, to move, can win the Black piece that has just moved.
-bool CanWhiteWinLastMovedPiece(TChessboard& position);
 // Black to move: the value, 0 to 9, of the White material Black can win
 // after White's last move. With evenExchange an even trade of a minor piece
 // counts as one less than the piece. Writes the search data's hanging heavy
